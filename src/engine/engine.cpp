@@ -1,0 +1,36 @@
+#include "engine/engine.h"
+
+#include "engine/ui/register.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+Engine::Engine(Log& log, Platform& platform, std::string assetsDir)
+    : log_(log), platform_(platform), loader_(std::move(assetsDir), types_),
+      scene_(std::make_unique<Scene>(log, &platform)) {
+    registerEngineComponents(types_);
+    scene_->setTemplates(&loader_);
+    scene_->uiEvents = processUiEvents;
+}
+
+Engine::~Engine() { scene_.reset(); }
+
+LoadResult Engine::loadScene(const std::string& resourcePath) {
+    LoadResult r = loader_.instantiate(*scene_, resourcePath);
+    if (r) scene_->runStarts();
+    return r;
+}
+
+void Engine::frame(float dt, const std::function<void()>& render) {
+    Input& in = scene_->input();
+    touches_.buildFrame(in);
+    in.acceleration = next_.acceleration;
+    in.typedText = std::move(next_.typedText);
+    in.backspace = next_.backspace;
+    in.enter = next_.enter;
+    next_.typedText.clear();
+    next_.backspace = next_.enter = false;
+    scene_->frame(dt, render);
+}
+
+}  // namespace qw

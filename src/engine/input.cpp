@@ -1,0 +1,81 @@
+#include "engine/input.h"
+
+#include <algorithm>
+
+namespace qw {
+
+void Camera::setScreenSize(int w, int h) {
+    w_ = std::max(1, w);
+    h_ = std::max(1, h);
+    scale_ = std::min(w_ / kReferenceWidth, h_ / kReferenceHeight);
+    offset_ = {(w_ - kReferenceWidth * scale_) / 2, (h_ - kReferenceHeight * scale_) / 2};
+}
+
+Vec3 Camera::screenToWorld(Vec3 s) const {
+    return {(s.x - offset_.x) / scale_ - kReferenceWidth / 2, kReferenceHeight / 2 - (s.y - offset_.y) / scale_, s.z};
+}
+
+Vec3 Camera::worldToScreen(Vec3 w) const {
+    return {(w.x + kReferenceWidth / 2) * scale_ + offset_.x, (kReferenceHeight / 2 - w.y) * scale_ + offset_.y, w.z};
+}
+
+Ray Camera::screenPointToRay(Vec2 screen) const {
+    Vec3 o = screenToWorld({screen.x, screen.y, 0});
+    o.z = -1000;
+    return {o, {0, 0, 1}};
+}
+
+}  // namespace qw
+
+namespace qw {
+
+void TouchTracker::down(int finger, Vec2 screen) {
+    for (auto& f : fingers_)
+        if (f.id == finger && !f.ending) return;
+    fingers_.push_back({finger, screen, screen});
+}
+
+void TouchTracker::move(int finger, Vec2 screen) {
+    for (auto& f : fingers_)
+        if (f.id == finger && !f.ending) f.pos = screen;
+}
+
+void TouchTracker::up(int finger, Vec2 screen) {
+    for (auto& f : fingers_)
+        if (f.id == finger && !f.ending) {
+            f.pos = screen;
+            f.ending = true;
+        }
+}
+
+void TouchTracker::cancel(int finger) {
+    for (auto& f : fingers_)
+        if (f.id == finger && !f.ending) f.ending = f.cancelled = true;
+}
+
+void TouchTracker::buildFrame(Input& out) {
+    out.touches.clear();
+    for (auto& f : fingers_) {
+        Touch t;
+        t.fingerId = f.id;
+        if (f.began) {
+            // The down position first; an up in the same frame waits a frame.
+            t.phase = TouchPhase::Began;
+            t.position = f.ending ? f.reported : f.pos;
+            f.began = false;
+            f.reported = t.position;
+        } else if (f.ending) {
+            t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+            t.position = f.pos;
+            f.done = true;
+        } else {
+            t.phase = f.pos == f.reported ? TouchPhase::Stationary : TouchPhase::Moved;
+            t.position = f.pos;
+            f.reported = f.pos;
+        }
+        out.touches.push_back(t);
+    }
+    std::erase_if(fingers_, [](const Finger& f) { return f.done; });
+}
+
+}  // namespace qw

@@ -1,0 +1,91 @@
+// The input of one frame (touches with phases, the accelerometer, typed text)
+// and the main camera that maps screen pixels to world space and back.
+// Screen: pixels of the window, origin top left, y down. World: reference
+// pixels of the 1080 x 1920 canvas, origin at its centre, y up.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace qw {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // screen pixels
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct Input {
+    std::vector<Touch> touches;  // in the platform's order; ended ones last one frame
+    // Units of standard gravity; y about -1 upright, +1 upside down.
+    Vec3 acceleration{0, -1, 0};
+    std::string typedText;       // text typed this frame
+    bool backspace = false;
+    bool enter = false;
+    // UI presses in flight: finger id to the element it went down on.
+    std::map<int, ObjectId> pressed;
+};
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+class Camera {
+public:
+    static constexpr float kReferenceWidth = 1080.f;
+    static constexpr float kReferenceHeight = 1920.f;
+
+    void setScreenSize(int w, int h);
+    int screenWidth() const { return w_; }
+    int screenHeight() const { return h_; }
+    // Letterbox: the reference canvas scaled to fit, centred.
+    float scale() const { return scale_; }
+    Vec2 offset() const { return offset_; }
+
+    Vec3 screenToWorld(Vec3 screen) const;
+    Vec3 worldToScreen(Vec3 world) const;
+    // A ray from in front of the canvas, straight into the screen.
+    Ray screenPointToRay(Vec2 screen) const;
+
+private:
+    int w_ = 1080, h_ = 1920;
+    float scale_ = 1;
+    Vec2 offset_{0, 0};
+};
+
+}  // namespace qw
+
+namespace qw {
+
+// Turns raw finger events (mouse, SDL fingers, script taps) into the touches of
+// each frame with their phases. A finger that goes down and up between two
+// frames still shows Began in one frame and Ended in the next.
+class TouchTracker {
+public:
+    void down(int finger, Vec2 screen);
+    void move(int finger, Vec2 screen);
+    void up(int finger, Vec2 screen);
+    void cancel(int finger);
+    void buildFrame(Input& out);
+    bool anyDown() const { return !fingers_.empty(); }
+
+private:
+    struct Finger {
+        int id;
+        Vec2 pos, reported;
+        bool began = true;
+        bool ending = false;
+        bool cancelled = false;
+        bool done = false;
+    };
+    std::vector<Finger> fingers_;
+};
+
+}  // namespace qw

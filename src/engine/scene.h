@@ -1,0 +1,250 @@
+// [SECTION] The scene tree: objects with rect transforms and components, kept
+// in a slot map so that every reference is a weak handle, plus the frame loop
+// services that belong to a scene: time, tweens, delayed calls, sequences,
+// the UI event system's selection and the input of the current frame.
+//
+// Pitfalls: destroying an object "at once" invalidates its handles at once but
+// frees its memory only at a safe point, so a component may destroy its own
+// object (or the one whose handler is running) without pulling the stack away.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/sequence.h"
+#include "engine/tween/tween.h"
+
+namespace qw {
+
+struct Platform;
+class TemplateLoader;
+
+// Unity-style rect transform: the pivot is placed at anchoredPosition from the
+// anchor reference point inside the parent's rectangle.
+struct RectTransform {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+    float z = 0;                 // local z, carried into world z
+    float rotation = 0;          // degrees about the axis facing the viewer
+    Vec3 localScale{1, 1, 1};
+};
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // x, y: bottom-left corner in local space
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+class GameObject {
+public:
+    std::string name;
+    RectTransform rect;
+
+    ObjectId id() const { return id_; }
+    ObjectId parent() const { return parent_; }
+    const std::vector<ObjectId>& children() const { return children_; }
+    GameObject* child(size_t i) const;
+    size_t childCount() const { return children_.size(); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Size of the own rectangle and the rectangle in local space.
+    Vec2 size() const;
+    Rect localRect() const;
+    Vec2 localPosition() const;      // pivot position in the parent's space
+    Affine localMatrix() const;
+    Affine worldMatrix() const;
+    Vec3 worldPosition() const;
+    void setWorldPosition(Vec3 p);
+    Vec3 localScale() const { return rect.localScale; }
+    void setLocalScale(Vec3 s) { rect.localScale = s; }
+
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    Component* getByType(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T, class... A>
+    T& add(A&&... args) {
+        return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    }
+    Component& addComponent(std::unique_ptr<Component> c);
+
+    // Path from the scene root, for messages ("Canvas/TopBar/Hint").
+    std::string path() const;
+    Scene& scene() const { return *scene_; }
+
+private:
+    friend class Scene;
+    Scene* scene_ = nullptr;
+    ObjectId id_;
+    ObjectId parent_;
+    std::vector<ObjectId> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyed_ = false;
+};
+
+class Scene {
+public:
+    Scene(Log& log, Platform* platform);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Log& log() { return log_; }
+    Platform& platform() { return *platform_; }
+    bool hasPlatform() const { return platform_ != nullptr; }
+
+    // -- objects --------------------------------------------------------------
+    GameObject& create(std::string name, ObjectId parent = {});
+    GameObject* get(ObjectId id) const;
+    template <class T>
+    T* get(ComponentId id) const {
+        GameObject* o = get(id.object);
+        if (!o || id.slot >= o->components_.size()) return nullptr;
+        return dynamic_cast<T*>(o->components_[id.slot].get());
+    }
+    template <class T>
+    T* getComponent(ObjectId id) const {
+        GameObject* o = get(id);
+        return o ? o->get<T>() : nullptr;
+    }
+    const std::vector<ObjectId>& roots() const { return roots_; }
+    void setParent(ObjectId child, ObjectId parent, int index = -1);
+    void setSiblingIndex(ObjectId child, int index);
+    // Finds by path of names from a root ("Canvas/Panel/Body") or under `from`.
+    GameObject* find(std::string_view path, ObjectId from = {}) const;
+
+    // Destroy now (handles read as none at once), at the end of the frame, or
+    // after a delay in seconds.
+    void destroyImmediate(ObjectId id);
+    void destroy(ObjectId id, float delaySeconds = 0);
+
+    // Depth-first walk in drawing order; `visit` returns false to skip children.
+    void walk(const std::function<bool(GameObject&)>& visit, bool includeInactive = false) const;
+    void walkFrom(ObjectId from, const std::function<bool(GameObject&)>& visit, bool includeInactive = false) const;
+    size_t objectCount() const { return liveCount_; }
+
+    // -- calls by name ------------------------------------------------------
+    // The first component of the object that answers `method` is called; none
+    // writes one debug line and does nothing.
+    bool sendMessage(ObjectId target, std::string_view method, const Arg& arg = {});
+    bool sendMessage(ComponentId target, std::string_view method, const Arg& arg = {});
+    // Calls `method` on the component after `delay` seconds (Invoke).
+    void invoke(ComponentId target, std::string method, float delay);
+
+    // -- sequences ------------------------------------------------------------
+    SequenceHandle startSequence(ComponentId owner, Sequence seq);
+    bool isRunning(SequenceHandle h) const;
+    void stopSequence(SequenceHandle h);
+
+    // -- tweens ---------------------------------------------------------------
+    TweenManager& tweens() { return tweens_; }
+    TweenId tween(TweenDef def) { return tweens_.add(std::move(def)); }
+
+    // -- time -------------------------------------------------------------------
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    uint64_t frameCount() const { return frame_; }
+    int targetFrameRate = 60;
+
+    // -- UI and input of the current frame ------------------------------------
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    ObjectId selectedObject;        // the UI element just pressed
+    ObjectId focusedField;          // the text field with keyboard focus
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+
+    // -- frame --------------------------------------------------------------
+    // One frame of dt seconds, in the order of docs/architecture.md. `render`
+    // runs between the tweens and the end-of-frame sequences.
+    void frame(float dt, const std::function<void()>& render = {});
+    // Runs the starts of components not yet started (loops until none are left,
+    // so that a template instantiated inside a start also starts).
+    void runStarts();
+    // Phases, public for tests that need to stop in between.
+    void runUpdates();
+    void runSequences(WaitKind phase);
+    void runDelayed();
+    void freeDestroyed();
+
+    // The template loader, for components that instantiate templates.
+    TemplateLoader* templates() const { return templates_; }
+    void setTemplates(TemplateLoader* t) { templates_ = t; }
+
+    // Hook for the UI event system, set by the engine's widget layer.
+    std::function<void(Scene&)> uiEvents;
+
+private:
+    friend class GameObject;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct Delayed {
+        ComponentId target;
+        std::string method;
+        double due;
+        uint64_t order;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        double due;
+    };
+    struct Running {
+        uint64_t id;
+        ComponentId owner;
+        Sequence seq;
+        WaitRequest wait;
+        double due = 0;
+        uint64_t frameStarted = 0;
+        bool running = false;  // being resumed right now
+    };
+
+    void destroyRecursive(ObjectId id);
+    void detach(GameObject& o);
+    void resume(Running& r);
+    void walkImpl(ObjectId id, const std::function<bool(GameObject&)>& visit, bool includeInactive) const;
+
+    Log& log_;
+    Platform* platform_;
+    TemplateLoader* templates_ = nullptr;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<ObjectId> roots_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<ComponentId> unstarted_;
+    std::vector<Delayed> delayed_;
+    std::vector<std::unique_ptr<Running>> sequences_;
+    uint64_t nextSequence_ = 1;
+    uint64_t delayOrder_ = 0;
+    size_t liveCount_ = 0;
+    TweenManager tweens_;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    uint64_t frame_ = 0;
+    Input input_;
+    Camera camera_;
+};
+
+}  // namespace qw

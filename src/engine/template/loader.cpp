@@ -1,0 +1,564 @@
+// [SECTION] value readers   [SECTION] builder   [SECTION] loader
+// Template nodes: {"name", "active", "rect", "components": [{"type", ...fields}],
+// "children": [...], "template": "PREFABS/X" (include, with "overrides")}.
+#include "engine/template/loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------------------
+// [SECTION] value readers
+// ---------------------------------------------------------------------------
+
+std::string readValue(const json& j, bool& out, FieldContext&) {
+    if (!j.is_boolean()) return "expected true or false";
+    out = j.get<bool>();
+    return "";
+}
+std::string readValue(const json& j, int& out, FieldContext&) {
+    if (!j.is_number_integer()) return "expected a whole number";
+    const auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return "number outside the 32-bit range";
+    out = static_cast<int>(v);
+    return "";
+}
+std::string readValue(const json& j, float& out, FieldContext&) {
+    if (!j.is_number()) return "expected a number";
+    out = j.get<float>();
+    return "";
+}
+std::string readValue(const json& j, std::string& out, FieldContext&) {
+    if (!j.is_string()) return "expected a text";
+    out = j.get<std::string>();
+    return "";
+}
+static std::string readFloats(const json& j, float* out, size_t n) {
+    if (j.is_number() && n > 0) {
+        for (size_t i = 0; i < n; ++i) out[i] = j.get<float>();
+        return "";
+    }
+    if (!j.is_array() || j.size() != n) return "expected " + std::to_string(n) + " numbers";
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return "expected " + std::to_string(n) + " numbers";
+        out[i] = j[i].get<float>();
+    }
+    return "";
+}
+std::string readValue(const json& j, Vec2& out, FieldContext&) {
+    float v[2];
+    if (auto e = readFloats(j, v, 2); !e.empty()) return e;
+    out = {v[0], v[1]};
+    return "";
+}
+std::string readValue(const json& j, Vec3& out, FieldContext&) {
+    float v[3];
+    if (auto e = readFloats(j, v, 3); !e.empty()) return e;
+    out = {v[0], v[1], v[2]};
+    return "";
+}
+std::string readValue(const json& j, Color& out, FieldContext&) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16); };
+            out = Color::rgba8(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 255);
+            return "";
+        }
+        return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
+    }
+    float v[4];
+    if (j.is_array() && j.size() == 3) {
+        if (auto e = readFloats(j, v, 3); !e.empty()) return e;
+        v[3] = 1;
+    } else if (auto e = readFloats(j, v, 4); !e.empty()) {
+        return "expected a colour \"#RRGGBB\" or four numbers 0..1";
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return "";
+}
+std::string readValue(const json& j, ObjectId& out, FieldContext& ctx) {
+    if (j.is_null()) {
+        out = {};
+        return "";
+    }
+    if (!j.is_string()) return "expected an object path";
+    ctx.deferObject(j.get<std::string>(), &out);
+    return "";
+}
+std::string readValue(const json& j, std::vector<ObjectId>& out, FieldContext& ctx) {
+    if (!j.is_array()) return "expected a list of object paths";
+    std::vector<std::string> paths;
+    for (auto& e : j) {
+        if (!e.is_string()) return "expected a list of object paths";
+        paths.push_back(e.get<std::string>());
+    }
+    ctx.deferObjectList(paths, &out);
+    return "";
+}
+std::string readValue(const json& j, std::vector<int>& out, FieldContext&) {
+    if (!j.is_array()) return "expected a list of whole numbers";
+    out.clear();
+    for (auto& e : j) {
+        if (!e.is_number_integer()) return "expected a list of whole numbers";
+        out.push_back(e.get<int>());
+    }
+    return "";
+}
+std::string readValue(const json& j, std::vector<std::string>& out, FieldContext&) {
+    if (!j.is_array()) return "expected a list of texts";
+    out.clear();
+    for (auto& e : j) {
+        if (!e.is_string()) return "expected a list of texts";
+        out.push_back(e.get<std::string>());
+    }
+    return "";
+}
+std::string readValue(const json& j, Sprite& out, FieldContext& ctx) {
+    if (j.is_string()) {  // shorthand: a shape name
+        json o = {{"shape", j}};
+        return readValue(o, out, ctx);
+    }
+    if (!j.is_object()) return "expected a sprite object";
+    Sprite s;
+    static const std::pair<const char*, Sprite::Kind> kinds[] = {
+        {"none", Sprite::Kind::None},         {"rect", Sprite::Kind::Rect},     {"roundrect", Sprite::Kind::RoundRect},
+        {"circle", Sprite::Kind::Circle},     {"polygon", Sprite::Kind::Polygon}, {"line", Sprite::Kind::Line},
+        {"png", Sprite::Kind::Png},           {"emoji", Sprite::Kind::Emoji}};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const json& v = it.value();
+        std::string err;
+        if (k == "shape") {
+            if (!v.is_string()) return "sprite shape: expected a text";
+            bool found = false;
+            for (auto& [n, kind] : kinds)
+                if (v.get<std::string>() == n) {
+                    s.kind = kind;
+                    found = true;
+                }
+            if (!found) return "sprite shape: unknown shape \"" + v.get<std::string>() + "\"";
+        } else if (k == "radius") err = readValue(v, s.radius, ctx);
+        else if (k == "lineWidth") err = readValue(v, s.lineWidth, ctx);
+        else if (k == "outline") err = readValue(v, s.outline, ctx);
+        else if (k == "closed") err = readValue(v, s.closed, ctx);
+        else if (k == "file") err = readValue(v, s.file, ctx);
+        else if (k == "emoji") err = readValue(v, s.emoji, ctx);
+        else if (k == "points") {
+            if (!v.is_array()) return "sprite points: expected a list of [x, y]";
+            for (auto& p : v) {
+                Vec2 q;
+                if (auto e = readValue(p, q, ctx); !e.empty()) return "sprite points: " + e;
+                s.points.push_back(q);
+            }
+        } else
+            return "sprite: unknown key \"" + k + "\"";
+        if (!err.empty()) return "sprite " + k + ": " + err;
+    }
+    if (s.kind == Sprite::Kind::Emoji && s.emoji.empty()) return "emoji sprite without \"emoji\"";
+    if (s.kind == Sprite::Kind::Png && s.file.empty()) return "png sprite without \"file\"";
+    if ((s.kind == Sprite::Kind::Polygon && s.points.size() < 3) || (s.kind == Sprite::Kind::Line && s.points.size() < 2))
+        return "sprite needs more points";
+    out = std::move(s);
+    return "";
+}
+std::string readValue(const json& j, TemplateRef& out, FieldContext& ctx) {
+    if (!j.is_string()) return "expected a template path";
+    if (!ctx.templateExists(j.get<std::string>())) return "no template \"" + j.get<std::string>() + "\"";
+    out.path = j.get<std::string>();
+    return "";
+}
+std::string readValue(const json& j, std::vector<Binding>& out, FieldContext& ctx) {
+    if (!j.is_array()) return "expected a list of bindings";
+    for (auto& b : j)
+        if (!b.is_object() || !b.contains("method") || !b["method"].is_string())
+            return "each binding needs \"method\" (and \"target\", \"arg\")";
+    ctx.deferBindings(j, &out);
+    return "";
+}
+std::string readEnumName(const json& j, std::string& name) {
+    if (!j.is_string()) return "expected a text";
+    name = j.get<std::string>();
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] builder
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct LoadError {
+    std::string message;
+};
+
+class Builder : public FieldContext {
+public:
+    Builder(Scene& scene, const ComponentTypes& types, TemplateLoader& loader,
+            std::function<const json*(const std::string&, std::string&)> docs)
+        : scene_(scene), types_(types), loader_(loader), docs_(std::move(docs)) {}
+
+    ObjectId build(const std::string& file, const json& node, ObjectId parent, ObjectId fileRoot, int depth);
+    void resolve();
+
+    // FieldContext
+    void deferObject(const std::string& path, ObjectId* out) override { objects_.push_back({where_, path, out}); }
+    void deferObjectList(const std::vector<std::string>& paths, std::vector<ObjectId>* out) override {
+        out->clear();
+        lists_.push_back({where_, paths, out});
+    }
+    void deferBindings(const json& value, std::vector<Binding>* out) override {
+        out->clear();
+        bindings_.push_back({where_, value, out});
+    }
+    bool templateExists(const std::string& path) const override { return loader_.exists(path); }
+
+    ObjectId outerRoot;
+
+private:
+    struct Where {
+        std::string file;
+        ObjectId fileRoot;
+        ObjectId object;
+        std::string field;  // "Type.field"
+    };
+    struct PendingObject {
+        Where where;
+        std::string path;
+        ObjectId* out;
+    };
+    struct PendingList {
+        Where where;
+        std::vector<std::string> paths;
+        std::vector<ObjectId>* out;
+    };
+    struct PendingBindings {
+        Where where;
+        json value;
+        std::vector<Binding>* out;
+    };
+
+    [[noreturn]] void fail(const Where& w, const std::string& what) {
+        GameObject* o = scene_.get(w.object);
+        throw LoadError{w.file + ": " + (o ? o->path() : std::string("?")) + (w.field.empty() ? "" : ": " + w.field) +
+                        ": " + what};
+    }
+    ObjectId lookup(const Where& w, const std::string& path) {
+        GameObject* found = nullptr;
+        if (!path.empty() && path[0] == '/')
+            found = path == "/" ? scene_.get(outerRoot) : scene_.find(path.substr(1), outerRoot);
+        else
+            found = scene_.find(path, w.fileRoot);
+        if (!found) fail(w, "no object \"" + path + "\"");
+        return found->id();
+    }
+    void readRect(const Where& w, const json& r, RectTransform& rect);
+
+    Scene& scene_;
+    const ComponentTypes& types_;
+    TemplateLoader& loader_;
+    std::function<const json*(const std::string&, std::string&)> docs_;
+    Where where_;
+    std::vector<PendingObject> objects_;
+    std::vector<PendingList> lists_;
+    std::vector<PendingBindings> bindings_;
+    struct PendingOverride {
+        Where where;
+        const json* value;
+    };
+    std::vector<PendingOverride> overrides_;
+};
+
+void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
+    if (!r.is_object()) fail(w, "expected an object");
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        const std::string& k = it.key();
+        const json& v = it.value();
+        std::string err;
+        if (k == "anchorMin") err = readValue(v, rect.anchorMin, *this);
+        else if (k == "anchorMax") err = readValue(v, rect.anchorMax, *this);
+        else if (k == "anchor") {  // both at once
+            err = readValue(v, rect.anchorMin, *this);
+            rect.anchorMax = rect.anchorMin;
+        } else if (k == "stretch") {
+            bool on = false;
+            err = readValue(v, on, *this);
+            if (on) {
+                rect.anchorMin = {0, 0};
+                rect.anchorMax = {1, 1};
+                rect.sizeDelta = {0, 0};
+            }
+        } else if (k == "pivot") err = readValue(v, rect.pivot, *this);
+        else if (k == "pos") err = readValue(v, rect.anchoredPosition, *this);
+        else if (k == "size") err = readValue(v, rect.sizeDelta, *this);
+        else if (k == "z") err = readValue(v, rect.z, *this);
+        else if (k == "rot") err = readValue(v, rect.rotation, *this);
+        else if (k == "scale") err = readValue(v, rect.localScale, *this);
+        else fail(w, "unknown key \"" + k + "\"");
+        if (!err.empty()) fail(Where{w.file, w.fileRoot, w.object, "rect." + k}, err);
+    }
+}
+
+ObjectId Builder::build(const std::string& file, const json& node, ObjectId parent, ObjectId fileRoot, int depth) {
+    Where w{file, fileRoot, parent, ""};
+    if (depth > 32) fail(w, "templates include each other too deeply");
+    if (!node.is_object()) fail(w, "expected an object node");
+
+    // An include: the other template's root stands here, then this node's keys apply on top.
+    if (node.contains("template")) {
+        if (!node["template"].is_string()) fail(w, "template: expected a template path");
+        const std::string inc = node["template"].get<std::string>();
+        std::string err;
+        const json* doc = docs_(inc, err);
+        if (!doc) fail(w, "template: " + err);
+        const ObjectId id = build(inc + ".json", *doc, parent, {}, depth + 1);
+        GameObject& o = *scene_.get(id);
+        w = {file, fileRoot.isNone() ? id : fileRoot, id, ""};
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "template" || k == "children" || k == "components" || k == "overrides") continue;
+            if (k == "name") {
+                if (!it->is_string()) fail(w, "name: expected a text");
+                o.name = it->get<std::string>();
+            } else if (k == "active") {
+                if (!it->is_boolean()) fail(w, "active: expected true or false");
+                o.setActive(it->get<bool>());
+            } else if (k == "rect") {
+                readRect(w, *it, o.rect);
+            } else
+                fail(w, "unknown key \"" + k + "\"");
+        }
+        if (node.contains("overrides")) {
+            if (!node["overrides"].is_array()) fail(w, "overrides: expected a list");
+            overrides_.push_back({Where{file, id, id, "overrides"}, &node["overrides"]});
+        }
+        ObjectId root = fileRoot.isNone() ? id : fileRoot;
+        if (node.contains("components")) fail(w, "components: an included template takes \"overrides\", not new components");
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) fail(w, "children: expected a list");
+            for (auto& c : node["children"]) build(file, c, id, root, depth + 1);
+        }
+        return id;
+    }
+
+    const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
+    GameObject& o = scene_.create(name, parent);
+    const ObjectId id = o.id();
+    if (fileRoot.isNone()) fileRoot = id;
+    if (outerRoot.isNone()) outerRoot = id;
+    w = {file, fileRoot, id, ""};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "name") {
+            if (!it->is_string()) fail(w, "name: expected a text");
+        } else if (k == "active") {
+            if (!it->is_boolean()) fail(w, "active: expected true or false");
+            o.setActive(it->get<bool>());
+        } else if (k == "rect") {
+            readRect(w, *it, o.rect);
+        } else if (k != "components" && k != "children" && k != "comment") {
+            fail(w, "unknown key \"" + k + "\"");
+        }
+    }
+    if (node.contains("components")) {
+        const json& comps = node["components"];
+        if (!comps.is_array()) fail(w, "components: expected a list");
+        for (auto& c : comps) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail(w, "component without \"type\"");
+            const std::string type = c["type"].get<std::string>();
+            const ComponentTypes::Type* t = types_.find(type);
+            if (!t) fail(w, "unknown component \"" + type + "\"");
+            Component& comp = o.addComponent(t->make());
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type") continue;
+                where_ = {file, fileRoot, id, type + "." + it.key()};
+                if (it.key() == "enabled") {
+                    bool on = true;
+                    if (auto e = readValue(*it, on, *this); !e.empty()) fail(where_, e);
+                    comp.enabled = on;
+                    continue;
+                }
+                const FieldEntry* f = t->fields ? t->fields->find(it.key()) : nullptr;
+                if (!f) fail(where_, "unknown field");
+                if (auto e = f->parse(comp, *it, *this); !e.empty()) fail(where_, e);
+            }
+        }
+    }
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) fail(w, "children: expected a list");
+        for (auto& c : node["children"]) build(file, c, id, fileRoot, depth + 1);
+    }
+    return id;
+}
+
+void Builder::resolve() {
+    // Overrides first: they may set fields that hold references.
+    for (auto& ov : overrides_) {
+        for (auto& entry : *ov.value) {
+            if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() || !entry.contains("type") ||
+                !entry["type"].is_string())
+                fail(ov.where, "each override needs \"path\" and \"type\"");
+            const ObjectId target = lookup(ov.where, entry["path"].get<std::string>());
+            GameObject* o = scene_.get(target);
+            const std::string type = entry["type"].get<std::string>();
+            Component* comp = o->getByType(type);
+            if (!comp) fail(ov.where, "no component \"" + type + "\" on \"" + entry["path"].get<std::string>() + "\"");
+            const ComponentTypes::Type* t = types_.find(type);
+            for (auto it = entry.begin(); it != entry.end(); ++it) {
+                if (it.key() == "path" || it.key() == "type") continue;
+                where_ = {ov.where.file, ov.where.fileRoot, target, type + "." + it.key()};
+                if (it.key() == "enabled") {
+                    bool on = true;
+                    if (auto e = readValue(*it, on, *this); !e.empty()) fail(where_, e);
+                    comp->enabled = on;
+                    continue;
+                }
+                const FieldEntry* f = t && t->fields ? t->fields->find(it.key()) : nullptr;
+                if (!f) fail(where_, "unknown field");
+                if (auto e = f->parse(*comp, *it, *this); !e.empty()) fail(where_, e);
+            }
+        }
+    }
+    for (auto& p : objects_) *p.out = lookup(p.where, p.path);
+    for (auto& l : lists_)
+        for (auto& path : l.paths) l.out->push_back(lookup(l.where, path));
+    for (auto& b : bindings_) {
+        for (auto& entry : b.value) {
+            Binding bind;
+            bind.method = entry["method"].get<std::string>();
+            const std::string targetPath = entry.contains("target") && entry["target"].is_string()
+                                               ? entry["target"].get<std::string>() : std::string("/");
+            bind.target = lookup(b.where, targetPath);
+            const MethodEntry* m = nullptr;
+            for (auto& c : scene_.get(bind.target)->components())
+                if (const MethodTable* t = c->methods(); t && (m = t->find(bind.method))) break;
+            if (!m) fail(b.where, "no method \"" + bind.method + "\" on \"" + targetPath + "\"");
+            const json arg = entry.contains("arg") ? entry["arg"] : json();
+            switch (m->kind) {
+                case ArgKind::None: break;
+                case ArgKind::Float:
+                    if (!arg.is_number()) fail(b.where, bind.method + ": expected a number argument");
+                    bind.arg = arg.get<float>();
+                    break;
+                case ArgKind::Int:
+                    if (!arg.is_number_integer()) fail(b.where, bind.method + ": expected a whole-number argument");
+                    bind.arg = arg.get<int>();
+                    break;
+                case ArgKind::String:
+                    if (!arg.is_string()) fail(b.where, bind.method + ": expected a text argument");
+                    bind.arg = arg.get<std::string>();
+                    break;
+                case ArgKind::Object: {
+                    if (!arg.is_string()) fail(b.where, bind.method + ": expected an object path argument");
+                    const ObjectId a = lookup(b.where, arg.get<std::string>());
+                    if (!m->componentType.empty() && !scene_.get(a)->getByType(m->componentType))
+                        fail(b.where, bind.method + ": \"" + arg.get<std::string>() + "\" has no " +
+                                          std::string(m->componentType));
+                    bind.arg = a;
+                    break;
+                }
+            }
+            b.out->push_back(std::move(bind));
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] loader
+// ---------------------------------------------------------------------------
+
+// Parses again with exceptions, for the position of the fault.
+static std::string parseFault(const std::string& text) {
+    try {
+        const json j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return e.what();
+    }
+    return "unreadable";
+}
+
+TemplateLoader::TemplateLoader(std::string assetsDir, const ComponentTypes& types)
+    : assetsDir_(std::move(assetsDir)), types_(types) {
+    if (!assetsDir_.empty() && assetsDir_.back() != '/') assetsDir_ += '/';
+}
+
+bool TemplateLoader::exists(const std::string& resourcePath) const {
+    if (cache_.count(resourcePath)) return true;
+    if (resourcePath.find("..") != std::string::npos) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(assetsDir_ + resourcePath + ".json", ec);
+}
+
+const json* TemplateLoader::document(const std::string& resourcePath, std::string& error) {
+    if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second.get();
+    if (resourcePath.empty() || resourcePath.find("..") != std::string::npos) {
+        error = "bad resource path \"" + resourcePath + "\"";
+        return nullptr;
+    }
+    const std::string file = assetsDir_ + resourcePath + ".json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "no template \"" + resourcePath + "\" (" + file + ")";
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = std::make_shared<json>(json::parse(ss.str(), nullptr, false));
+    if (doc->is_discarded()) {
+        error = resourcePath + ".json: malformed JSON: " + parseFault(ss.str());
+        return nullptr;
+    }
+    return cache_.emplace(resourcePath, std::move(doc)).first->second.get();
+}
+
+LoadResult TemplateLoader::build(Scene& scene, const std::string& file, const json& doc, ObjectId parent) {
+    Builder b(scene, types_, *this, [this](const std::string& p, std::string& e) { return document(p, e); });
+    ObjectId root;
+    try {
+        root = b.build(file, doc, parent, {}, 0);
+        b.resolve();
+    } catch (const LoadError& e) {
+        if (!b.outerRoot.isNone()) scene.destroyImmediate(b.outerRoot);
+        scene.log().error("template rejected: " + e.message);
+        return {{}, e.message};
+    }
+    return {root, ""};
+}
+
+LoadResult TemplateLoader::instantiate(Scene& scene, const std::string& resourcePath, ObjectId parent) {
+    std::string error;
+    const json* doc = document(resourcePath, error);
+    if (!doc) {
+        scene.log().error("template rejected: " + error);
+        return {{}, error};
+    }
+    return build(scene, resourcePath + ".json", *doc, parent);
+}
+
+LoadResult TemplateLoader::instantiateText(Scene& scene, const std::string& name, const std::string& text, ObjectId parent) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        const std::string msg = name + ": malformed JSON: " + parseFault(text);
+        scene.log().error("template rejected: " + msg);
+        return {{}, msg};
+    }
+    return build(scene, name, doc, parent);
+}
+
+std::string TemplateLoader::validate(Scene& scene, const std::string& resourcePath) {
+    LoadResult r = instantiate(scene, resourcePath);
+    if (r) scene.destroyImmediate(r.root);
+    return r.error;
+}
+
+}  // namespace qw

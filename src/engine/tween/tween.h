@@ -1,0 +1,78 @@
+// The tweening facility: scale, move (world or anchored), rotation and value
+// tweens with time, delay, curve, ping-pong looping and callbacks by method
+// name. A new tween of one kind on an object ends that object's running tween
+// of the same kind (value tweens: the same update method); tweens of a
+// destroyed object end silently.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace qw {
+
+enum class Curve { Linear, EaseOutExpo, EaseOutBack, EaseOutBounce };
+
+// t in [0, 1] to eased progress; ease(c, 0) == 0 and ease(c, 1) == 1.
+float ease(Curve curve, float t);
+
+enum class TweenKind { Scale, Move, MoveAnchored, Rotate, Value };
+
+struct TweenDef {
+    ObjectId target;          // the object changed; for value tweens the receiver of onUpdate
+    TweenKind kind = TweenKind::Scale;
+    Vec3 to;                  // value tweens use to.x
+    float from = 0;           // value tweens only
+    float duration = 0.2f;    // seconds
+    float delay = 0;          // seconds before the tween starts
+    Curve curve = Curve::EaseOutExpo;
+    bool pingPong = false;    // loop back and forth without end
+    std::string onUpdate;     // value tweens: method called with the current value
+    std::string onComplete;   // method called by name when the tween ends
+    ObjectId completeTarget;  // receiver of onComplete; the target when none
+    Arg completeArg;
+};
+
+inline TweenDef DefaultTweenDef() { return {}; }
+
+struct TweenId {
+    uint64_t id = 0;
+    constexpr bool operator==(const TweenId&) const = default;
+};
+
+class TweenManager {
+public:
+    explicit TweenManager(Scene& scene) : scene_(scene) {}
+    TweenId add(TweenDef def);
+    void cancel(TweenId id);
+    void cancelAll(ObjectId target);
+    // Advances every tween to the scene's current time, applying values and
+    // firing callbacks.
+    void step();
+    bool isRunning(TweenId id) const;
+    size_t count() const { return tweens_.size() + pending_.size(); }
+
+private:
+    struct Tween {
+        uint64_t id = 0;
+        TweenDef def;
+        double createdAt = 0;
+        float elapsed = 0;
+        bool begun = false;
+        bool dead = false;
+        Vec3 start;
+    };
+    void applyAt(Tween& t, float progress);
+    bool sameSlot(const TweenDef& a, const TweenDef& b) const;
+
+    Scene& scene_;
+    std::vector<Tween> tweens_;
+    std::vector<Tween> pending_;
+    bool stepping_ = false;
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace qw

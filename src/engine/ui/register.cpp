@@ -1,0 +1,44 @@
+// The engine's own component types, as templates name them.
+#include "engine/ui/register.h"
+
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+void registerEngineComponents(ComponentTypes& types) {
+    static const FieldTable canvas({field("sortingOrder", &Canvas::sortingOrder)});
+    static const FieldTable image({
+        field("color", &Image::color), field("sprite", &Image::sprite), field("fillAmount", &Image::fillAmount),
+        field("raycastTarget", &Image::raycastTarget), field("preserveAspect", &Image::preserveAspect)});
+    static const FieldTable label({
+        field("text", &Label::text), field("fontSize", &Label::fontSize), field("color", &Label::color),
+        enumField("align", &Label::align, {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}),
+        enumField("valign", &Label::valign, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}),
+        field("wrap", &Label::wrap), field("bold", &Label::bold), field("raycastTarget", &Label::raycastTarget)});
+    static const FieldTable button({
+        field("onClick", &Button::onClick), field("interactable", &Button::interactable),
+        field("accessibleName", &Button::accessibleName)});
+    static const FieldTable input({
+        field("text", &InputField::text), field("placeholder", &InputField::placeholder),
+        enumField("contentType", &InputField::contentType,
+                  {{"standard", ContentType::Standard}, {"integer", ContentType::IntegerNumber},
+                   {"alphanumeric", ContentType::Alphanumeric}}),
+        field("characterLimit", &InputField::characterLimit), field("fontSize", &InputField::fontSize),
+        field("textColor", &InputField::textColor), field("accessibleName", &InputField::accessibleName),
+        field("onSubmit", &InputField::onSubmit), field("interactable", &InputField::interactable)});
+    static const FieldTable particles({field("burst", &ParticleEffect::burst), field("duration", &ParticleEffect::duration)});
+    static const FieldTable collider({field("size", &BoxCollider2D::size), field("offset", &BoxCollider2D::offset)});
+
+    auto add = [&]<class T>(const FieldTable& t) {
+        types.add(T::kTypeName, {[] { return std::make_unique<T>(); }, &t});
+    };
+    add.operator()<Canvas>(canvas);
+    add.operator()<Image>(image);
+    add.operator()<Label>(label);
+    add.operator()<Button>(button);
+    add.operator()<InputField>(input);
+    add.operator()<ParticleEffect>(particles);
+    add.operator()<BoxCollider2D>(collider);
+}
+
+}  // namespace qw

@@ -1,0 +1,279 @@
+// [SECTION] widgets   [SECTION] geometry and picking   [SECTION] event system
+#include "engine/ui/widgets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <utf8proc.h>
+
+namespace qw {
+
+// ---------------------------------------------------------------------------
+// [SECTION] widgets
+// ---------------------------------------------------------------------------
+
+void invokeBindings(Scene& scene, const std::vector<Binding>& bindings) {
+    // Copy: a handler may destroy the widget that holds the list.
+    const auto copy = bindings;
+    for (const auto& b : copy) scene.sendMessage(b.target, b.method, b.arg);
+}
+
+void Image::setNativeSize() {
+    const Sprite& s = activeSprite();
+    if (s.kind == Sprite::Kind::Emoji) gameObject().rect.sizeDelta = {136, 128};
+}
+
+void Button::press() {
+    Scene& s = scene();
+    s.selectedObject = gameObjectId();
+    const auto copy = listeners;
+    for (auto& l : copy) l();
+    invokeBindings(s, onClick);
+}
+
+bool InputField::focused() const { return scene().focusedField == gameObjectId(); }
+void InputField::focus() { scene().focusedField = gameObjectId(); }
+
+void InputField::typeText(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        utf8proc_int32_t cp = 0;
+        const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + i),
+                                        static_cast<utf8proc_ssize_t>(utf8.size() - i), &cp);
+        if (n <= 0) break;
+        const std::string ch = utf8.substr(i, static_cast<size_t>(n));
+        i += static_cast<size_t>(n);
+        if (cp < 32) continue;
+        if (contentType == ContentType::IntegerNumber && !((cp >= '0' && cp <= '9') || ((cp == '-' || cp == '+') && text.empty())))
+            continue;
+        if (contentType == ContentType::Alphanumeric && !(std::isalnum(static_cast<unsigned char>(cp)) || cp > 127))
+            continue;
+        size_t length = 0;
+        for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+        if (characterLimit > 0 && static_cast<int>(length) >= characterLimit) continue;
+        text += ch;
+    }
+}
+
+void InputField::backspace() {
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+void InputField::submit() {
+    scene().selectedObject = gameObjectId();
+    invokeBindings(scene(), onSubmit);
+}
+
+void ParticleEffect::Play() {
+    playing_ = true;
+    playedFor_ = 0;
+    nextBurst_ = 0;
+}
+
+void ParticleEffect::Stop() {
+    playing_ = false;
+    pieces_.clear();
+}
+
+void ParticleEffect::emit(int count) {
+    auto rnd = [this] {
+        rng_ ^= rng_ << 13;
+        rng_ ^= rng_ >> 17;
+        rng_ ^= rng_ << 5;
+        return (rng_ & 0xFFFFFF) / float(0xFFFFFF);
+    };
+    for (int i = 0; i < count; ++i) {
+        const float a = 3.14159f * (0.15f + 0.7f * rnd());
+        const float speed = 900 + 900 * rnd();
+        Piece p;
+        p.pos = {(rnd() - 0.5f) * 60, (rnd() - 0.5f) * 60};
+        p.vel = {std::cos(a) * speed, std::sin(a) * speed};
+        p.angle = rnd() * 360;
+        p.spin = (rnd() - 0.5f) * 720;
+        p.life = 2.2f + rnd();
+        p.size = 18 + 16 * rnd();
+        p.color = palette.empty() ? Color::white() : palette[static_cast<size_t>(rnd() * 0.999f * palette.size())];
+        pieces_.push_back(p);
+    }
+}
+
+void ParticleEffect::Update() {
+    const float dt = scene().deltaTime();
+    if (playing_) {
+        playedFor_ += dt;
+        nextBurst_ -= dt;
+        if (nextBurst_ <= 0 && playedFor_ <= duration) {
+            emit(burst);
+            nextBurst_ = 1.0f;
+        }
+    }
+    for (auto& p : pieces_) {
+        p.vel.y -= 1600 * dt;
+        p.vel = p.vel * (1.f - 1.2f * dt);
+        p.pos = p.pos + p.vel * dt;
+        p.angle += p.spin * dt;
+        p.life -= dt;
+    }
+    std::erase_if(pieces_, [](const Piece& p) { return p.life <= 0; });
+}
+
+bool BoxCollider2D::contains(Vec2 world) const {
+    const GameObject& o = gameObject();
+    Rect r = o.localRect();
+    if (size.x > 0 || size.y > 0) r = {offset.x - size.x / 2, offset.y - size.y / 2, size.x, size.y};
+    const Affine m = o.worldMatrix();
+    if (std::fabs(m.det()) < 1e-9f) return false;
+    return r.contains(m.inverse().apply(world));
+}
+
+std::string accessibleName(const GameObject& o) {
+    if (auto* b = o.get<Button>(); b && !b->accessibleName.empty()) return b->accessibleName;
+    if (auto* f = o.get<InputField>()) return f->accessibleName.empty() ? f->placeholder : f->accessibleName;
+    std::string found;
+    o.scene().walkFrom(o.id(), [&](GameObject& g) {
+        if (!found.empty()) return false;
+        if (auto* l = g.get<Label>(); l && l->enabled && !l->text.empty()) found = l->text;
+        return found.empty();
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] geometry and picking
+// ---------------------------------------------------------------------------
+
+std::vector<ObjectId> rootsInDrawOrder(const Scene& scene) {
+    std::vector<ObjectId> roots = scene.roots();
+    auto order = [&](ObjectId id) {
+        const Canvas* c = scene.getComponent<Canvas>(id);
+        return c ? c->sortingOrder : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](ObjectId a, ObjectId b) { return order(a) < order(b); });
+    return roots;
+}
+
+void walkInDrawOrder(const Scene& scene, const std::function<bool(GameObject&)>& visit) {
+    for (ObjectId r : rootsInDrawOrder(scene)) scene.walkFrom(r, visit);
+}
+
+void worldCorners(const GameObject& o, Vec2 out[4]) {
+    const Rect r = o.localRect();
+    const Affine m = o.worldMatrix();
+    out[0] = m.apply({r.x, r.y});
+    out[1] = m.apply({r.x + r.w, r.y});
+    out[2] = m.apply({r.x + r.w, r.y + r.h});
+    out[3] = m.apply({r.x, r.y + r.h});
+}
+
+static bool containsWorld(const GameObject& o, Vec2 world) {
+    const Affine m = o.worldMatrix();
+    if (std::fabs(m.det()) < 1e-9f) return false;
+    return o.localRect().contains(m.inverse().apply(world));
+}
+
+ObjectId raycast2D(const Scene& scene, Vec3 origin, Vec3 /*direction*/) {
+    // The ray runs along z; its trace in the x-y plane is its origin, so the
+    // first collider hit is the topmost one drawn under that point.
+    ObjectId hit;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* box = dynamic_cast<BoxCollider2D*>(c.get()); box && box->enabled && box->contains(origin.xy()))
+                hit = o.id();
+        return true;
+    });
+    return hit;
+}
+
+static bool isRaycastTarget(const GameObject& o) {
+    if (auto* i = o.get<Image>(); i && i->enabled && i->raycastTarget) return true;
+    if (auto* l = o.get<Label>(); l && l->enabled && l->raycastTarget) return true;
+    if (o.get<InputField>()) return true;
+    return false;
+}
+
+ObjectId uiHit(const Scene& scene, Vec2 screen) {
+    const Vec2 world = scene.camera().screenToWorld({screen.x, screen.y, 0}).xy();
+    ObjectId top;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        if (isRaycastTarget(o) && containsWorld(o, world)) top = o.id();
+        return true;
+    });
+    return top;
+}
+
+ObjectId pressHandlerFor(const Scene& scene, ObjectId hit) {
+    for (GameObject* o = scene.get(hit); o; o = scene.get(o->parent()))
+        if (o->get<Button>() || o->get<InputField>()) return o->id();
+    return hit;
+}
+
+bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local) {
+    const Affine m = rect.worldMatrix();
+    if (std::fabs(m.det()) < 1e-9f) return false;
+    local = m.inverse().apply(scene.camera().screenToWorld({screen.x, screen.y, 0}).xy());
+    return true;
+}
+
+bool isVisible(const Scene& scene, const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (const GameObject* g = &o; g; g = scene.get(g->parent())) {
+        const Vec3 s = g->localScale();
+        if (std::fabs(s.x) < 1e-4f || std::fabs(s.y) < 1e-4f) return false;
+    }
+    Vec2 c[4];
+    worldCorners(o, c);
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (auto& p : c) {
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    const float hw = Camera::kReferenceWidth / 2, hh = Camera::kReferenceHeight / 2;
+    if (maxX <= -hw || minX >= hw || maxY <= -hh || minY >= hh) return false;
+    if (auto* l = o.get<Label>()) return l->enabled && l->color.a > 0.001f;
+    if (auto* i = o.get<Image>()) return i->enabled && i->color.a > 0.001f;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] event system
+// Pitfalls: a press goes to the handler under the finger when it went down and
+// fires only if the finger is released over the same handler; a non-interactable
+// button still swallows the press, so nothing below it reacts.
+// ---------------------------------------------------------------------------
+
+void processUiEvents(Scene& scene) {
+    Input& in = scene.input();
+    for (const Touch& t : in.touches) {
+        if (t.phase == TouchPhase::Began) {
+            const ObjectId handler = pressHandlerFor(scene, uiHit(scene, t.position));
+            in.pressed[t.fingerId] = handler;
+            if (auto* b = scene.getComponent<Button>(handler); b && b->interactable) b->pressed = true;
+            if (auto* f = scene.getComponent<InputField>(handler); f && f->interactable)
+                f->focus();
+            else if (!scene.getComponent<InputField>(handler))
+                scene.focusedField = {};
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+            const auto it = in.pressed.find(t.fingerId);
+            if (it == in.pressed.end()) continue;
+            const ObjectId handler = it->second;
+            in.pressed.erase(it);
+            auto* b = scene.getComponent<Button>(handler);
+            if (!b) continue;
+            b->pressed = false;
+            if (t.phase == TouchPhase::Ended && b->interactable && b->enabled && b->gameObject().activeInHierarchy() &&
+                pressHandlerFor(scene, uiHit(scene, t.position)) == handler)
+                b->press();
+        }
+    }
+    if (auto* f = scene.getComponent<InputField>(scene.focusedField); f && f->gameObject().activeInHierarchy()) {
+        if (!in.typedText.empty()) f->typeText(in.typedText);
+        if (in.backspace) f->backspace();
+        if (in.enter) f->submit();
+    }
+}
+
+}  // namespace qw

@@ -1,0 +1,177 @@
+// UI widgets: canvas, image, text label, button, text input field, particle
+// effect and the 2D box collider, plus the sprites they draw. Widgets are plain
+// components; drawing lives in the renderer, press handling in the event system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+
+namespace qw {
+
+// A vector shape, a PNG file or a colour emoji, drawn to fill its rectangle.
+struct Sprite {
+    enum class Kind { None, Rect, RoundRect, Circle, Polygon, Line, Png, Emoji };
+    Kind kind = Kind::Rect;
+    float radius = 0;            // round rectangle corner radius, reference pixels
+    std::vector<Vec2> points;    // polygon/line points, 0..1 across the rectangle, y up
+    float lineWidth = 8;         // lines and outlines, reference pixels
+    bool outline = false;        // polygon, circle, rect drawn as an outline only
+    bool closed = false;         // a line that joins its last point to its first
+    std::string file;            // PNG under assets/
+    std::string emoji;           // UTF-8 emoji text
+    bool operator==(const Sprite&) const = default;
+};
+
+// A press listener bound by name: the method on the target object, with an argument.
+struct Binding {
+    ObjectId target;
+    std::string method;
+    Arg arg;
+};
+void invokeBindings(Scene& scene, const std::vector<Binding>& bindings);
+
+class Canvas : public Component {
+public:
+    static constexpr const char* kTypeName = "Canvas";
+    std::string_view typeName() const override { return kTypeName; }
+    int sortingOrder = 0;
+};
+
+class Image : public Component {
+public:
+    static constexpr const char* kTypeName = "Image";
+    std::string_view typeName() const override { return kTypeName; }
+    Color color = Color::white();
+    Sprite sprite;
+    bool hasOverrideSprite = false;
+    Sprite overrideSprite;
+    float fillAmount = 1;        // drawn from the left (lines: along their points)
+    bool raycastTarget = true;
+    bool preserveAspect = false;
+    const Sprite& activeSprite() const { return hasOverrideSprite ? overrideSprite : sprite; }
+    // Native size of emoji and PNG sprites (reference pixels); others keep theirs.
+    void setNativeSize();
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Label : public Component {
+public:
+    static constexpr const char* kTypeName = "Label";
+    std::string_view typeName() const override { return kTypeName; }
+    std::string text;
+    float fontSize = 48;         // reference pixels
+    Color color = Color::black();
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = true;
+    bool bold = false;
+    bool raycastTarget = false;
+};
+
+class Button : public Component {
+public:
+    static constexpr const char* kTypeName = "Button";
+    std::string_view typeName() const override { return kTypeName; }
+    std::vector<Binding> onClick;
+    bool interactable = true;
+    std::string accessibleName;  // "" reads the first label below
+    bool pressed = false;        // held down right now; the renderer darkens it
+    // Plain C++ listeners, for code that builds buttons (the dialog box, tests).
+    std::vector<std::function<void()>> listeners;
+    void press();
+};
+
+enum class ContentType { Standard, IntegerNumber, Alphanumeric };
+
+class InputField : public Component {
+public:
+    static constexpr const char* kTypeName = "InputField";
+    std::string_view typeName() const override { return kTypeName; }
+    std::string text;
+    std::string placeholder = "Type your answer";
+    ContentType contentType = ContentType::Standard;
+    int characterLimit = 24;
+    float fontSize = 60;
+    Color textColor = Color::black();
+    std::string accessibleName;
+    std::vector<Binding> onSubmit;  // Enter, or a bound submit button
+    bool interactable = true;
+    bool focused() const;
+    void focus();
+    void typeText(const std::string& utf8);
+    void backspace();
+    void submit();
+};
+
+class ParticleEffect : public Component {
+public:
+    static constexpr const char* kTypeName = "ParticleEffect";
+    std::string_view typeName() const override { return kTypeName; }
+    bool wantsUpdate() const override { return true; }
+    void Update() override;
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    int burst = 140;            // pieces per burst
+    float duration = 3.0f;      // seconds the effect keeps bursting
+    std::vector<Color> palette{Color::rgba8(255, 94, 98), Color::rgba8(255, 196, 61), Color::rgba8(80, 200, 120),
+                               Color::rgba8(82, 160, 255), Color::rgba8(190, 110, 255)};
+    struct Piece {
+        Vec2 pos, vel;     // world, relative to the effect
+        float angle, spin, life, size;
+        Color color;
+    };
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
+private:
+    void emit(int count);
+    std::vector<Piece> pieces_;
+    bool playing_ = false;
+    float playedFor_ = 0;
+    float nextBurst_ = 0;
+    uint32_t rng_ = 0x9e3779b9u;
+};
+
+class BoxCollider2D : public Component {
+public:
+    static constexpr const char* kTypeName = "BoxCollider2D";
+    std::string_view typeName() const override { return kTypeName; }
+    Vec2 size{0, 0};   // zero: the object's own rectangle
+    Vec2 offset{0, 0};
+    bool contains(Vec2 world) const;
+};
+
+// The accessible name of an interactive element: its own label, else the text
+// of the first label below it.
+std::string accessibleName(const GameObject& o);
+
+// Drawing order: roots by canvas sorting order (stable), then depth first.
+std::vector<ObjectId> rootsInDrawOrder(const Scene& scene);
+void walkInDrawOrder(const Scene& scene, const std::function<bool(GameObject&)>& visit);
+
+// The first 2D collider hit by a ray, taken in the x-y plane; with the ray
+// pointing into the screen that is the topmost collider under its origin.
+ObjectId raycast2D(const Scene& scene, Vec3 origin, Vec3 direction);
+// The UI element under a screen point that would receive a press: the topmost
+// raycast target, resolved up to its button or input field (or the target
+// itself when neither is above it). none when nothing is hit.
+ObjectId uiHit(const Scene& scene, Vec2 screen);
+ObjectId pressHandlerFor(const Scene& scene, ObjectId hit);
+// Screen point to a local point in an object's rectangle.
+bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local);
+// The four world-space corners of an object's rectangle.
+void worldCorners(const GameObject& o, Vec2 out[4]);
+// A visible element: active, inside the screen, not at zero scale, not fully transparent.
+bool isVisible(const Scene& scene, const GameObject& o);
+
+// The UI event system: presses, focus, typing and submits for one frame.
+void processUiEvents(Scene& scene);
+
+}  // namespace qw

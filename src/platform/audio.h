@@ -1,0 +1,29 @@
+// Audio: sound sources that play a clip and can be muted. A source may loop
+// and start by itself (the music). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qw {
+
+// Mono 16-bit PCM, made in code.
+struct SoundClip {
+    std::string name;
+    int sampleRate = 22050;
+    std::vector<int16_t> samples;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Returns a source id (> 0) for the clip.
+    virtual int createSource(const SoundClip& clip, bool loop) = 0;
+    virtual void play(int source) = 0;
+    virtual void setMuted(int source, bool muted) = 0;
+    virtual bool isMuted(int source) const = 0;
+    virtual bool isPlaying(int source) const = 0;
+};
+
+}  // namespace qw

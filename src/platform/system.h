@@ -1,0 +1,26 @@
+// System services: open a URL with the system's handler, the application
+// identifier, the local clock and the persistent data folder. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace qw {
+
+struct LocalTime {
+    int hour = 0;    // 0..23
+    int minute = 0;  // 0..59
+    int second = 0;
+};
+
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+    // True when something was launched; that is all it tells.
+    virtual bool openURL(const std::string& url) = 0;
+    virtual std::string applicationIdentifier() const = 0;
+    virtual LocalTime localTime() const = 0;
+    // Ends with a separator.
+    virtual std::string persistentDataPath() const = 0;
+};
+
+}  // namespace qw
