@@ -1,6 +1,7 @@
 // The engine's own component types, as templates name them.
 #include "engine/ui/register.h"
 
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
 
 namespace qw {
@@ -39,6 +40,7 @@ void registerEngineComponents(ComponentTypes& types) {
     add.operator()<InputField>(input);
     add.operator()<ParticleEffect>(particles);
     add.operator()<BoxCollider2D>(collider);
+    types.add<ScrollRect>();
 }
 
 }  // namespace qw

@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""Writes the main scene (assets/scenes/main.json) and the shared prefabs.
+
+The scene's child order matters to the game manager: the completion panel's
+first child is its body and the body's second child its text; a modal panel's
+first child is its body; the hint panel's body's first child is the hint
+text; the gallery's first child's first child holds one entry per puzzle,
+each entry with its number label first and its status holder second.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from scene_lib import *  # noqa: E402,F401,F403
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
+GM = "/Managers/GameManager"
+SM = "/Managers/SoundManager"
+PUZZLES = 78
+
+
+def top_button(name, icon, x, method, access):
+    return node(name, rect((x, -20), (150, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
+        image(INDIGO_DARK, "roundrect", radius=36),
+        button_comp(bind(method, GM), name=access),
+    ], [
+        node("Icon", rect((0, 18), (90, 90)), [label(icon, 76, WHITE, bold=True)]),
+        node("Caption", rect((0, -55), (150, 44)), [label(access, 30, "#CFCDF5")]),
+    ])
+
+
+def top_bar():
+    counter = node("KeyDisplay", rect((0, -20), (210, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
+        image("#FFE8A3", "roundrect", radius=40, raycast=False),
+    ], [
+        node("Count", rect((30, 0), (100, 100)), [label("2", 72, INK, bold=True)]),
+        node("Bulb", rect((-50, 0), (90, 90)), [emoji_image("💡")]),
+    ])
+    return node("TopBar", rect((0, 0), (0, 210), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
+        image(INDIGO, "rect"),
+    ], [
+        top_button("LevelsButton", "▦", -450, "OnGallery", "Levels"),
+        top_button("MenuButton", "☰", -290, "OnMenu", "Menu"),
+        counter,
+        top_button("HintButton", "?", 130, "OnHint", "Hint"),
+        top_button("SkipButton", "»", 290, "OnSkip", "Skip"),
+        top_button("ReloadButton", "↻", 450, "OnReload", "Reload"),
+    ])
+
+
+def modal(name, body_children, height=760):
+    """A full-screen backdrop (its alpha animated) with a body that pops in."""
+    body = node("Body", rect((0, 60), (920, height), scale=0), [
+        image(WHITE, "roundrect", radius=60),
+    ], body_children)
+    return node(name, rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
+
+
+def close_button(method, y):
+    return text_button("CloseButton", "Close", (0, y), (360, 140), [bind(method, GM)], color=INDIGO, access="Close")
+
+
+def watch_video_button(y):
+    return text_button("WatchVideoButton", "▶  Watch video", (0, y), (560, 150), [bind("WatchVideo", GM)],
+                       color=MINT, access="Watch video")
+
+
+def hint_panel():
+    return modal("HintShowPanel", [
+        node("HintText", rect((0, 40), (800, 420)), [label("", 54, INK)]),
+        node("Title", rect((0, 300), (800, 100)), [label("💡 Hint", 64, INDIGO, bold=True)]),
+        close_button("OnHintShowPanelClose", -270),
+    ])
+
+
+def fail_panel(name, title, text, close_method):
+    return modal(name, [
+        node("Title", rect((0, 290), (820, 110)), [label(title, 62, CORAL, bold=True)]),
+        node("Message", rect((0, 120), (800, 220)), [label(text, 46, INK)]),
+        watch_video_button(-90),
+        close_button(close_method, -270),
+    ])
+
+
+def completion_panel():
+    body = node("Body", rect((0, 40), (940, 900), scale=0), [
+        image(INDIGO, "roundrect", radius=70),
+    ], [
+        node("Title", rect((0, 330), (860, 140)), [label("🎉 Solved!", 84, WHITE, bold=True)]),
+        node("CompletionText", rect((0, 110), (840, 260)), [label("", 56, "#FFE8A3")]),
+        text_button("NextButton", "Next  ▶", (0, -130), (560, 170), [bind("OnNext", GM)], color=MINT, font=64,
+                    access="Next"),
+        text_button("ReplayButton", "↺  Replay", (0, -320), (420, 140), [bind("OnReplay", GM)], color=AMBER,
+                    text_color=INK, font=52, access="Replay"),
+    ])
+    return node("CompletionPanel", rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
+
+
+def gallery_entry(n):
+    return node(f"Entry{n}", rect((0, 0), (180, 200), anchor=(0, 1), pivot=(0, 1)), [
+        image("#EDEBFF", "roundrect", radius=40),
+        button_comp(bind("OnLevel", GM)),
+    ], [
+        node("Number", rect((0, 30), (170, 100)), [label(str(n), 64, INDIGO, bold=True)]),
+        node("Status", rect((0, -55), (70, 70)), [], [node("Image", rect((0, 0), (70, 70)), [emoji_image("🔒")])]),
+    ])
+
+
+def gallery():
+    cols, w, h, gap = 5, 180, 200, 20
+    entries = []
+    for i in range(PUZZLES):
+        e = gallery_entry(i + 1)
+        e["rect"]["pos"] = [(i % cols) * (w + gap), -(i // cols) * (h + gap)]
+        entries.append(e)
+    rows = (PUZZLES + cols - 1) // cols
+    content_h = rows * (h + gap) - gap + 40
+    container = node("Entries", rect((50, 0), (980, content_h), anchor=(0, 1), pivot=(0, 1)), [], entries)
+    viewport = node("Viewport", rect((0, -110), (1080, 1540)), [
+        image("#00000000", "rect"),
+        {"type": "ScrollRect", "content": "Entries"},
+    ], [container])
+    header = node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
+        image(INDIGO, "rect"),
+    ], [
+        node("Title", rect((-200, -20), (560, 120)), [label("Levels", 72, WHITE, bold=True, align="left")]),
+        text_button("CloseButton", "Close", (370, -20), (260, 130), [bind("OnGalleryPanelClose", GM)],
+                    color=INDIGO_DARK, access="Close"),
+        node("Legend", rect((0, -100), (1000, 60)), [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
+    ])
+    notice = node("AllPlayedNotice", rect((0, 720), (980, 150)), [image(MINT, "roundrect", radius=50, raycast=False)], [
+        node("Text", rect(stretch=True), [label("🏆 You have played every puzzle! Pick any to play again.", 44, WHITE,
+                                                 bold=True)]),
+    ])
+    for c in header["children"]:
+        if c["name"] == "Title":
+            c["rect"]["pos"] = [-180, -60]
+        if c["name"] == "CloseButton":
+            c["rect"]["pos"] = [370, -60]
+            c["rect"]["anchor"] = [0.5, 1]
+        if c["name"] == "Legend":
+            c["rect"]["pos"] = [0, -200]
+            c["rect"]["anchor"] = [0.5, 1]
+    for c in header["children"]:
+        if c["name"] == "Title":
+            c["rect"]["anchor"] = [0.5, 1]
+    return node("GalleryPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
+        image(CREAM, "rect"),
+    ], [viewport, header, notice])
+
+
+def switch(name, icon, y, method, container):
+    return node(name, rect((0, y), (760, 180)), [
+        image("#EDEBFF", "roundrect", radius=50),
+        button_comp(bind(method, SM), name=name.replace("Button", "")),
+    ], [
+        node(container, rect((-260, 0), (130, 130)), [emoji_image(icon)], [
+            node("OffMark", rect((0, 0), (150, 150)), [
+                image(CORAL, "line", raycast=False, points=[[0.12, 0.12], [0.88, 0.88]], lineWidth=16)],
+                 active=False),
+        ]),
+        node("Caption", rect((90, 0), (420, 120)), [label(name.replace("Button", ""), 60, INDIGO, bold=True,
+                                                          align="left")]),
+    ])
+
+
+def menu():
+    header = node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
+        image(INDIGO, "rect"),
+    ], [
+        node("Title", rect((-180, -60), (560, 120), anchor=(0.5, 1)), [label("Menu", 72, WHITE, bold=True,
+                                                                              align="left")]),
+        text_button("CloseButton", "Close", (370, -60), (260, 130), [bind("OnMenuPanelClose", GM)],
+                    color=INDIGO_DARK, access="Close", r=rect((370, -60), (260, 130), anchor=(0.5, 1))),
+    ])
+    for c in header["children"]:
+        if c["name"] == "CloseButton":
+            c["rect"] = rect((370, -125), (260, 130), anchor=(0.5, 1))
+        if c["name"] == "Title":
+            c["rect"] = rect((-180, -125), (560, 120), anchor=(0.5, 1))
+    body = node("Switches", rect((0, 250), (800, 700)), [], [
+        switch("SoundButton", "🔊", 220, "OnSoundClick", "SoundIcon"),
+        switch("MusicButton", "🎵", 0, "OnMusicClick", "MusicIcon"),
+        switch("VibrationButton", "📳", -220, "OnVibrationClick", "VibrationIcon"),
+    ])
+    # Room for the share, rate-us and privacy-policy buttons.
+    external = node("ExternalButtons", rect((0, -400), (800, 600)), [], [])
+    footer = node("Footer", rect((0, -820), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
+    return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
+        image(CREAM, "rect"),
+    ], [header, body, external, footer])
+
+
+def not_available():
+    return node("VideoNotAvailable", rect((0, -300), (860, 170), scale=0), [
+        image(INK, "roundrect", radius=60, raycast=False),
+    ], [node("Text", rect(stretch=True), [label("No video is ready right now. Try again soon.", 44, WHITE)])])
+
+
+def managers():
+    sources = ["Music", "Click", "Snap", "Select", "Deselect", "SmallWork", "ValueChange", "Clear", "Slide",
+               "Completion", "Failure"]
+    source_nodes = [node(f"{s}Source", None, [{"type": "AudioSource", "clip": s, **(
+        {"loop": True, "playOnAwake": True} if s == "Music" else {})}]) for s in sources]
+    field = {"Music": "MusicSource", "Click": "ClickSoundSource", "Snap": "SnapSoundSource",
+             "Select": "SelectSoundSource", "Deselect": "DeselectSoundSource", "SmallWork": "SmallWorkSoundSource",
+             "ValueChange": "ValueChangeSoundSource", "Clear": "ClearSoundSource", "Slide": "SlideSoundSource",
+             "Completion": "CompletionSoundSource", "Failure": "FailureSoundSource"}
+    sm = {"type": "SoundManager"}
+    for s in sources:
+        sm[field[s]] = f"/Managers/SoundManager/{s}Source"
+    sm["SoundIconContainer"] = "/Canvas/MenuPanel/Switches/SoundButton/SoundIcon"
+    sm["MusicIconContainer"] = "/Canvas/MenuPanel/Switches/MusicButton/MusicIcon"
+    sm["VibrationIconContainer"] = "/Canvas/MenuPanel/Switches/VibrationButton/VibrationIcon"
+    gm = {
+        "type": "GameManager",
+        "PuzzleHolder": "/Canvas/PuzzleHolder",
+        "canvas": "/Canvas",
+        "Panel": "/Canvas/CompletionPanel",
+        "PS": "/Canvas/Celebration",
+        "RightIndication": "PREFABS/RightIndication",
+        "WrongIndication": "PREFABS/WrongIndication",
+        "DontHaveHints": [49, 51, 53, 57, 70],
+        "KeyDisplay": "/Canvas/TopBar/KeyDisplay",
+        "Locked": {"shape": "emoji", "emoji": "🔒"},
+        "Underway": {"shape": "emoji", "emoji": "🧩"},
+        "Completed": {"shape": "emoji", "emoji": "✅"},
+        "SkipFailPanel": "/Canvas/SkipFailPanel",
+        "HintShowPanel": "/Canvas/HintShowPanel",
+        "HintFailPanel": "/Canvas/HintFailPanel",
+        "GalleryPanel": "/Canvas/GalleryPanel",
+        "MenuPanel": "/Canvas/MenuPanel",
+        "videoNotAvailableText": "/Canvas/VideoNotAvailable",
+        "FireCracker": "/Canvas/FireCracker",
+        "AllPlayedNotice": "/Canvas/GalleryPanel/AllPlayedNotice",
+    }
+    return node("Managers", None, [], [
+        node("SoundManager", None, [sm], source_nodes),
+        node("GameManager", None, [gm]),
+        node("InputController", None, [{"type": "InputController"}]),
+        node("OffsetSetter", None, [{"type": "OffsetSetter", "Point1": "/Canvas/SnapPoint1",
+                                     "Point2": "/Canvas/SnapPoint2"}]),
+    ])
+
+
+def main_scene():
+    canvas = node("Canvas", rect((0, 0), (1080, 1920)), [
+        {"type": "Canvas", "sortingOrder": 0},
+        image(CREAM, "rect", raycast=False),
+    ], [
+        node("PuzzleHolder", rect((0, -105), (1000, 1670))),
+        top_bar(),
+        # Two points one snap radius apart: how near a dropped piece must land.
+        node("SnapPoint1", rect((0, 0), (1, 1))),
+        node("SnapPoint2", rect((110, 0), (1, 1))),
+        completion_panel(),
+        node("Celebration", rect((0, 380), (10, 10)), [{"type": "ParticleEffect"}]),
+        node("FireCracker", rect((-400, -790), (170, 170)), [emoji_image("🎉")]),
+        hint_panel(),
+        fail_panel("HintFailPanel", "Out of hints", "Watch a short video to earn a hint, then try again.",
+                   "OnHintFailPanelClose"),
+        fail_panel("SkipFailPanel", "Not enough hints", "Skipping a puzzle costs 2 hints. Watch a video to earn one.",
+                   "OnSkipFailPanelClose"),
+        not_available(),
+        node("GalleryPanel", None),  # replaced below
+        node("MenuPanel", None),
+    ])
+    kids = canvas["children"]
+    kids[kids.index(next(k for k in kids if k["name"] == "GalleryPanel"))] = gallery()
+    kids[kids.index(next(k for k in kids if k["name"] == "MenuPanel"))] = menu()
+    return node("Main", None, [], [canvas, managers()])
+
+
+def indication(name, glyph, color):
+    return node(name, rect((0, 0), (230, 230), scale=0), [image(color, "circle", raycast=False)], [
+        node("Ring", rect((0, 0), (230, 230)), [image(WHITE, "circle", raycast=False, outline=True, lineWidth=12)]),
+        node("Mark", rect((0, 6), (200, 200)), [label(glyph, 150, WHITE, bold=True)]),
+    ])
+
+
+if __name__ == "__main__":
+    write(os.path.join(ROOT, "scenes", "main.json"), main_scene())
+    write(os.path.join(ROOT, "PREFABS", "RightIndication.json"), indication("RightIndication", "✓", MINT))
+    write(os.path.join(ROOT, "PREFABS", "WrongIndication.json"), indication("WrongIndication", "✗", CORAL))

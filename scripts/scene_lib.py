@@ -1,0 +1,113 @@
+"""Small builders for the game's JSON templates (scene nodes, widgets, bindings).
+
+The templates under assets/ are data; scripts that generate some of them use
+these helpers so every screen shares one palette and one set of widget shapes.
+"""
+import json
+
+# One palette for the whole game.
+INK = "#2E2A4F"          # text on light surfaces
+INDIGO = "#3D3B8E"       # bars and panel bodies
+INDIGO_DARK = "#2A2870"
+CREAM = "#FFF6E9"        # game background
+CARD = "#FFFFFF"         # puzzle card
+MINT = "#34C27A"         # positive buttons
+AMBER = "#FFB84D"        # secondary buttons
+CORAL = "#FF6B6B"        # wrong / danger
+SKY = "#5AA9FF"
+MUTED = "#8C89B8"
+WHITE = "#FFFFFF"
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=None, anchor_min=None, anchor_max=None,
+         pivot=None, scale=None, rot=None, stretch=False):
+    r = {}
+    if stretch:
+        r["stretch"] = True
+    if anchor is not None:
+        r["anchor"] = list(anchor)
+    if anchor_min is not None:
+        r["anchorMin"] = list(anchor_min)
+    if anchor_max is not None:
+        r["anchorMax"] = list(anchor_max)
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    if not stretch or pos != (0, 0):
+        r["pos"] = list(pos)
+    if not stretch or size != (100, 100):
+        r["size"] = list(size) if not stretch or size != (100, 100) else [0, 0]
+    if scale is not None:
+        r["scale"] = [scale, scale, scale] if isinstance(scale, (int, float)) else list(scale)
+    if rot is not None:
+        r["rot"] = rot
+    return r
+
+
+def node(name, r=None, comps=(), children=(), active=True, **extra):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if r:
+        n["rect"] = r
+    if comps:
+        n["components"] = list(comps)
+    if children:
+        n["children"] = list(children)
+    n.update(extra)
+    return n
+
+
+def image(color=WHITE, shape="rect", raycast=True, **sprite):
+    s = {"shape": shape}
+    s.update(sprite)
+    c = {"type": "Image", "color": color, "sprite": s}
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def emoji_image(glyph, raycast=False):
+    return {"type": "Image", "sprite": {"shape": "emoji", "emoji": glyph}, "raycastTarget": raycast}
+
+
+def label(text, size=48, color=INK, align="center", valign="middle", bold=False, wrap=True):
+    c = {"type": "Label", "text": text, "fontSize": size, "color": color}
+    if align != "center":
+        c["align"] = align
+    if valign != "middle":
+        c["valign"] = valign
+    if bold:
+        c["bold"] = True
+    if not wrap:
+        c["wrap"] = False
+    return c
+
+
+def bind(method, target="/", arg=None):
+    b = {"target": target, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button_comp(*bindings, name=None, interactable=True):
+    c = {"type": "Button", "onClick": list(bindings)}
+    if name:
+        c["accessibleName"] = name
+    if not interactable:
+        c["interactable"] = False
+    return c
+
+
+def text_button(name, text, pos, size, bindings, color=MINT, text_color=WHITE, font=56, r=None, access=None):
+    """A rounded button with a centred caption."""
+    return node(name, r or rect(pos, size), [
+        image(color, "roundrect", radius=min(size) * 0.3),
+        button_comp(*bindings, name=access),
+    ], [node("Text", rect(stretch=True), [label(text, font, text_color, bold=True)])])
+
+
+def write(path, doc):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")

@@ -1,0 +1,75 @@
+// The single place that makes sound effects, fires haptic pulses and mutes the
+// music. Eleven feedback operations, each a fixed source and pulse type, gated
+// by the sound and vibration switches; three switch buttons with their icons.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/template/fields.h"
+#include "platform/haptics.h"
+
+namespace qw {
+
+class AudioSource;
+
+class SoundManager : public Component {
+public:
+    static constexpr const char* kTypeName = "SoundManager";
+    std::string_view typeName() const override { return kTypeName; }
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    static SoundManager* instance;
+
+    ObjectId MusicSource;
+    ObjectId ClickSoundSource;
+    ObjectId SnapSoundSource;
+    ObjectId SelectSoundSource;
+    ObjectId DeselectSoundSource;
+    ObjectId SmallWorkSoundSource;
+    ObjectId ValueChangeSoundSource;
+    ObjectId ClearSoundSource;
+    ObjectId SlideSoundSource;
+    ObjectId CompletionSoundSource;
+    ObjectId FailureSoundSource;
+    ObjectId SoundIconContainer;
+    ObjectId MusicIconContainer;
+    ObjectId VibrationIconContainer;
+
+    // Switches, read and written straight through the preference store.
+    std::string Sound() const;
+    void setSound(const std::string& v);
+    std::string Music() const;
+    void setMusic(const std::string& v);
+    std::string Vibration() const;
+    void setVibration(const std::string& v);
+
+    void CallBackForClick();
+    void CallBackForSnap();
+    void CallBackForSelect();
+    void CallBackForDeSelect();
+    void CallBackForSmallWork();
+    void CallBackForValueChange();
+    void CallBackForClear();
+    void CallBackForSlide();
+    void CallBackForCompletion();
+    void CallBackForFailure();
+    void CallBackForHint();
+
+    void OnSoundClick();
+    void OnMusicClick();
+    void OnVibrationClick();
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void feedback(ObjectId source, bool hasPulse, HapticType pulse);
+    void UpdateSound();
+    void UpdateMusic();
+    void UpdateVibration();
+    void setOffMark(ObjectId container, bool visible);
+};
+
+}  // namespace qw

@@ -1,0 +1,228 @@
+// [SECTION] set-up   [SECTION] events   [SECTION] loop
+#include "backends/desktop/desktop_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "backends/desktop/outbox_share.h"
+#include "backends/headless/headless_runtime.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_haptics.h"
+#include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_system.h"
+#include "backends/sdl/sqlite_store.h"
+#include "engine/engine.h"
+#include "engine/ui/widgets.h"
+#include "game/boot.h"
+#include "platform/platform.h"
+
+namespace qw {
+
+namespace {
+
+// A banner that says the phone is upside down, since a desktop has no sensor.
+ObjectId makeUpsideDownBanner(Scene& scene) {
+    GameObject& root = scene.create("DesktopOverlay");
+    root.rect.sizeDelta = {1080, 1920};
+    root.add<Canvas>().sortingOrder = 1000;
+    GameObject& banner = scene.create("UpsideDownBanner", root.id());
+    banner.rect.anchoredPosition = {0, -880};
+    banner.rect.sizeDelta = {1000, 120};
+    auto& img = banner.add<Image>();
+    img.color = Color::rgba8(46, 42, 79, 230);
+    img.sprite.kind = Sprite::Kind::RoundRect;
+    img.sprite.radius = 50;
+    img.raycastTarget = false;
+    GameObject& text = scene.create("Text", banner.id());
+    text.rect.anchorMin = {0, 0};
+    text.rect.anchorMax = {1, 1};
+    text.rect.sizeDelta = {0, 0};
+    auto& l = text.add<Label>();
+    l.text = "Phone upside down — press U to turn it back";
+    l.fontSize = 42;
+    l.color = Color::white();
+    root.setActive(false);
+    return root.id();
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& options) {
+    // -----------------------------------------------------------------------
+    // [SECTION] set-up
+    // -----------------------------------------------------------------------
+    Log log;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+                     "quizzlewick: no display could be opened (%s).\n"
+                     "To play without a window, run a script headless:\n"
+                     "  quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR]\n",
+                     SDL_GetError());
+        return 1;
+    }
+    SDL_InitSubSystem(SDL_INIT_SENSOR);
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+
+    const std::string dataDir = options.dataDir.empty() ? sdlPrefPath("Quizzlewick", "quizzlewick") : options.dataDir;
+    auto prefs = SqlitePreferenceStore::open(dataDir, log);
+    SdlAudioDevice audio(log);
+    SdlHaptics haptics(log);
+    SdlSystemServices system(log, dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/");
+    OutboxShareSheet share(log, dataDir);
+    Platform platform;
+    platform.prefs = prefs.get();
+    platform.audio = &audio;
+    platform.haptics = &haptics;
+    platform.system = &system;
+    platform.share = &share;
+
+    SDL_DisplayMode mode;
+    int winH = 960;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) winH = std::clamp(mode.h * 85 / 100, 480, 1920);
+    const int winW = winH * 9 / 16;
+    SDL_Window* window = SDL_CreateWindow("Quizzlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "quizzlewick: could not open a window (%s). Try --headless --play FILE.\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        Engine engine(log, platform, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir);
+        SdlRenderer painter(log, renderer, engine.loader().assetsDir());
+        registerGameComponents(engine.types());
+        auto sizeCamera = [&] {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            engine.scene().camera().setScreenSize(w, h);
+        };
+        sizeCamera();
+        if (LoadResult r = engine.loadScene(kMainScene); !r) {
+            std::fprintf(stderr, "quizzlewick: the main scene could not be loaded: %s\n", r.error.c_str());
+            exitCode = 1;
+        }
+        const ObjectId banner = makeUpsideDownBanner(engine.scene());
+        SDL_Sensor* sensor = nullptr;
+        for (int i = 0; i < SDL_NumSensors() && !sensor; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor = SDL_SensorOpen(i);
+        bool upsideDownKey = false;
+        std::map<SDL_FingerID, int> fingers;
+
+        // -------------------------------------------------------------------
+        // [SECTION] events
+        // -------------------------------------------------------------------
+        auto toScreen = [&](int x, int y) {
+            int ww = 1, wh = 1, ow = 1, oh = 1;
+            SDL_GetWindowSize(window, &ww, &wh);
+            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            return Vec2{x * float(ow) / ww, y * float(oh) / wh};
+        };
+        bool running = exitCode == 0;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool typing = false;
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeCamera();
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            engine.touches().down(0, toScreen(e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (e.motion.which != SDL_TOUCH_MOUSEID) engine.touches().move(0, toScreen(e.motion.x, e.motion.y));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            engine.touches().up(0, toScreen(e.button.x, e.button.y));
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP: {
+                        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts
+                        int ow = 1, oh = 1;
+                        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+                        const Vec2 p{e.tfinger.x * ow, e.tfinger.y * oh};
+                        if (e.type == SDL_FINGERDOWN) {
+                            int id = 1;
+                            while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
+                            fingers[e.tfinger.fingerId] = id;
+                            engine.touches().down(id, p);
+                        } else if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
+                            if (e.type == SDL_FINGERMOTION) {
+                                engine.touches().move(it->second, p);
+                            } else {
+                                engine.touches().up(it->second, p);
+                                fingers.erase(it);
+                            }
+                        }
+                        break;
+                    }
+                    case SDL_TEXTINPUT: engine.nextInput().typedText += e.text.text; break;
+                    case SDL_KEYDOWN:
+                        if (e.key.keysym.sym == SDLK_BACKSPACE) engine.nextInput().backspace = true;
+                        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                            engine.nextInput().enter = true;
+                        else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing) upsideDownKey = !upsideDownKey;
+                        else if (e.key.keysym.sym == SDLK_F12) {
+                            const std::string shot = dataDir + "/screenshot.png";
+                            painter.draw(engine.scene());
+                            if (painter.savePng(shot)) log.info("screenshot written to " + shot);
+                        }
+                        break;
+                    default: break;
+                }
+            }
+
+            // ---------------------------------------------------------------
+            // [SECTION] loop
+            // ---------------------------------------------------------------
+            Vec3 g{0, upsideDownKey ? 1.f : -1.f, 0};
+            if (sensor && !upsideDownKey) {
+                float v[3] = {0, 0, 0};
+                if (SDL_SensorGetData(sensor, v, 3) == 0) g = {v[0] / SDL_STANDARD_GRAVITY, -v[1] / SDL_STANDARD_GRAVITY,
+                                                               v[2] / SDL_STANDARD_GRAVITY};
+            }
+            engine.nextInput().acceleration = g;
+            if (GameObject* b = engine.scene().get(banner)) b->setActive(upsideDownKey);
+
+            const bool wantText = !engine.scene().focusedField.isNone();
+            if (wantText != typing) {
+                typing = wantText;
+                if (typing) SDL_StartTextInput();
+                else SDL_StopTextInput();
+            }
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt = std::clamp(static_cast<float>((now - last) / freq), 0.0f, 0.1f);
+            last = now;
+            engine.frame(dt, [&] { painter.draw(engine.scene()); });
+            SDL_RenderPresent(renderer);
+
+            // Pace to the target frame rate the game asked for.
+            const int fps = std::max(1, engine.scene().targetFrameRate);
+            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            const double budget = 1.0 / fps;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+        if (sensor) SDL_SensorClose(sensor);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace qw

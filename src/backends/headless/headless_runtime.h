@@ -1,0 +1,86 @@
+// The headless runtime: the real engine and game on a manual clock of fixed
+// frames (1/120 s), with scripted touches, tilt and typing, an in-memory (or
+// --data-dir) store and recorders for sounds, haptics, URLs and shares. It
+// draws only when asked for a screenshot, through SDL's offscreen driver.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backends/headless/headless_system.h"
+#include "backends/headless/recording_audio.h"
+#include "backends/headless/recording_haptics.h"
+#include "backends/headless/recording_share.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+
+namespace qw {
+
+class SdlRenderer;
+
+struct HeadlessOptions {
+    std::string assetsDir;  // "" : the source tree's assets
+    std::string dataDir;    // "" : a fresh temporary folder and an in-memory store
+    bool quiet = true;      // keep debug lines off stderr
+};
+
+class HeadlessRuntime {
+public:
+    static constexpr float kFrame = 1.0f / 120.0f;
+    static constexpr int kWidth = 1080, kHeight = 1920;
+
+    explicit HeadlessRuntime(HeadlessOptions options = {});
+    ~HeadlessRuntime();
+    HeadlessRuntime(const HeadlessRuntime&) = delete;
+    HeadlessRuntime& operator=(const HeadlessRuntime&) = delete;
+
+    // Registers the game's components and loads a scene; "" when it loaded.
+    std::string boot(const std::string& scene = "scenes/main");
+
+    void frames(int n = 1);
+    // Whole frames covering `seconds`.
+    void advance(double seconds);
+    void down(int finger, Vec2 screen) { engine_.touches().down(finger, screen); }
+    void move(int finger, Vec2 screen) { engine_.touches().move(finger, screen); }
+    void up(int finger, Vec2 screen) { engine_.touches().up(finger, screen); }
+    // Down for one frame, then up, then one more frame so the press lands.
+    void tap(Vec2 screen);
+    void tilt(Vec3 g) { engine_.nextInput().acceleration = g; }
+    void type(const std::string& text) { engine_.nextInput().typedText += text; }
+    void enter() { engine_.nextInput().enter = true; }
+    // Draws the current state and writes a PNG; false with a log line if it fails.
+    bool screenshot(const std::string& path);
+
+    Engine& engine() { return engine_; }
+    Scene& scene() { return engine_.scene(); }
+    Log& log() { return log_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    RecordingAudioDevice& audio() { return audio_; }
+    RecordingHaptics& haptics() { return haptics_; }
+    HeadlessSystemServices& system() { return *system_; }
+    RecordingShareSheet& share() { return share_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    bool ensureRenderer();
+
+    Log log_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<PreferenceStore> prefs_;
+    RecordingAudioDevice audio_;
+    RecordingHaptics haptics_;
+    std::unique_ptr<HeadlessSystemServices> system_;
+    RecordingShareSheet share_;
+    Platform platform_;
+    Engine engine_;
+    struct Video;
+    std::unique_ptr<Video> video_;
+};
+
+// The assets folder: an explicit one, else next to the binary's source tree.
+std::string defaultAssetsDir();
+
+}  // namespace qw

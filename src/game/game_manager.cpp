@@ -1,0 +1,602 @@
+// [SECTION] fields and properties   [SECTION] start-up and loading
+// [SECTION] completion   [SECTION] modal panels   [SECTION] hints and skipping
+// [SECTION] gallery and menu
+//
+// Pitfalls: the loading sequence runs alone; a request made while one runs is
+// kept and started when it ends (the latest request wins). The stored puzzle
+// number is read through PuzzleNumber(), which never yields a number without
+// a template, so nothing derived from it can name a missing puzzle.
+#include "game/game_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iomanip>
+#include <sstream>
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/template/loader.h"
+#include "game/prefs_keys.h"
+#include "input/properties.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+
+namespace qw {
+
+GameManager* GameManager::instance = nullptr;
+
+std::string puzzleResourcePath(int n) { return "LEVELS/P" + std::to_string(n); }
+
+// ---------------------------------------------------------------------------
+// [SECTION] fields and properties
+// ---------------------------------------------------------------------------
+
+const FieldTable& GameManager::Fields() {
+    using G = GameManager;
+    static const FieldTable t({
+        field("PuzzleHolder", &G::PuzzleHolder), field("canvas", &G::canvas), field("Panel", &G::Panel),
+        field("PS", &G::PS), field("RightIndication", &G::RightIndication),
+        field("WrongIndication", &G::WrongIndication), field("DontHaveHints", &G::DontHaveHints),
+        field("KeyDisplay", &G::KeyDisplay), field("Locked", &G::Locked), field("Underway", &G::Underway),
+        field("Completed", &G::Completed), field("SkipFailPanel", &G::SkipFailPanel),
+        field("HintShowPanel", &G::HintShowPanel), field("HintFailPanel", &G::HintFailPanel),
+        field("GalleryPanel", &G::GalleryPanel), field("MenuPanel", &G::MenuPanel),
+        field("videoNotAvailableText", &G::videoNotAvailableText), field("FireCracker", &G::FireCracker),
+        field("AllPlayedNotice", &G::AllPlayedNotice)});
+    return t;
+}
+
+const MethodTable* GameManager::methods() const {
+    using G = GameManager;
+    static const MethodTable t({
+        bind<&G::OnReload>("OnReload"), bind<&G::OnReplay>("OnReplay"), bind<&G::OnNext>("OnNext"),
+        bind<&G::OnHint>("OnHint"), bind<&G::OnHintShowPanelClose>("OnHintShowPanelClose"),
+        bind<&G::OnHintFailPanelClose>("OnHintFailPanelClose"), bind<&G::OnSkip>("OnSkip"),
+        bind<&G::OnSkipFailPanelClose>("OnSkipFailPanelClose"), bind<&G::WatchVideo>("WatchVideo"),
+        bind<&G::OnWatchVideo>("OnWatchVideo"), bind<&G::OnGallery>("OnGallery"),
+        bind<&G::OnGalleryPanelClose>("OnGalleryPanelClose"), bind<&G::OnLevel>("OnLevel"),
+        bind<&G::OnMenu>("OnMenu"), bind<&G::OnMenuPanelClose>("OnMenuPanelClose"), bind<&G::RateUs>("RateUs"),
+        bind<&G::gobackfirecracker>("gobackfirecracker"), bind<&G::changeBlur>("changeBlur"),
+        bind<&G::changePosGallery>("changePosGallery"), bind<&G::changePosMenu>("changePosMenu"),
+        bind<&G::Close>("Close")});
+    return &t;
+}
+
+static PreferenceStore& prefs(Scene& s) { return *s.platform().prefs; }
+
+void GameManager::setHintText(const std::string& v) {
+    hintText = v;
+    UpdateHint();
+}
+
+void GameManager::setCompletionText(const std::string& v) {
+    completionText = v;
+    UpdateCompletion();
+}
+
+int GameManager::PuzzleNumber() const {
+    const int stored = prefs(scene()).getInt(keys::kPuzzleNumber, keys::kDefaultPuzzleNumber);
+    return std::clamp(stored, 1, keys::kPuzzleCount);
+}
+
+void GameManager::setPuzzleNumber(int n) {
+    // Only numbers that have a template are ever stored.
+    if (!hasTemplate(n)) {
+        scene().log().error("refusing to store PuzzleNumber " + std::to_string(n) + ": no such puzzle");
+        return;
+    }
+    prefs(scene()).setInt(keys::kPuzzleNumber, n);
+}
+
+int GameManager::HintKey() const { return prefs(scene()).getInt(keys::kHintKey, keys::kDefaultHints); }
+
+void GameManager::setHintKey(int n) {
+    prefs(scene()).setInt(keys::kHintKey, n);
+    KeyDisplayUpdate();
+}
+
+bool GameManager::hasTemplate(int n) const {
+    return n >= 1 && n <= keys::kPuzzleCount && scene().templates() &&
+           scene().templates()->exists(puzzleResourcePath(n));
+}
+
+static Label* firstLabel(Scene& s, ObjectId root) {
+    Label* found = nullptr;
+    s.walkFrom(root, [&](GameObject& o) {
+        if (!found) found = o.get<Label>();
+        return !found;
+    }, true);
+    return found;
+}
+
+static GameObject* childAt(Scene& s, ObjectId id, std::initializer_list<size_t> path) {
+    GameObject* o = s.get(id);
+    for (size_t i : path) o = o ? o->child(i) : nullptr;
+    return o;
+}
+
+void GameManager::UpdateHint() {
+    if (GameObject* o = childAt(scene(), HintShowPanel, {0, 0}))
+        if (auto* l = o->get<Label>()) l->text = hintText;
+}
+
+void GameManager::UpdateCompletion() {
+    if (GameObject* o = childAt(scene(), Panel, {0, 1}))
+        if (auto* l = o->get<Label>()) l->text = completionText;
+}
+
+void GameManager::KeyDisplayUpdate() {
+    if (Label* l = firstLabel(scene(), KeyDisplay)) l->text = std::to_string(HintKey());
+}
+
+void GameManager::click() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+}
+
+void GameManager::slide() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForSlide();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] start-up and loading
+// ---------------------------------------------------------------------------
+
+void GameManager::Start() {
+    prefs(scene()).setInt(keys::kPuzzle1Unlocked, 1);
+    KeyDisplayUpdate();
+    instance = this;
+    const int stored = prefs(scene()).getInt(keys::kPuzzleNumber, keys::kDefaultPuzzleNumber);
+    if (stored != PuzzleNumber())
+        scene().log().warning("stored PuzzleNumber " + std::to_string(stored) + " has no puzzle; playing puzzle " +
+                              std::to_string(PuzzleNumber()) + " instead");
+    startLoad(false);
+    for (ObjectId p : {GalleryPanel, MenuPanel})
+        if (GameObject* o = scene().get(p)) o->rect.anchoredPosition = {-o->size().x, 0};
+    if (GameObject* f = scene().get(FireCracker)) FireCrackerOriginalPos = f->worldPosition();
+    if (GameObject* ps = scene().get(PS)) {
+        const Vec3 p = ps->worldPosition();
+        FireCrackerTargetPos = {p.x, p.y, 0};
+    }
+    if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
+}
+
+void GameManager::OnDestroy() {
+    if (AdsManager::Instance && subscribed_) AdsManager::Instance->onRewardedVideoResult.remove(subscription_);
+    if (instance == this) instance = nullptr;
+}
+
+bool GameManager::isLoading() const { return scene().isRunning(loading_); }
+
+void GameManager::startLoad(bool isReloading) {
+    if (isLoading()) {
+        pendingLoad_ = true;
+        pendingReloading_ = isReloading;
+        return;
+    }
+    loading_ = scene().startSequence(id(), LoadPuzzle(isReloading));
+}
+
+Sequence GameManager::LoadPuzzle(bool isReloading) {
+    Scene& s = scene();
+    if (s.get(loadedPuzzle_) && !isReloading) co_await WaitSeconds{1.0};
+    slide();
+    while (GameObject* p = s.get(loadedPuzzle_)) {
+        if (p->rect.localScale.x <= 0) break;
+        p->rect.localScale = {p->rect.localScale.x - 10.f * s.deltaTime(), 1, 1};
+        co_await EndOfFrame{};
+    }
+    if (s.get(loadedPuzzle_)) s.destroyImmediate(loadedPuzzle_);
+    loadedPuzzle_ = {};
+    loadedNumber_ = 0;
+
+    const int n = PuzzleNumber();
+    LoadResult r = s.templates() ? s.templates()->instantiate(s, puzzleResourcePath(n), PuzzleHolder)
+                                 : LoadResult{{}, "no template loader"};
+    if (r) {
+        loadedPuzzle_ = r.root;
+        loadedNumber_ = n;
+        s.setSiblingIndex(r.root, 0);
+        GameObject* p = s.get(r.root);
+        p->rect.localScale = {0, 1, 1};
+        p->setActive(true);
+        while ((p = s.get(loadedPuzzle_)) && p->rect.localScale.x < 1) {
+            p->rect.localScale = {p->rect.localScale.x + 10.f * s.deltaTime(), 1, 1};
+            co_await EndOfFrame{};
+        }
+        if ((p = s.get(loadedPuzzle_))) {
+            p->rect.localScale = {1, 1, 1};
+            std::vector<Properties*> pieces;
+            s.walkFrom(loadedPuzzle_, [&](GameObject& o) {
+                for (auto& c : o.components())
+                    if (auto* prop = dynamic_cast<Properties*>(c.get())) pieces.push_back(prop);
+                return true;
+            });
+            s.log().debug("Properties initialised: " + std::to_string(pieces.size()));
+            for (Properties* prop : pieces) prop->Initialization();
+            if (AdsManager::Instance) AdsManager::Instance->SetEvent("LoadingPuzzle", "Number", n);
+        }
+    } else {
+        s.log().error("puzzle " + std::to_string(n) + " could not be loaded: " + r.error);
+    }
+
+    if (pendingLoad_) {
+        pendingLoad_ = false;
+        loading_ = s.startSequence(id(), LoadPuzzle(pendingReloading_));
+    }
+}
+
+void GameManager::OnReload() {
+    click();
+    startLoad(true);
+}
+
+void GameManager::OnReplay() {
+    if (!completionShown_) return;  // a second press while the panel closes
+    click();
+    OnCompletionPanelDisappear();
+    startLoad(true);
+}
+
+void GameManager::OnNext() {
+    if (!completionShown_) return;  // a second press must not skip a puzzle
+    if (AdsManager::Instance) AdsManager::Instance->OnLoading();
+    click();
+    OnCompletionPanelDisappear();
+    LoadNextPuzzle();
+}
+
+void GameManager::LoadNextPuzzle() {
+    if (!hasTemplate(PuzzleNumber() + 1)) {
+        onLastPuzzle();
+        return;
+    }
+    setPuzzleNumber(PuzzleNumber() + 1);
+    startLoad(false);
+}
+
+void GameManager::onLastPuzzle() {
+    // Every puzzle has been played: stay on the last one and show the gallery
+    // with a word of congratulation, so the player can revisit any puzzle.
+    if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(true);
+    OnGalleryPanelAppear();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] completion
+// ---------------------------------------------------------------------------
+
+void GameManager::OnCompletion() {
+    const int n = PuzzleNumber();
+    if (AdsManager::Instance) {
+        AdsManager::Instance->OnGameComplete();
+        AdsManager::Instance->SetEvent("CompletePuzzle", "Number", n);
+    }
+    if (SoundManager::instance) SoundManager::instance->CallBackForCompletion();
+    prefs(scene()).setInt(keys::unlocked(n + 1), 1);
+    prefs(scene()).setInt(keys::completed(n), 1);
+    OnCompletionPanelAppear();
+    if (n % 3 == 0) scene().invoke(id(), "RateUs", 1.0f);
+}
+
+void GameManager::RateUs() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowRateUsDialog();
+}
+
+void GameManager::OnCompletionPanelAppear() {
+    completionShown_ = true;
+    GameObject* panel = scene().get(Panel);
+    if (panel) panel->setActive(true);
+    TweenDef fade;
+    fade.target = gameObjectId();
+    fade.kind = TweenKind::Value;
+    fade.from = 0.01f;
+    fade.to = {0.4f, 0, 0};
+    fade.duration = 0.3f;
+    fade.onUpdate = "changeBlur";
+    scene().tween(fade);
+    if (GameObject* body = panel ? panel->child(0) : nullptr) {
+        TweenDef pop;
+        pop.target = body->id();
+        pop.to = {1, 1, 1};
+        pop.duration = 0.2f;
+        pop.delay = 3.2f;
+        pop.curve = Curve::EaseOutBack;
+        scene().tween(pop);
+    }
+    if (scene().get(FireCracker)) {
+        TweenDef fly;
+        fly.target = FireCracker;
+        fly.kind = TweenKind::Move;
+        fly.to = FireCrackerTargetPos;
+        fly.duration = 0.5f;
+        fly.onComplete = "gobackfirecracker";
+        fly.completeTarget = gameObjectId();
+        scene().tween(fly);
+    }
+    if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->Play();
+}
+
+void GameManager::gobackfirecracker() {
+    if (!scene().get(FireCracker)) return;
+    TweenDef back;
+    back.target = FireCracker;
+    back.kind = TweenKind::Move;
+    back.to = FireCrackerOriginalPos;
+    back.duration = 0.5f;
+    back.delay = 0.3f;
+    scene().tween(back);
+}
+
+void GameManager::OnCompletionPanelDisappear() {
+    completionShown_ = false;
+    if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->Stop();
+    closeModal(Panel);
+}
+
+void GameManager::changeBlur(float value) {
+    for (ObjectId id : {Panel, SkipFailPanel, HintShowPanel, HintFailPanel}) {
+        GameObject* p = scene().get(id);
+        if (!p || !p->activeSelf()) continue;
+        if (auto* img = p->get<Image>()) img->color = {1, 1, 1, value};
+        if (value == 0.f) p->setActive(false);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] modal panels
+// ---------------------------------------------------------------------------
+
+void GameManager::openModal(ObjectId id) {
+    GameObject* panel = scene().get(id);
+    if (!panel) return;
+    panel->setActive(true);
+    TweenDef fade;
+    fade.target = gameObjectId();
+    fade.kind = TweenKind::Value;
+    fade.from = 0.01f;
+    fade.to = {0.4f, 0, 0};
+    fade.duration = 0.3f;
+    fade.onUpdate = "changeBlur";
+    scene().tween(fade);
+    if (GameObject* body = panel->child(0)) {
+        TweenDef pop;
+        pop.target = body->id();
+        pop.to = {1, 1, 1};
+        pop.duration = 0.2f;
+        pop.delay = 0.4f;
+        pop.curve = Curve::EaseOutBack;
+        scene().tween(pop);
+    }
+}
+
+void GameManager::closeModal(ObjectId id) {
+    GameObject* panel = scene().get(id);
+    if (!panel) return;
+    TweenDef fade;
+    fade.target = gameObjectId();
+    fade.kind = TweenKind::Value;
+    fade.from = 0.4f;
+    fade.to = {0, 0, 0};
+    fade.duration = 0.3f;
+    fade.delay = 0.3f;
+    fade.onUpdate = "changeBlur";
+    scene().tween(fade);
+    if (GameObject* body = panel->child(0)) {
+        TweenDef shrink;
+        shrink.target = body->id();
+        shrink.to = {0, 0, 0};
+        shrink.duration = 0.2f;
+        shrink.curve = Curve::Linear;
+        scene().tween(shrink);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] hints and skipping
+// ---------------------------------------------------------------------------
+
+void GameManager::OnHint() {
+    click();
+    const int n = PuzzleNumber();
+    if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end()) {
+        OnHintShowPanelAppear();
+    } else if (HintKey() < 1) {
+        OnHintFailPanelAppear();
+    } else {
+        setHintKey(HintKey() - 1);
+        OnHintShowPanelAppear();
+    }
+}
+
+void GameManager::OnSkip() {
+    click();
+    if (HintKey() < 2) {
+        OnSkipFailPanelAppear();
+        return;
+    }
+    if (!hasTemplate(PuzzleNumber() + 1)) {  // nothing after the last puzzle: nothing to pay for
+        onLastPuzzle();
+        return;
+    }
+    setHintKey(HintKey() - 2);
+    setPuzzleNumber(PuzzleNumber() + 1);
+    prefs(scene()).setInt(keys::unlocked(PuzzleNumber()), 1);
+    startLoad(true);
+}
+
+void GameManager::OnHintShowPanelClose() {
+    click();
+    OnHintShowPanelDisappear();
+}
+
+void GameManager::OnHintFailPanelClose() {
+    click();
+    OnHintFailPanelDisappear();
+}
+
+void GameManager::OnSkipFailPanelClose() {
+    click();
+    OnSkipFailPanelDisappear();
+}
+
+void GameManager::OnWatchVideo() {
+    click();
+    setHintKey(HintKey() + 1);
+}
+
+void GameManager::WatchVideo() {
+    AdsManager* ads = AdsManager::Instance;
+    if (!ads || !ads->HasRewardedVideo()) {
+        NotAvailable();
+        return;
+    }
+    if (!subscribed_ || !ads->onRewardedVideoResult.contains(subscription_)) {
+        subscription_ = ads->onRewardedVideoResult.add(
+            [this](RewardType t, float amount) { Instance_onRewardedVideoResult(t, amount); });
+        subscribed_ = true;
+    }
+    ads->ShowRewardedVideo(RewardType::hint, 1);
+}
+
+void GameManager::Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount) {
+    if (rewardType != RewardType::hint) return;
+    setHintKey(HintKey() + static_cast<int>(RewardAmount));
+    std::ostringstream amount;
+    amount << std::setprecision(7) << RewardAmount;
+    if (AdsManager::Instance)
+        AdsManager::Instance->ShowDialogBox("AddHints", "Hint..!", "You have received " + amount.str() + " hint", "OK", "");
+}
+
+void GameManager::NotAvailable() {
+    GameObject* notice = scene().get(videoNotAvailableText);
+    if (!notice) return;
+    notice->setActive(true);
+    notice->rect.localScale = {0, 0, 0};
+    TweenDef grow;
+    grow.target = notice->id();
+    grow.to = {1, 1, 0};
+    grow.duration = 0.5f;
+    grow.curve = Curve::EaseOutBack;
+    scene().tween(grow);
+    scene().invoke(id(), "Close", 1.0f);
+}
+
+void GameManager::Close() {
+    if (!scene().get(videoNotAvailableText)) return;
+    TweenDef shrink;
+    shrink.target = videoNotAvailableText;
+    shrink.to = {0, 0, 0};
+    shrink.duration = 0.5f;
+    shrink.curve = Curve::EaseOutBack;
+    scene().tween(shrink);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] gallery and menu
+// ---------------------------------------------------------------------------
+
+void GameManager::OnGalleryRefresh() {
+    GameObject* container = childAt(scene(), GalleryPanel, {0, 0});
+    if (!container) return;
+    PreferenceStore& p = prefs(scene());
+    for (size_t i = 0; i < container->childCount(); ++i) {
+        GameObject* entry = container->child(i);
+        const int n = static_cast<int>(i) + 1;
+        if (GameObject* text = entry->child(0))
+            if (auto* l = text->get<Label>()) l->text = std::to_string(n);
+        Image* status = nullptr;
+        if (GameObject* holder = entry->child(1))
+            if (GameObject* img = holder->child(0)) status = img->get<Image>();
+        auto* button = entry->get<Button>();
+        const bool unlocked = p.getInt(keys::unlocked(n), 0) != 0;
+        if (status) status->sprite = !unlocked ? Locked : (p.getInt(keys::completed(n), 0) == 1 ? Completed : Underway);
+        if (button) button->interactable = unlocked;
+    }
+}
+
+void GameManager::slidePanel(ObjectId id, const char* update, bool in) {
+    GameObject* panel = scene().get(id);
+    if (!panel) return;
+    const float w = panel->size().x;
+    TweenDef t;
+    t.target = gameObjectId();
+    t.kind = TweenKind::Value;
+    t.from = in ? -w : 0;
+    t.to = {in ? 0 : -w, 0, 0};
+    t.duration = 0.3f;
+    t.onUpdate = update;
+    scene().tween(t);
+}
+
+void GameManager::OnGallery() {
+    click();
+    OnGalleryPanelAppear();
+}
+
+void GameManager::OnGalleryPanelAppear() {
+    slide();
+    OnGalleryRefresh();
+    slidePanel(GalleryPanel, "changePosGallery", true);
+}
+
+void GameManager::OnGalleryPanelClose() {
+    click();
+    OnGalleryPanelDisappear();
+}
+
+void GameManager::OnGalleryPanelDisappear() {
+    slide();
+    slidePanel(GalleryPanel, "changePosGallery", false);
+    if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
+}
+
+void GameManager::changePosGallery(float value) {
+    if (GameObject* p = scene().get(GalleryPanel)) p->rect.anchoredPosition = {value, 0};
+}
+
+void GameManager::changePosMenu(float value) {
+    if (GameObject* p = scene().get(MenuPanel)) p->rect.anchoredPosition = {value, 0};
+}
+
+void GameManager::OnLevel() {
+    GameObject* entry = scene().get(scene().selectedObject);
+    GameObject* text = entry ? entry->child(0) : nullptr;
+    Label* label = text ? text->get<Label>() : nullptr;
+    int n = 0;
+    if (label) {
+        const std::string& t = label->text;
+        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+        if (ec != std::errc() || ptr != t.data() + t.size()) n = 0;
+    }
+    if (!hasTemplate(n)) {
+        scene().log().error("gallery entry without a puzzle number was pressed");
+        return;
+    }
+    setPuzzleNumber(n);
+    OnGalleryPanelClose();
+    startLoad(false);
+}
+
+void GameManager::OnMenu() {
+    if (AdsManager::Instance) AdsManager::Instance->OnSettingsScreen();
+    click();
+    OnMenuPanelAppear();
+}
+
+void GameManager::OnMenuPanelAppear() {
+    slide();
+    slidePanel(MenuPanel, "changePosMenu", true);
+}
+
+void GameManager::OnMenuPanelClose() {
+    click();
+    OnMenuPanelDisappear();
+}
+
+void GameManager::OnMenuPanelDisappear() {
+    slide();
+    slidePanel(MenuPanel, "changePosMenu", false);
+}
+
+}  // namespace qw

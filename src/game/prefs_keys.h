@@ -1,0 +1,26 @@
+// Everything the game remembers between runs: the preference keys, their
+// defaults and how the per-puzzle keys are spelled.
+#pragma once
+
+#include <string>
+
+namespace qw::keys {
+
+inline constexpr const char* kPuzzleNumber = "PuzzleNumber";  // int, default 1
+inline constexpr const char* kHintKey = "HintKey";            // int, default 2
+inline constexpr const char* kRateUsPressed = "RateUsPressed";  // "true" once accepted, default "false"
+inline constexpr const char* kSoundIs = "SoundIs";            // "ON"/"OFF", default "ON"
+inline constexpr const char* kMusicIs = "MusicIs";
+inline constexpr const char* kVibrationIs = "VibrationIs";
+inline constexpr const char* kPuzzle1Unlocked = "PuzzleNumber1IsUnlocked";
+
+inline constexpr int kDefaultPuzzleNumber = 1;
+inline constexpr int kDefaultHints = 2;
+inline constexpr int kPuzzleCount = 78;
+
+// "PuzzleNumber" + n + "IsUnlocked": non-zero unlocks puzzle n in the gallery.
+inline std::string unlocked(int n) { return "PuzzleNumber" + std::to_string(n) + "IsUnlocked"; }
+// "PuzzleNumber" + n + "IsCompleted": exactly 1 marks puzzle n solved.
+inline std::string completed(int n) { return "PuzzleNumber" + std::to_string(n) + "IsCompleted"; }
+
+}  // namespace qw::keys

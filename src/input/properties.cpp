@@ -1,0 +1,51 @@
+#include "input/properties.h"
+
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+float Properties::OT_Offset = 0;
+
+const FieldTable& Properties::Fields() {
+    static const FieldTable t({
+        field("Draggable", &Properties::Draggable), field("Zoomable", &Properties::Zoomable),
+        field("Tapable", &Properties::Tapable), field("OriginalPosition", &Properties::OriginalPosition),
+        field("HasTargetPosition", &Properties::HasTargetPosition), field("Target", &Properties::Target),
+        field("HasReachedTarget", &Properties::HasReachedTarget), field("TargetPosition", &Properties::TargetPosition),
+        field("OriginalZoom", &Properties::OriginalZoom), field("TargetZoom", &Properties::TargetZoom),
+        field("ZoomSpeed", &Properties::ZoomSpeed), field("RequiredNumberOfTaps", &Properties::RequiredNumberOfTaps),
+        field("NeedsToBeSelected", &Properties::NeedsToBeSelected), field("IntegerValue", &Properties::IntegerValue),
+        field("StringValue", &Properties::StringValue), field("TrueColor", &Properties::TrueColor),
+        field("Objects", &Properties::Objects), field("Reference", &Properties::Reference)});
+    return t;
+}
+
+void Properties::Initialization() {
+    OriginalPosition = gameObject().worldPosition();
+    if (HasTargetPosition) {
+        if (GameObject* target = scene().get(Target)) TargetPosition = target->worldPosition();
+    }
+    // Set the collider up anew for the piece at its full-size placement.
+    if (auto* box = gameObject().get<BoxCollider2D>()) {
+        box->enabled = false;
+        box->enabled = true;
+    }
+}
+
+const FieldTable& OffsetSetter::Fields() {
+    static const FieldTable t({field("Point1", &OffsetSetter::Point1), field("Point2", &OffsetSetter::Point2)});
+    return t;
+}
+
+void OffsetSetter::Start() {
+    GameObject* a = scene().get(Point1);
+    GameObject* b = scene().get(Point2);
+    if (!a || !b) {
+        scene().log().warning("OffsetSetter on " + gameObject().path() + " is missing a reference point");
+        return;
+    }
+    Properties::OT_Offset = distance(a->worldPosition(), b->worldPosition());
+}
+
+}  // namespace qw

@@ -1,0 +1,252 @@
+// [SECTION] creation and fields   [SECTION] feedback   [SECTION] Check
+// [SECTION] number parse and upper case
+#include "puzzles/contract.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include <utf8proc.h>
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/template/loader.h"
+#include "engine/ui/widgets.h"
+#include "game/game_manager.h"
+#include "input/properties.h"
+
+namespace qw {
+
+// ---------------------------------------------------------------------------
+// [SECTION] creation and fields
+// ---------------------------------------------------------------------------
+
+const FieldTable& PuzzleController::Fields() {
+    using P = PuzzleController;
+    static const FieldTable t({
+        field("IndicationAppearingPlace", &P::IndicationAppearingPlace), field("ContinueButton", &P::ContinueButton),
+        field("ObjectsToClose", &P::ObjectsToClose), field("Result", &P::Result), field("Results", &P::Results)});
+    return t;
+}
+
+const MethodTable* PuzzleController::methods() const {
+    using P = PuzzleController;
+    static const MethodTable t({bind<&P::Check>("Check"), bind<&P::ReScale>("ReScale"),
+                                bind<&P::DelayedCall>("DelayedCall"), bind<&P::ShowResult>("ShowResult")});
+    return &t;
+}
+
+void PuzzleController::Start() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) {
+        scene().log().error(std::string(typeName()) + " started without a game manager");
+        return;
+    }
+    gm->setHintText(info_.hint);
+    gm->setCompletionText(info_.completion);
+    Panel = gm->Panel;
+    PS = gm->PS;
+    if (info_.copies == Copies::Feedback || info_.copies == Copies::CanvasAndFeedback) {
+        RightIndication = gm->RightIndication;
+        WrongIndication = gm->WrongIndication;
+    }
+    if (info_.copies == Copies::CanvasAndFeedback || info_.copies == Copies::CanvasPanelPS) canvas = gm->canvas;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] feedback
+// ---------------------------------------------------------------------------
+
+Vec3 PuzzleController::placeOf(ObjectId id) const {
+    const GameObject* o = scene().get(id);
+    return o ? o->worldPosition() : gameObject().worldPosition();
+}
+
+ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete) {
+    if (tpl.empty() || !scene().templates()) return {};
+    LoadResult r = scene().templates()->instantiate(scene(), tpl.path, gameObjectId());
+    if (!r) return {};
+    scene().get(r.root)->setWorldPosition(at);
+    TweenDef grow;
+    grow.target = r.root;
+    grow.to = {1, 1, 1};
+    grow.duration = 0.2f;
+    grow.onComplete = onComplete;
+    grow.completeTarget = gameObjectId();
+    if (std::string_view(onComplete) == "ReScale") grow.completeArg = r.root;
+    scene().tween(grow);
+    return r.root;
+}
+
+ObjectId PuzzleController::RightFeedback(Vec3 at) { return spawnIndication(RightIndication, at, "Check"); }
+ObjectId PuzzleController::RightFeedback() { return RightFeedback(placeOf(IndicationAppearingPlace)); }
+
+ObjectId PuzzleController::WrongFeedback(Vec3 at, bool silent) {
+    if (!silent && SoundManager::instance) SoundManager::instance->CallBackForFailure();
+    return spawnIndication(WrongIndication, at, "ReScale");
+}
+ObjectId PuzzleController::WrongFeedback(bool silent) { return WrongFeedback(placeOf(IndicationAppearingPlace), silent); }
+
+void PuzzleController::ReScale(ObjectId go) {
+    if (!scene().get(go)) return;
+    TweenDef shrink;
+    shrink.target = go;
+    shrink.to = {0, 0, 0};
+    shrink.duration = 0.2f;
+    shrink.delay = 0.2f;
+    scene().tween(shrink);
+    scene().destroy(go, 0.4f);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Check
+// ---------------------------------------------------------------------------
+
+void PuzzleController::DisappearTheObjects() {
+    for (ObjectId id : ObjectsToClose)
+        if (GameObject* o = scene().get(id)) o->setActive(false);
+}
+
+void PuzzleController::PopUpContinueButton() {
+    if (!scene().get(ContinueButton)) return;
+    TweenDef grow;
+    grow.target = ContinueButton;
+    grow.to = {1, 1, 1};
+    grow.duration = 0.5f;
+    grow.delay = info_.continueDelay;
+    scene().tween(grow);
+}
+
+void PuzzleController::ShowResult() {
+    // A second Check schedules past the end; those calls reveal nothing.
+    if (index >= 0 && index < static_cast<int>(Results.size())) {
+        if (GameObject* o = scene().get(Results[static_cast<size_t>(index)])) {
+            if (info_.reveal == Reveal::ResultScheduleGreen) {
+                if (auto* img = o->get<Image>()) img->color = Color::green();
+            } else {
+                o->setActive(true);
+            }
+        }
+    }
+    ++index;
+}
+
+void PuzzleController::DelayedCall() {
+    if (GameManager::instance) GameManager::instance->OnCompletion();
+    if (info_.finish == Finish::Continue && scene().get(ContinueButton)) {
+        TweenDef shrink;
+        shrink.target = ContinueButton;
+        shrink.to = {0, 0, 0};
+        shrink.duration = 0.5f;
+        scene().tween(shrink);
+    }
+}
+
+void PuzzleController::Check() {
+    Scene& s = scene();
+    auto tweenTo = [&](ObjectId target, TweenKind kind, Vec3 to, float duration, float delay = 0) {
+        TweenDef t;
+        t.target = target;
+        t.kind = kind;
+        t.to = to;
+        t.duration = duration;
+        t.delay = delay;
+        s.tween(t);
+    };
+    switch (info_.reveal) {
+        case Reveal::None: break;
+        case Reveal::ShowResult:
+            DisappearTheObjects();
+            if (GameObject* r = s.get(Result)) r->setActive(true);
+            break;
+        case Reveal::GrowResult:
+            DisappearTheObjects();
+            tweenTo(Result, TweenKind::Scale, {1, 1, 1}, 1.0f);
+            break;
+        case Reveal::TurnResult:
+            DisappearTheObjects();
+            tweenTo(Result, TweenKind::Rotate, {0, 0, 180}, 1.0f);
+            break;
+        case Reveal::MirrorResults:
+            DisappearTheObjects();
+            for (ObjectId r : Results) {
+                tweenTo(r, TweenKind::Scale, {-1, 1, 1}, 0.4f);
+                if (auto* p = s.getComponent<Properties>(r)) tweenTo(r, TweenKind::Move, p->TargetPosition, 0.6f, 0.4f);
+            }
+            break;
+        case Reveal::ActivateResults:
+            for (ObjectId r : Results)
+                if (GameObject* o = s.get(r)) o->setActive(true);
+            break;
+        case Reveal::ResultSchedule:
+        case Reveal::ResultScheduleGreen:
+            for (size_t i = 0; i < Results.size(); ++i) s.invoke(id(), "ShowResult", 0.3f * static_cast<float>(i));
+            break;
+        case Reveal::Family: reveal(); break;
+    }
+    switch (info_.finish) {
+        case Finish::Immediate:
+            if (GameManager::instance) GameManager::instance->OnCompletion();
+            break;
+        case Finish::Timed: s.invoke(id(), "DelayedCall", info_.finishDelay); break;
+        case Finish::Continue:
+            if (Confirmation) PopUpContinueButton();
+            break;
+        case Finish::Custom: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] number parse and upper case
+// ---------------------------------------------------------------------------
+
+std::optional<int> PuzzleController::parseNumber(const std::string& text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    size_t b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    if (b == e) return std::nullopt;
+    bool negative = false;
+    if (text[b] == '+' || text[b] == '-') {
+        negative = text[b] == '-';
+        ++b;
+    }
+    if (b == e) return std::nullopt;
+    int64_t value = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t(INT32_MAX) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string PuzzleController::upper(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
+    while (left > 0) {
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+        if (n <= 0) {  // not UTF-8: keep the byte as it is
+            out.push_back(static_cast<char>(*p));
+            ++p;
+            --left;
+            continue;
+        }
+        p += n;
+        left -= n;
+        if (cp == 0x00DF) {  // sharp s has no single capital
+            out += "SS";
+            continue;
+        }
+        utf8proc_uint8_t buf[4];
+        const auto len = utf8proc_encode_char(utf8proc_toupper(cp), buf);
+        out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
+    }
+    return out;
+}
+
+}  // namespace qw

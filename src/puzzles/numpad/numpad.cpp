@@ -1,0 +1,134 @@
+#include "puzzles/numpad/numpad.h"
+
+#include <array>
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "input/properties.h"
+#include "puzzles/catalog.h"
+
+namespace qw {
+
+namespace {
+
+// Strictly above this y reading (in g) the phone counts as upside down.
+constexpr float kUpsideDown = 0.6f;
+
+const std::array<PuzzleInfo, 79>& infos() {
+    static const auto a = [] {
+        std::array<PuzzleInfo, 79> r{};
+        auto row = [&](int n, Reveal reveal, Finish finish, float delay) {
+            const PuzzleTexts& t = puzzleTexts(n);
+            r[static_cast<size_t>(n)] = {n, t.hint, t.completion, Copies::Feedback, reveal, finish, delay, 1.5f};
+        };
+        row(42, Reveal::ResultScheduleGreen, Finish::Timed, 1.5f);
+        row(43, Reveal::ResultSchedule, Finish::Continue, 0);
+        row(68, Reveal::None, Finish::Continue, 0);
+        return r;
+    }();
+    return a;
+}
+
+SoundManager* sounds() { return SoundManager::instance; }
+
+std::string keyName(Scene& s) {
+    GameObject* key = s.get(s.selectedObject);
+    return key ? key->name : std::string();
+}
+
+}  // namespace
+
+const PuzzleInfo& NumberPadController::row(int n) { return infos()[static_cast<size_t>(n)]; }
+const PuzzleInfo& UpsideDownPadController::row(int n) { return infos()[static_cast<size_t>(n)]; }
+
+void registerNumberPadPuzzles(ComponentTypes& types) {
+    registerPuzzle<42, NumberPadController>(types);
+    registerPuzzle<43, NumberPadController>(types);
+    registerPuzzle<68, UpsideDownPadController>(types);
+}
+
+const FieldTable& NumberPadController::Fields() {
+    static const FieldTable t({}, &PuzzleController::Fields());
+    return t;
+}
+
+const MethodTable* NumberPadController::methods() const {
+    using N = NumberPadController;
+    static const MethodTable t({bind<&N::SelectNumber>("SelectNumber"), bind<&N::ClearNumber>("ClearNumber"),
+                                bind<&N::CheckText>("CheckText")},
+                               PuzzleController::methods());
+    return &t;
+}
+
+void NumberPadController::SelectNumber(Label* label) {
+    if (!label) return;
+    if (sounds()) sounds()->CallBackForClick();
+    if (label->text == "0") label->text.clear();
+    label->text += keyName(scene());
+    // A cleared pad never keeps a "0" in front: pressing 0 on it leaves "0".
+    if (label->text.empty()) label->text = "0";
+}
+
+void NumberPadController::ClearNumber(Label* label) {
+    if (!label) return;
+    if (sounds()) sounds()->CallBackForClear();
+    label->text = "0";
+}
+
+void NumberPadController::CheckText(Label* label) {
+    if (!label) return;
+    const auto n = parseNumber(upper(label->text));
+    if (!n) return;  // not a number (too long for 32 bits): not judged
+    const Properties* p = label->gameObject().get<Properties>();
+    if (p && *n == p->IntegerValue) {
+        RightFeedback();
+    } else {
+        WrongFeedback();
+        label->text = "0";
+    }
+}
+
+const FieldTable& UpsideDownPadController::Fields() {
+    static const FieldTable t({field("text", &UpsideDownPadController::text)}, &PuzzleController::Fields());
+    return t;
+}
+
+const MethodTable* UpsideDownPadController::methods() const {
+    using U = UpsideDownPadController;
+    static const MethodTable t({bind<&U::SelectNumber>("SelectNumber"), bind<&U::ClearNumber>("ClearNumber")},
+                               PuzzleController::methods());
+    return &t;
+}
+
+void UpsideDownPadController::SelectNumber(Label* label) {
+    if (!label) return;
+    if (sounds()) sounds()->CallBackForClick();
+    label->text += keyName(scene());
+}
+
+void UpsideDownPadController::ClearNumber(Label* label) {
+    if (!label) return;
+    if (sounds()) sounds()->CallBackForClear();
+    label->text = "0";
+}
+
+bool UpsideDownPadController::upsideDown() const { return scene().input().acceleration.y > kUpsideDown; }
+
+void UpsideDownPadController::Update() {
+    const auto* display = scene().getComponent<Label>(text);
+    const auto* p = scene().getComponent<Properties>(text);
+    if (!display || !p || display->text != p->StringValue) return;
+    if (upsideDown() && waitHandle.isNone()) waitHandle = scene().startSequence(id(), Waiting());
+}
+
+Sequence UpsideDownPadController::Waiting() {
+    co_await WaitSeconds{1.0};
+    if (upsideDown()) {
+        RightFeedback();  // the handle stays set: the puzzle never waits again
+    } else {
+        waitHandle = {};
+    }
+}
+
+}  // namespace qw

@@ -1,0 +1,58 @@
+// Puzzles answered with on-screen buttons: a number spinner stepped with left
+// and right (OnLeft, OnRight, OnClear, CheckText on its label), and puzzle
+// 36's clock, whose four digits must spell the phone's current time.
+#pragma once
+
+#include <vector>
+
+#include "engine/sequence.h"
+#include "puzzles/contract.h"
+
+namespace qw {
+
+class Label;
+
+class SpinnerController : public PuzzleController {
+public:
+    explicit SpinnerController(const PuzzleInfo& info) : PuzzleController(info) {}
+    static const PuzzleInfo& row(int n);
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    ObjectId NeedsToChange;  // puzzle 32: the label the reveal sets to "6"
+
+    void OnLeft(Label* label);
+    void OnRight(Label* label);
+    void OnClear(Label* label);
+    void CheckText(Label* label);
+
+protected:
+    void reveal() override;
+
+private:
+    bool silent() const { return info().number == 29; }
+    Sequence AppearTheObjects();
+};
+
+class ClockController : public PuzzleController {
+public:
+    explicit ClockController(const PuzzleInfo& info) : PuzzleController(info) {}
+    static const PuzzleInfo& row(int n);
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    std::vector<ObjectId> texts;  // hour tens, hour units, minute tens, minute units
+
+    void OnButtonClick();
+    void OnClear();
+    void CheckText();
+    // The time the labels must spell now: 12-hour hours (0 to 12) and minutes.
+    std::string expectedTime() const;
+
+private:
+    void resetLabels();
+};
+
+void registerSpinnerPuzzles(ComponentTypes& types);
+
+}  // namespace qw
