@@ -30,11 +30,11 @@ def top_button(name, icon, x, method, access):
 
 
 def top_bar():
-    counter = node("KeyDisplay", rect((0, -20), (210, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
+    counter = node("KeyDisplay", rect((-95, -20), (200, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
         image("#FFE8A3", "roundrect", radius=40, raycast=False),
     ], [
-        node("Count", rect((30, 0), (100, 100)), [label("2", 72, INK, bold=True)]),
-        node("Bulb", rect((-50, 0), (90, 90)), [emoji_image("💡")]),
+        node("Count", rect((35, 0), (100, 100)), [label("2", 72, INK, bold=True)]),
+        node("Bulb", rect((-45, 0), (90, 90)), [emoji_image("💡")]),
     ])
     return node("TopBar", rect((0, 0), (0, 210), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
         image(INDIGO, "rect"),
@@ -118,7 +118,7 @@ def gallery():
     container = node("Entries", rect((50, 0), (980, content_h), anchor=(0, 1), pivot=(0, 1)), [], entries)
     viewport = node("Viewport", rect((0, -110), (1080, 1540)), [
         image("#00000000", "rect"),
-        {"type": "ScrollRect", "content": "Entries"},
+        {"type": "ScrollRect", "content": "/Canvas/GalleryPanel/Viewport/Entries"},
     ], [container])
     header = node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
         image(INDIGO, "rect"),
@@ -255,7 +255,8 @@ def main_scene():
         node("SnapPoint2", rect((110, 0), (1, 1))),
         completion_panel(),
         node("Celebration", rect((0, 380), (10, 10)), [{"type": "ParticleEffect"}]),
-        node("FireCracker", rect((-400, -790), (170, 170)), [emoji_image("🎉")]),
+        # At rest just outside the bottom-left corner; it flies in to the celebration.
+        node("FireCracker", rect((-640, -1060), (170, 170)), [emoji_image("🎉")]),
         hint_panel(),
         fail_panel("HintFailPanel", "Out of hints", "Watch a short video to earn a hint, then try again.",
                    "OnHintFailPanelClose"),

@@ -1,0 +1,21 @@
+// Shared fixtures: a headless game booted on the main scene, with helpers to
+// find things on screen and press them as a player would.
+#pragma once
+
+#include <string>
+
+#include "backends/headless/headless_runtime.h"
+#include "engine/ui/widgets.h"
+
+namespace qw::test {
+
+// The centre of an object on the 1080 x 1920 headless screen.
+Vec2 screenCentre(HeadlessRuntime& rt, ObjectId id);
+// The topmost visible, interactable element with this accessible name, or none.
+ObjectId findByName(HeadlessRuntime& rt, const std::string& name);
+// Taps the element's centre; false when there is none.
+bool press(HeadlessRuntime& rt, const std::string& name);
+// A build-folder path for test output (screenshots).
+std::string outputPath(const std::string& file);
+
+}  // namespace qw::test
