@@ -279,7 +279,32 @@ def indication(name, glyph, color):
     ])
 
 
+def answer_bar():
+    """The typed-answer widgets: a text field and a Submit button, both
+    submitting to the puzzle's CheckText; Enter submits too."""
+    field = node("Field", rect((-130, 0), (620, 150)), [
+        image("#F3F1FF", "roundrect", radius=40),
+        {"type": "InputField", "placeholder": "Type your answer", "fontSize": 60, "textColor": INK,
+         "onSubmit": [bind("CheckText", "/", "Field")]},
+        {"type": "Properties"},
+    ], [node("Frame", rect((0, 0), (620, 150)), [image(INDIGO, "roundrect", raycast=False, radius=40,
+                                                         outline=True, lineWidth=6)])])
+    submit = text_button("Submit", "Submit", (340, 0), (280, 150), [bind("CheckText", "/", "Field")], color=MINT,
+                         font=54)
+    return node("AnswerBar", rect((0, -560), (940, 160)), [], [field, submit])
+
+
+def continue_button():
+    """Hidden at scale zero until the puzzle's reveal pops it up."""
+    b = text_button("ContinueButton", "Continue", (0, -720), (520, 150), [bind("DelayedCall")], color=INDIGO,
+                    font=58)
+    b["rect"]["scale"] = [0, 0, 0]
+    return b
+
+
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "main.json"), main_scene())
     write(os.path.join(ROOT, "PREFABS", "RightIndication.json"), indication("RightIndication", "✓", MINT))
     write(os.path.join(ROOT, "PREFABS", "WrongIndication.json"), indication("WrongIndication", "✗", CORAL))
+    write(os.path.join(ROOT, "PREFABS", "AnswerBar.json"), answer_bar())
+    write(os.path.join(ROOT, "PREFABS", "ContinueButton.json"), continue_button())

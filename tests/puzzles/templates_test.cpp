@@ -1,0 +1,31 @@
+// Every puzzle template loads into the real game without a rejected line and
+// is drawn; the pictures land in the build folder for a look.
+#include <gtest/gtest.h>
+
+#include "game/game_manager.h"
+#include "game/prefs_keys.h"
+#include "support/test_support.h"
+
+namespace qw {
+
+class EveryPuzzle : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryPuzzle, LoadsIntoTheGame) {
+    const int n = GetParam();
+    HeadlessRuntime rt;
+    rt.prefs().setInt(keys::kPuzzleNumber, n);
+    ASSERT_EQ(rt.boot(), "");
+    rt.advance(0.4);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::instance->loadedPuzzleNumber(), n);
+    EXPECT_FALSE(rt.log().contains("rejected")) << rt.log().lines().back();
+    EXPECT_FALSE(GameManager::instance->HintText().empty());
+    if (std::getenv("QW_SCREENSHOTS")) {
+        EXPECT_TRUE(rt.screenshot(test::outputPath("P" + std::to_string(n) + ".png")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EveryPuzzle, ::testing::Range(1, 79),
+                         [](const auto& info) { return "P" + std::to_string(info.param); });
+
+}  // namespace qw
