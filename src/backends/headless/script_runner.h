@@ -4,7 +4,11 @@
 // could not be read (unknown command, bad argument), naming the line.
 #pragma once
 
+#include <iosfwd>
 #include <string>
+
+#include "backends/headless/headless_runtime.h"
+#include "backends/headless/script.h"
 
 namespace qw {
 
@@ -15,6 +19,50 @@ struct ScriptOptions {
     std::string assetsDir;       // "" : the source tree's assets
 };
 
+// Reads and plays options.file; failures go to stderr, `dump` to stdout.
 int runScript(const ScriptOptions& options);
+int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err);
+
+// Plays parsed commands on a runtime that has not booted yet; the game boots
+// at the first command that is not a preference. Tests use it to look at the
+// runtime afterwards.
+class ScriptRunner {
+public:
+    ScriptRunner(HeadlessRuntime& runtime, std::string file, std::string screenshotsDir, std::ostream& out);
+
+    // 0 when every command ran and every expectation held; 1 at the first
+    // that did not, with failure() saying "FILE:LINE: " and what and why.
+    int run(const Script& script);
+    const std::string& failure() const { return failure_; }
+    bool booted() const { return booted_; }
+
+private:
+    bool execute(const ScriptCommand& c);
+    bool boot();
+    bool fail(const std::string& why);
+
+    bool press(const std::string& name);
+    bool type(const std::string& text);
+    bool submit();
+    bool drag(Vec2 from, Vec2 to, double seconds);
+    bool expectText(const std::string& text, bool shown);
+    bool expectPuzzle(int n);
+    bool expectPrefInt(const std::string& key, int value);
+    bool expectPrefString(const std::string& key, const std::string& value);
+    bool screenshot(const std::string& name);
+    void dump();
+
+    HeadlessRuntime& rt_;
+    std::string file_;
+    std::string screenshotsDir_;
+    std::ostream& out_;
+    const ScriptCommand* current_ = nullptr;
+    std::string failure_;
+    bool booted_ = false;
+};
+
+// What a key the game remembers reads as when it was never written.
+int defaultPrefInt(const std::string& key);
+std::string defaultPrefString(const std::string& key);
 
 }  // namespace qw

@@ -1,0 +1,53 @@
+// The playthrough script language: one command a line, read into commands
+// with their line numbers, or the first line that cannot be read and why.
+// Reading checks every argument, so a typo fails before the game starts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qw {
+
+struct ScriptCommand {
+    enum class Kind {
+        PrefInt,           // pref-int KEY VALUE
+        PrefString,        // pref-string KEY "VALUE"
+        Clock,             // clock HH:MM[:SS]
+        Wait,              // wait SECONDS
+        Tap,               // tap X Y
+        Drag,              // drag X1 Y1 X2 Y2 [SECONDS]
+        Press,             // press "NAME"
+        Type,              // type "TEXT"
+        Submit,            // submit
+        Tilt,              // tilt X Y Z
+        Key,               // key NAME
+        ExpectText,        // expect-text "TEXT"
+        ExpectNoText,      // expect-no-text "TEXT"
+        ExpectPuzzle,      // expect-puzzle N
+        ExpectPrefInt,     // expect-pref-int KEY VALUE
+        ExpectPrefString,  // expect-pref-string KEY "VALUE"
+        Screenshot,        // screenshot NAME
+        Dump,              // dump
+    };
+    Kind kind = Kind::Dump;
+    int line = 0;
+    std::string name;             // the key, the text, the element's name, the key name or the screenshot name
+    std::string text;             // pref-string and expect-pref-string values
+    int value = 0;                // ints: pref values, the puzzle number
+    std::vector<double> numbers;  // coordinates, seconds, the tilt vector; clock: hour, minute, second
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+    int errorLine = 0;   // 0: the whole script was read
+    std::string error;   // what is wrong on errorLine
+    bool ok() const { return errorLine == 0; }
+};
+
+Script parseScript(std::string_view text);
+
+// The command's word as written in a script ("expect-text").
+const char* commandWord(ScriptCommand::Kind kind);
+
+}  // namespace qw

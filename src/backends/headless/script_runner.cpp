@@ -1,0 +1,366 @@
+#include "backends/headless/script_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/game_manager.h"
+#include "game/prefs_keys.h"
+
+namespace qw {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// A text as a script would write it, so a message can be pasted back.
+std::string inQuotes(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') r += '\\';
+        if (c == '\n') r += "\\n";
+        else r += c;
+    }
+    return r + "\"";
+}
+
+std::string number(double v) {
+    std::ostringstream s;
+    s << std::round(v * 10) / 10;
+    return s.str();
+}
+
+std::string point(Vec2 p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
+
+struct ScreenRect {
+    float x0, y0, x1, y1;  // top left and bottom right, screen pixels
+    Vec2 centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+
+ScreenRect screenRect(const Scene& scene, const GameObject& o) {
+    Vec2 c[4];
+    worldCorners(o, c);
+    ScreenRect r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Vec2& w : c) {
+        const Vec3 s = scene.camera().worldToScreen({w.x, w.y, 0});
+        r.x0 = std::min(r.x0, s.x);
+        r.y0 = std::min(r.y0, s.y);
+        r.x1 = std::max(r.x1, s.x);
+        r.y1 = std::max(r.y1, s.y);
+    }
+    return r;
+}
+
+bool isInteractive(const GameObject& o) { return o.get<Button>() || o.get<InputField>(); }
+
+bool isInteractable(const GameObject& o) {
+    if (auto* b = o.get<Button>()) return b->enabled && b->interactable;
+    if (auto* f = o.get<InputField>()) return f->enabled && f->interactable;
+    return false;
+}
+
+// What a text field shows: its text, or the placeholder while it is empty.
+std::string shownText(const InputField& f) { return f.text.empty() ? f.placeholder : f.text; }
+
+struct ShownText {
+    std::string text;
+    ObjectId object;
+};
+
+// Every text a player can see right now, in drawing order.
+std::vector<ShownText> visibleTexts(const Scene& scene) {
+    std::vector<ShownText> texts;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        if (!isVisible(scene, o)) return true;
+        if (auto* l = o.get<Label>(); l && l->enabled && !l->text.empty()) texts.push_back({l->text, o.id()});
+        if (auto* f = o.get<InputField>(); f && f->enabled && !shownText(*f).empty())
+            texts.push_back({shownText(*f), o.id()});
+        return true;
+    });
+    return texts;
+}
+
+std::string listOf(const std::vector<std::string>& items) {
+    if (items.empty()) return "(none)";
+    std::string r;
+    for (const auto& s : items) r += (r.empty() ? "" : ", ") + inQuotes(s);
+    return r;
+}
+
+// The visible text fields; the focused one first is not implied.
+std::vector<InputField*> visibleFields(const Scene& scene) {
+    std::vector<InputField*> fields;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        if (auto* f = o.get<InputField>(); f && f->enabled && f->interactable && isVisible(scene, o)) fields.push_back(f);
+        return true;
+    });
+    return fields;
+}
+
+InputField* focusedField(const Scene& scene) {
+    auto* f = scene.getComponent<InputField>(scene.focusedField);
+    return f && f->gameObject().activeInHierarchy() ? f : nullptr;
+}
+
+}  // namespace
+
+int defaultPrefInt(const std::string& key) {
+    if (key == keys::kPuzzleNumber) return keys::kDefaultPuzzleNumber;
+    if (key == keys::kHintKey) return keys::kDefaultHints;
+    return 0;
+}
+
+std::string defaultPrefString(const std::string& key) {
+    if (key == keys::kRateUsPressed) return "false";
+    if (key == keys::kSoundIs || key == keys::kMusicIs || key == keys::kVibrationIs) return "ON";
+    return "";
+}
+
+ScriptRunner::ScriptRunner(HeadlessRuntime& runtime, std::string file, std::string screenshotsDir, std::ostream& out)
+    : rt_(runtime), file_(std::move(file)), screenshotsDir_(std::move(screenshotsDir)), out_(out) {}
+
+int ScriptRunner::run(const Script& script) {
+    for (const ScriptCommand& c : script.commands) {
+        current_ = &c;
+        const bool setsPref = c.kind == Kind::PrefInt || c.kind == Kind::PrefString;
+        if (!setsPref && !booted_ && !boot()) return 1;
+        if (!execute(c)) return 1;
+    }
+    current_ = nullptr;
+    // A script of preferences alone still starts the game, so it cannot pass unplayed.
+    if (!booted_ && !boot()) return 1;
+    return 0;
+}
+
+bool ScriptRunner::fail(const std::string& why) {
+    failure_ = file_ + ":" + (current_ ? std::to_string(current_->line) : std::string("end")) + ": " + why;
+    return false;
+}
+
+bool ScriptRunner::boot() {
+    booted_ = true;
+    if (std::string error = rt_.boot(); !error.empty()) return fail("the game could not start: " + error);
+    return true;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c) {
+    const auto& n = c.numbers;
+    switch (c.kind) {
+        case Kind::PrefInt:
+            if (booted_) return fail("pref-int after the game started");
+            rt_.prefs().setInt(c.name, c.value);
+            return true;
+        case Kind::PrefString:
+            if (booted_) return fail("pref-string after the game started");
+            rt_.prefs().setString(c.name, c.text);
+            return true;
+        case Kind::Clock:
+            rt_.system().setLocalTime(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+            return true;
+        case Kind::Wait:
+            rt_.advance(n[0]);
+            return true;
+        case Kind::Tap:
+            rt_.tap({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            return true;
+        case Kind::Drag:
+            return drag({static_cast<float>(n[0]), static_cast<float>(n[1])},
+                        {static_cast<float>(n[2]), static_cast<float>(n[3])}, n[4]);
+        case Kind::Press: return press(c.name);
+        case Kind::Type: return type(c.name);
+        case Kind::Submit: return submit();
+        case Kind::Tilt:
+            rt_.tilt({static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])});
+            return true;
+        case Kind::Key: {
+            // U turns the phone over from whichever way up it is now.
+            const bool upsideDown = rt_.engine().nextInput().acceleration.y > 0;
+            rt_.tilt({0, upsideDown ? -1.f : 1.f, 0});
+            return true;
+        }
+        case Kind::ExpectText: return expectText(c.name, true);
+        case Kind::ExpectNoText: return expectText(c.name, false);
+        case Kind::ExpectPuzzle: return expectPuzzle(c.value);
+        case Kind::ExpectPrefInt: return expectPrefInt(c.name, c.value);
+        case Kind::ExpectPrefString: return expectPrefString(c.name, c.text);
+        case Kind::Screenshot: return screenshot(c.name);
+        case Kind::Dump: dump(); return true;
+    }
+    return fail("unhandled command");
+}
+
+bool ScriptRunner::drag(Vec2 from, Vec2 to, double seconds) {
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / HeadlessRuntime::kFrame)));
+    rt_.down(0, from);
+    rt_.frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        rt_.move(0, from + (to - from) * t);
+        rt_.frames(1);
+    }
+    rt_.up(0, to);
+    rt_.frames(1);
+    return true;
+}
+
+bool ScriptRunner::press(const std::string& name) {
+    Scene& scene = rt_.scene();
+    ObjectId target;
+    bool seenDisabled = false;
+    std::vector<std::string> pressable;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        if (!isInteractive(o) || !isVisible(scene, o)) return true;
+        const std::string n = accessibleName(o);
+        if (!isInteractable(o)) {
+            seenDisabled = seenDisabled || n == name;
+            return true;
+        }
+        pressable.push_back(n);
+        if (n == name) target = o.id();  // later in drawing order is on top
+        return true;
+    });
+    if (target.isNone()) {
+        std::string why = "press " + inQuotes(name) + ": ";
+        why += seenDisabled ? "it is visible but not interactable" : "no visible element has that name";
+        return fail(why + "; pressable: " + listOf(pressable));
+    }
+    const Vec2 centre = screenRect(scene, *scene.get(target)).centre();
+    const float w = static_cast<float>(HeadlessRuntime::kWidth), h = static_cast<float>(HeadlessRuntime::kHeight);
+    if (centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > h)
+        return fail("press " + inQuotes(name) + ": its centre " + point(centre) + " is off the screen");
+    const ObjectId handler = pressHandlerFor(scene, uiHit(scene, centre));
+    if (handler != target) {
+        const GameObject* cover = scene.get(handler);
+        std::string what = cover ? cover->path() : std::string("nothing");
+        if (cover && isInteractive(*cover)) what += " (" + inQuotes(accessibleName(*cover)) + ")";
+        return fail("press " + inQuotes(name) + ": its centre " + point(centre) + " is covered by " + what);
+    }
+    rt_.tap(centre);
+    return true;
+}
+
+bool ScriptRunner::type(const std::string& text) {
+    Scene& scene = rt_.scene();
+    if (!focusedField(scene)) {
+        const auto fields = visibleFields(scene);
+        if (fields.size() != 1) {
+            std::vector<std::string> names;
+            for (auto* f : fields) names.push_back(accessibleName(f->gameObject()));
+            return fail("type " + inQuotes(text) + ": no text field has focus and there " +
+                        (fields.empty() ? std::string("is no visible one") : "are several: " + listOf(names)));
+        }
+        fields[0]->focus();
+    }
+    rt_.type(text);
+    rt_.frames(1);
+    return true;
+}
+
+bool ScriptRunner::submit() {
+    if (!focusedField(rt_.scene())) return fail("submit: no text field has focus (type or press one first)");
+    rt_.enter();
+    rt_.frames(1);
+    return true;
+}
+
+bool ScriptRunner::expectText(const std::string& text, bool shown) {
+    const auto texts = visibleTexts(rt_.scene());
+    const auto hit = std::find_if(texts.begin(), texts.end(), [&](const ShownText& t) { return t.text == text; });
+    if (shown && hit == texts.end()) {
+        std::vector<std::string> all;
+        for (const auto& t : texts) all.push_back(t.text);
+        return fail("expected the text " + inQuotes(text) + " on screen; visible texts: " + listOf(all));
+    }
+    if (!shown && hit != texts.end()) {
+        const GameObject* o = rt_.scene().get(hit->object);
+        return fail("expected no text " + inQuotes(text) + " on screen, but " + (o ? o->path() : "?") + " shows it at " +
+                    point(screenRect(rt_.scene(), *o).centre()));
+    }
+    return true;
+}
+
+bool ScriptRunner::expectPuzzle(int n) {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return fail("expected puzzle " + std::to_string(n) + "; the scene has no game manager");
+    if (gm->loadedPuzzleNumber() == n) return true;
+    std::string found = gm->loadedPuzzleNumber() ? "puzzle " + std::to_string(gm->loadedPuzzleNumber()) : "none loaded";
+    if (gm->isLoading()) found += " (a puzzle is still loading)";
+    return fail("expected puzzle " + std::to_string(n) + ", found " + found);
+}
+
+bool ScriptRunner::expectPrefInt(const std::string& key, int value) {
+    PreferenceStore& prefs = rt_.prefs();
+    const int found = prefs.getInt(key, defaultPrefInt(key));
+    if (found == value) return true;
+    return fail("expected " + key + " = " + std::to_string(value) + ", found " + std::to_string(found) +
+                (prefs.hasKey(key) ? "" : " (not stored: the default)"));
+}
+
+bool ScriptRunner::expectPrefString(const std::string& key, const std::string& value) {
+    PreferenceStore& prefs = rt_.prefs();
+    const std::string found = prefs.getString(key, defaultPrefString(key));
+    if (found == value) return true;
+    return fail("expected " + key + " = " + inQuotes(value) + ", found " + inQuotes(found) +
+                (prefs.hasKey(key) ? "" : " (not stored: the default)"));
+}
+
+bool ScriptRunner::screenshot(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path dir = screenshotsDir_.empty() ? fs::current_path() : fs::path(screenshotsDir_);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string path = (dir / (name + ".png")).string();
+    if (!rt_.screenshot(path)) return fail("screenshot " + name + ": could not write " + path);
+    return true;
+}
+
+void ScriptRunner::dump() {
+    Scene& scene = rt_.scene();
+    out_ << file_ << ":" << (current_ ? current_->line : 0) << ": dump at " << number(scene.time()) << " s\n";
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        if (!isVisible(scene, o)) return true;
+        std::string kind, name;
+        if (o.get<Button>()) kind = "button", name = accessibleName(o);
+        else if (auto* f = o.get<InputField>()) kind = "field", name = accessibleName(o) + " = " + inQuotes(f->text);
+        else if (auto* l = o.get<Label>(); l && l->enabled) kind = "label", name = l->text;
+        else if (o.get<Image>()) kind = "image";
+        else return true;
+        const ScreenRect r = screenRect(scene, o);
+        out_ << "  " << kind << " " << inQuotes(name) << " [" << number(r.x0) << ", " << number(r.y0) << ", "
+             << number(r.x1 - r.x0) << " x " << number(r.y1 - r.y0) << "]"
+             << (isInteractive(o) ? (isInteractable(o) ? " interactable" : " not interactable") : "") << "  "
+             << o.path() << "\n";
+        return true;
+    });
+}
+
+int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    std::ifstream in(options.file, std::ios::binary);
+    std::stringstream text;
+    if (in && std::filesystem::is_regular_file(options.file, ec)) text << in.rdbuf();
+    if (!in || in.bad() || !std::filesystem::is_regular_file(options.file, ec)) {
+        err << options.file << ": the script cannot be read\n";
+        return 2;
+    }
+    const Script script = parseScript(text.str());
+    if (!script.ok()) {
+        err << options.file << ":" << script.errorLine << ": " << script.error << "\n";
+        return 2;
+    }
+    HeadlessOptions ho;
+    ho.assetsDir = options.assetsDir;
+    ho.dataDir = options.dataDir;
+    HeadlessRuntime rt(ho);
+    ScriptRunner runner(rt, options.file, options.screenshotsDir, out);
+    const int code = runner.run(script);
+    if (code != 0) err << runner.failure() << "\n";
+    return code;
+}
+
+int runScript(const ScriptOptions& options) { return runScript(options, std::cout, std::cerr); }
+
+}  // namespace qw
