@@ -17,7 +17,7 @@ LEVELS = os.path.join(os.path.dirname(__file__), "..", "assets", "LEVELS")
 def placeholder(n):
     return node(f"P{n}", rect((0, 0), (1000, 1670)), [
         image(CARD, "roundrect", radius=60, raycast=False),
-        {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": "IndicationPlace"},
+        {"type": "PlaceholderPuzzle", "number": n, "IndicationAppearingPlace": "IndicationPlace"},
     ], [
         node("Title", rect((0, 560), (900, 140)), [label(f"Puzzle {n}", 80, INDIGO, bold=True)]),
         node("Note", rect((0, 250), (860, 360)), [label(

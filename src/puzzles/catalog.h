@@ -15,8 +15,8 @@ struct PuzzleTexts {
 // Texts of puzzle n (1 to 78).
 const PuzzleTexts& puzzleTexts(int n);
 
-// Registers Puzzle1Controller to Puzzle78Controller: each family's own, and a
-// placeholder for any puzzle whose family has not been built.
+// Registers each family's Puzzle<n>Controller classes, and the placeholder
+// that stands in for a puzzle whose family has not been built.
 void registerPuzzleControllers(ComponentTypes& types);
 
 }  // namespace qw

@@ -41,15 +41,15 @@ void PuzzleController::Start() {
         scene().log().error(std::string(typeName()) + " started without a game manager");
         return;
     }
-    gm->setHintText(info_.hint);
-    gm->setCompletionText(info_.completion);
+    gm->setHintText(info_->hint);
+    gm->setCompletionText(info_->completion);
     Panel = gm->Panel;
     PS = gm->PS;
-    if (info_.copies == Copies::Feedback || info_.copies == Copies::CanvasAndFeedback) {
+    if (info_->copies == Copies::Feedback || info_->copies == Copies::CanvasAndFeedback) {
         RightIndication = gm->RightIndication;
         WrongIndication = gm->WrongIndication;
     }
-    if (info_.copies == Copies::CanvasAndFeedback || info_.copies == Copies::CanvasPanelPS) canvas = gm->canvas;
+    if (info_->copies == Copies::CanvasAndFeedback || info_->copies == Copies::CanvasPanelPS) canvas = gm->canvas;
 }
 
 // ---------------------------------------------------------------------------
@@ -112,7 +112,7 @@ void PuzzleController::PopUpContinueButton() {
     grow.target = ContinueButton;
     grow.to = {1, 1, 1};
     grow.duration = 0.5f;
-    grow.delay = info_.continueDelay;
+    grow.delay = info_->continueDelay;
     scene().tween(grow);
 }
 
@@ -120,7 +120,7 @@ void PuzzleController::ShowResult() {
     // A second Check schedules past the end; those calls reveal nothing.
     if (index >= 0 && index < static_cast<int>(Results.size())) {
         if (GameObject* o = scene().get(Results[static_cast<size_t>(index)])) {
-            if (info_.reveal == Reveal::ResultScheduleGreen) {
+            if (info_->reveal == Reveal::ResultScheduleGreen) {
                 if (auto* img = o->get<Image>()) img->color = Color::green();
             } else {
                 o->setActive(true);
@@ -132,7 +132,7 @@ void PuzzleController::ShowResult() {
 
 void PuzzleController::DelayedCall() {
     if (GameManager::instance) GameManager::instance->OnCompletion();
-    if (info_.finish == Finish::Continue && scene().get(ContinueButton)) {
+    if (info_->finish == Finish::Continue && scene().get(ContinueButton)) {
         TweenDef shrink;
         shrink.target = ContinueButton;
         shrink.to = {0, 0, 0};
@@ -152,7 +152,7 @@ void PuzzleController::Check() {
         t.delay = delay;
         s.tween(t);
     };
-    switch (info_.reveal) {
+    switch (info_->reveal) {
         case Reveal::None: break;
         case Reveal::ShowResult:
             DisappearTheObjects();
@@ -183,11 +183,11 @@ void PuzzleController::Check() {
             break;
         case Reveal::Family: reveal(); break;
     }
-    switch (info_.finish) {
+    switch (info_->finish) {
         case Finish::Immediate:
             if (GameManager::instance) GameManager::instance->OnCompletion();
             break;
-        case Finish::Timed: s.invoke(id(), "DelayedCall", info_.finishDelay); break;
+        case Finish::Timed: s.invoke(id(), "DelayedCall", info_->finishDelay); break;
         case Finish::Continue:
             if (Confirmation) PopUpContinueButton();
             break;

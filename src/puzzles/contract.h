@@ -56,11 +56,11 @@ struct PuzzleInfo {
 
 class PuzzleController : public Component {
 public:
-    explicit PuzzleController(const PuzzleInfo& info) : info_(info) {}
+    explicit PuzzleController(const PuzzleInfo& info) : info_(&info) {}
     std::string_view typeName() const override { return className_; }
     const MethodTable* methods() const override;
     static const FieldTable& Fields();
-    const PuzzleInfo& info() const { return info_; }
+    const PuzzleInfo& info() const { return *info_; }
 
     // -- shared fields --------------------------------------------------------
     ObjectId IndicationAppearingPlace;
@@ -107,11 +107,12 @@ public:
 
 protected:
     virtual void reveal() {}
+    void setInfo(const PuzzleInfo& info) { info_ = &info; }
     Vec3 placeOf(ObjectId id) const;
     ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete);
 
 private:
-    const PuzzleInfo& info_;
+    const PuzzleInfo* info_;
     std::string className_;
 };
 
