@@ -1,0 +1,29 @@
+// Desktop share sheet: there is no system dialog, so a shared file is copied
+// into <data>/outbox/ under a time-stamped name, with a .txt beside it that
+// holds the subject and text. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/log.h"
+#include "platform/share.h"
+
+namespace qw {
+
+class OutboxShareSheet : public ShareSheet {
+public:
+    // dataPath: the persistent data folder; the outbox is made inside it when needed.
+    OutboxShareSheet(Log& log, std::string dataPath);
+
+    // False, with one log line, when the file is missing, not a regular file
+    // or cannot be copied; an empty file name shares the text alone.
+    bool share(const SharePayload& payload) override;
+
+    const std::string& outboxPath() const { return outbox_; }
+
+private:
+    Log& log_;
+    std::string outbox_;  // ends with a separator
+};
+
+}  // namespace qw

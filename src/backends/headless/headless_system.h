@@ -1,0 +1,37 @@
+// Headless system services: opened URLs are recorded instead of launched, and
+// the local clock is set by the test or script and moves only with advance().
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backends/application_id.h"
+#include "platform/system.h"
+
+namespace qw {
+
+class HeadlessSystemServices : public SystemServices {
+public:
+    // dataPath gets a trailing separator if it lacks one; the clock starts at 00:00:00.
+    explicit HeadlessSystemServices(std::string dataPath, std::string applicationId = kDefaultApplicationId);
+
+    bool openURL(const std::string& url) override;
+    std::string applicationIdentifier() const override { return applicationId_; }
+    LocalTime localTime() const override;
+    std::string persistentDataPath() const override { return dataPath_; }
+
+    // Values outside a day's range wrap (25:00:00 is 01:00:00).
+    void setLocalTime(int hour, int minute, int second);
+    // Seconds of game time; fractions add up, the clock wraps at midnight.
+    void advance(double seconds);
+
+    std::vector<std::string> openedUrls;  // every URL asked for, in order
+    bool launchSucceeds = true;           // what openURL answers
+
+private:
+    std::string dataPath_;
+    std::string applicationId_;
+    double secondsOfDay_ = 0;  // [0, 86400)
+};
+
+}  // namespace qw

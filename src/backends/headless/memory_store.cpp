@@ -1,0 +1,25 @@
+#include "backends/headless/memory_store.h"
+
+namespace qw {
+
+int MemoryPreferenceStore::getInt(const std::string& key, int defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void MemoryPreferenceStore::setInt(const std::string& key, int value) { values_[key] = value; }
+
+std::string MemoryPreferenceStore::getString(const std::string& key, const std::string& defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void MemoryPreferenceStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
+
+bool MemoryPreferenceStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
+
+}  // namespace qw

@@ -1,0 +1,29 @@
+// The headless preference store: the same typed keys as the desktop store,
+// kept in memory for one run (tests and scripted playthroughs).
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/prefs.h"
+
+namespace qw {
+
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    MemoryPreferenceStore() = default;
+
+    int getInt(const std::string& key, int defaultValue) override;
+    void setInt(const std::string& key, int value) override;
+    std::string getString(const std::string& key, const std::string& defaultValue) override;
+    void setString(const std::string& key, const std::string& value) override;
+    bool hasKey(const std::string& key) override;
+
+    size_t size() const { return values_.size(); }
+
+private:
+    std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+}  // namespace qw

@@ -1,0 +1,35 @@
+// Desktop system services: links open in the system's handler through SDL,
+// the clock is the machine's local time, and the data folder and application
+// identifier come from the runtime's settings. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "backends/application_id.h"
+#include "engine/log.h"
+#include "platform/system.h"
+
+namespace qw {
+
+class SdlSystemServices : public SystemServices {
+public:
+    // dataPath: the per-user writable folder (a separator is added if missing);
+    // applicationId: empty means kDefaultApplicationId.
+    SdlSystemServices(Log& log, std::string dataPath, std::string applicationId = kDefaultApplicationId);
+
+    bool openURL(const std::string& url) override;
+    std::string applicationIdentifier() const override { return applicationId_; }
+    LocalTime localTime() const override;
+    std::string persistentDataPath() const override { return dataPath_; }
+
+private:
+    Log& log_;
+    std::string dataPath_;
+    std::string applicationId_;
+};
+
+// SDL's per-user data folder for the game (created if needed), ending with a
+// separator; empty when SDL cannot make one.
+std::string sdlPrefPath(const std::string& organisation, const std::string& application);
+
+}  // namespace qw

@@ -1,0 +1,102 @@
+#include "backends/desktop/outbox_share.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "backends/temp_dir.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+std::vector<std::string> outboxFiles(const OutboxShareSheet& sheet) {
+    std::vector<std::string> names;
+    if (!fs::exists(sheet.outboxPath())) return names;
+    for (const auto& e : fs::directory_iterator(sheet.outboxPath())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string text(const std::string& path) {
+    const std::vector<char> bytes = readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+class OutboxShareTest : public testing::Test {
+protected:
+    TempDir dir_;
+    Log log_;
+    OutboxShareSheet sheet_{log_, dir_.path()};
+};
+
+TEST_F(OutboxShareTest, CopiesTheFileAndWritesTheMessageBesideIt) {
+    const std::vector<char> png = {'\x89', 'P', 'N', 'G', '\0', '\x01', '\x02'};
+    writeBytes(dir_.file("screenshot.png"), png);
+    ASSERT_TRUE(sheet_.share({dir_.file("screenshot.png"), "Quizzlewick", "Can you solve this?"}));
+
+    const std::vector<std::string> files = outboxFiles(sheet_);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].ends_with("-screenshot.png")) << files[0];
+    EXPECT_EQ(files[1], files[0] + ".txt");
+    EXPECT_TRUE(readBytes(sheet_.outboxPath() + files[0]) == png);
+    EXPECT_EQ(text(sheet_.outboxPath() + files[1]), "Subject: Quizzlewick\n\nCan you solve this?\n");
+    EXPECT_TRUE(readBytes(dir_.file("screenshot.png")) == png);  // the original stays
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find(files[0]), std::string::npos) << log_.lines()[0];
+}
+
+TEST_F(OutboxShareTest, SharesInTheSameSecondKeepEveryCopy) {
+    writeBytes(dir_.file("a.png"), {'1'});
+    ASSERT_TRUE(sheet_.share({dir_.file("a.png"), "s", "one"}));
+    writeBytes(dir_.file("a.png"), {'2'});
+    ASSERT_TRUE(sheet_.share({dir_.file("a.png"), "s", "two"}));
+    writeBytes(dir_.file("a.png"), {'3'});
+    ASSERT_TRUE(sheet_.share({dir_.file("a.png"), "s", "three"}));
+
+    std::vector<char> contents;
+    for (const std::string& name : outboxFiles(sheet_)) {
+        if (name.ends_with(".txt")) continue;
+        EXPECT_TRUE(name.ends_with("a.png")) << name;
+        contents.push_back(readBytes(sheet_.outboxPath() + name).at(0));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<char>{'1', '2', '3'}));
+    EXPECT_EQ(outboxFiles(sheet_).size(), 6u);
+}
+
+TEST_F(OutboxShareTest, TextAloneNeedsNoFile) {
+    ASSERT_TRUE(sheet_.share({"", "Quizzlewick", "Try it"}));
+    const std::vector<std::string> files = outboxFiles(sheet_);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(text(sheet_.outboxPath() + files[0]), "Subject: Quizzlewick\n\nTry it\n");
+}
+
+TEST_F(OutboxShareTest, RefusesWhatIsNotARegularFileWithOneLine) {
+    fs::create_directory(dir_.file("folder.png"));
+    ASSERT_EQ(::mkfifo(dir_.file("pipe.png").c_str(), 0600), 0);
+    struct Refusal {
+        std::string file, reason;
+    };
+    const Refusal refusals[] = {
+        {dir_.file("missing.png"), "No such file"},
+        {dir_.file("folder.png"), "not a regular file"},
+        {dir_.file("pipe.png"), "not a regular file"},  // and opening it does not hang
+    };
+    for (const Refusal& r : refusals) {
+        log_.clear();
+        EXPECT_FALSE(sheet_.share({r.file, "s", "t"})) << r.file;
+        ASSERT_EQ(log_.lines().size(), 1u) << r.file;
+        EXPECT_NE(log_.lines()[0].find(r.file), std::string::npos) << log_.lines()[0];
+        EXPECT_NE(log_.lines()[0].find(r.reason), std::string::npos) << log_.lines()[0];
+    }
+    EXPECT_TRUE(outboxFiles(sheet_).empty());
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,62 @@
+#include "backends/headless/headless_system.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace qw {
+namespace {
+
+struct ClockCase {
+    int hour, minute, second;
+    double advance;
+    LocalTime expected;
+};
+
+TEST(HeadlessSystem, ClockIsSetAndAdvancedByHand) {
+    const ClockCase cases[] = {
+        {0, 7, 0, 0, {0, 7, 0}},          {12, 30, 0, 0, {12, 30, 0}},
+        {13, 4, 59, 1, {13, 5, 0}},       {23, 59, 59, 1, {0, 0, 0}},   // past midnight
+        {10, 0, 0, 0.999, {10, 0, 0}},    {10, 0, 0, 3600 * 5 + 61, {15, 1, 1}},
+        {25, 0, 0, 0, {1, 0, 0}},         {0, 0, 0, -1, {23, 59, 59}},  // out-of-range values wrap
+    };
+    for (const ClockCase& c : cases) {
+        HeadlessSystemServices system("/data");
+        system.setLocalTime(c.hour, c.minute, c.second);
+        system.advance(c.advance);
+        const LocalTime t = system.localTime();
+        EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second),
+                  std::make_tuple(c.expected.hour, c.expected.minute, c.expected.second))
+            << c.hour << ":" << c.minute << ":" << c.second << " + " << c.advance;
+    }
+}
+
+TEST(HeadlessSystem, FractionsOfASecondAddUp) {
+    HeadlessSystemServices system("/data");
+    system.setLocalTime(8, 0, 0);
+    // Steps that binary fractions hold exactly, so the sums are exact too.
+    for (int frame = 0; frame < 3; ++frame) system.advance(0.375);
+    EXPECT_EQ(system.localTime().second, 1);  // 1.125 s, not three dropped fractions
+    for (int frame = 0; frame < 7; ++frame) system.advance(0.125);
+    EXPECT_EQ(system.localTime().second, 2);
+}
+
+TEST(HeadlessSystem, RecordsUrlsAndAnswersAsTold) {
+    HeadlessSystemServices system("/data", "com.example.puzzles");
+    EXPECT_TRUE(system.openURL("market://details?id=com.example.puzzles"));
+    system.launchSucceeds = false;
+    EXPECT_FALSE(system.openURL("https://example.com/privacy"));
+    EXPECT_EQ(system.openedUrls, (std::vector<std::string>{"market://details?id=com.example.puzzles",
+                                                           "https://example.com/privacy"}));
+    EXPECT_EQ(system.applicationIdentifier(), "com.example.puzzles");
+}
+
+TEST(HeadlessSystem, DataPathEndsWithASeparatorAndIdHasADefault) {
+    EXPECT_EQ(HeadlessSystemServices("/data").persistentDataPath(), "/data/");
+    EXPECT_EQ(HeadlessSystemServices("/data/").persistentDataPath(), "/data/");
+    EXPECT_EQ(HeadlessSystemServices("/data").applicationIdentifier(), "com.quizzlewick.game");
+    EXPECT_EQ(HeadlessSystemServices("/data", "").applicationIdentifier(), "com.quizzlewick.game");
+}
+
+}  // namespace
+}  // namespace qw
