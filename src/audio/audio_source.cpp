@@ -19,8 +19,7 @@ void AudioSource::Awake() {
     if (clip == "Music") {
         source_ = audio.createSource(makeMusic(), loop || playOnAwake);
     } else {
-        for (auto& c : makeSoundEffects())
-            if (c.name == clip) source_ = audio.createSource(c, loop);
+        if (const auto c = makeSoundEffect(clip)) source_ = audio.createSource(*c, loop);
         if (source_ == 0) scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");
     }
     if (source_ && muted_) audio.setMuted(source_, true);

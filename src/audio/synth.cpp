@@ -10,6 +10,7 @@
 #include "audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,22 @@ struct Partial {
 // with time constant `decay` (large for held notes), and a raised-cosine fade
 // over the last `release` seconds of `length` so a cut note never clicks.
 // The pitch glides exponentially from f0 to f1 over `glide` seconds.
+// sin(phase) for phase in [0, 2 pi], from a table with linear interpolation:
+// well below audible error, and several times faster than std::sin, which
+// matters because the music is built at every start.
+double tableSin(double phase) {
+    constexpr size_t kSize = 4096;
+    static const std::array<double, kSize + 1> table = [] {
+        std::array<double, kSize + 1> t{};
+        for (size_t i = 0; i <= kSize; ++i) t[i] = std::sin(2 * kPi * static_cast<double>(i) / kSize);
+        return t;
+    }();
+    const double x = phase * (kSize / (2 * kPi));
+    const size_t i = std::min(static_cast<size_t>(x), kSize - 1);
+    const double frac = x - static_cast<double>(i);
+    return table[i] + (table[i + 1] - table[i]) * frac;
+}
+
 struct Tone {
     double start = 0;   // seconds into the buffer
     double length = 0.2;
@@ -65,13 +82,13 @@ struct Tone {
     double envelope(double t) const {
         double e;
         if (t < attack) {
-            double s = std::sin(0.5 * kPi * t / attack);
+            double s = tableSin(0.5 * kPi * t / attack);
             e = s * s;
         } else {
             e = std::exp(-(t - attack) / decay);
         }
         double left = length - t;
-        if (left < release) e *= 0.5 - 0.5 * std::cos(kPi * std::max(0.0, left) / release);
+        if (left < release) e *= 0.5 - 0.5 * tableSin(kPi * std::max(0.0, left) / release + 0.5 * kPi);
         return e;
     }
     double frequency(double t) const {
@@ -98,7 +115,7 @@ void addTone(Buffer& buf, const Tone& tone, bool wrap = false) {
         double s = 0;
         for (size_t k = 0; k < tone.partials.size(); ++k) {
             const double fk = f * tone.partials[k].ratio;
-            if (fk < 0.45 * kRate) s += tone.partials[k].amp * std::sin(phase[k]);
+            if (fk < 0.45 * kRate) s += tone.partials[k].amp * tableSin(phase[k]);
             phase[k] += 2 * kPi * fk / kRate;
             if (phase[k] > 2 * kPi) phase[k] -= 2 * kPi;
         }
@@ -112,7 +129,7 @@ class Svf {
 public:
     // Returns the band-pass output; low() and high() hold the other two.
     float process(float x, double cutoffHz, double damping) {
-        const double f = 2 * std::sin(kPi * std::min(cutoffHz, kRate / 6.5) / kRate);
+        const double f = 2 * tableSin(kPi * std::min(cutoffHz, kRate / 6.5) / kRate);
         low_ += f * band_;
         high_ = x - low_ - damping * band_;
         band_ += f * high_;
@@ -271,7 +288,7 @@ SoundClip slide() {
     Svf band;
     for (size_t i = 0; i < buf.size(); ++i) {
         const double u = static_cast<double>(i) / buf.size();
-        const double swell = std::sin(kPi * u);
+        const double swell = tableSin(kPi * std::clamp(u, 0.0, 1.0));
         const double cutoff = 500 + 2500 * swell * swell;
         buf[i] = static_cast<float>(std::pow(swell, 1.5) * band.process(noise.next(), cutoff, 0.8));
     }
