@@ -2,30 +2,16 @@
 
 #include <filesystem>
 
+#include "backends/headless/screen_query.h"
+
 namespace qw::test {
 
 Vec2 screenCentre(HeadlessRuntime& rt, ObjectId id) {
     GameObject* o = rt.scene().get(id);
-    if (!o) return {-1, -1};
-    Vec2 c[4];
-    worldCorners(*o, c);
-    const Vec2 mid = (c[0] + c[2]) * 0.5f;
-    const Vec3 s = rt.scene().camera().worldToScreen({mid.x, mid.y, 0});
-    return {s.x, s.y};
+    return o ? screenRect(rt.scene(), *o).centre() : Vec2{-1, -1};
 }
 
-ObjectId findByName(HeadlessRuntime& rt, const std::string& name) {
-    ObjectId found;
-    walkInDrawOrder(rt.scene(), [&](GameObject& o) {
-        const bool interactive = o.get<Button>() || o.get<InputField>();
-        if (interactive && isVisible(rt.scene(), o) && accessibleName(o) == name) {
-            auto* b = o.get<Button>();
-            if (!b || b->interactable) found = o.id();
-        }
-        return true;
-    });
-    return found;
-}
+ObjectId findByName(HeadlessRuntime& rt, const std::string& name) { return findPressable(rt.scene(), name); }
 
 bool press(HeadlessRuntime& rt, const std::string& name) {
     const ObjectId id = findByName(rt, name);

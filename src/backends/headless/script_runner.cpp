@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "backends/headless/screen_query.h"
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
 
@@ -35,54 +36,6 @@ std::string number(double v) {
 
 std::string point(Vec2 p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
 
-struct ScreenRect {
-    float x0, y0, x1, y1;  // top left and bottom right, screen pixels
-    Vec2 centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
-};
-
-ScreenRect screenRect(const Scene& scene, const GameObject& o) {
-    Vec2 c[4];
-    worldCorners(o, c);
-    ScreenRect r{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const Vec2& w : c) {
-        const Vec3 s = scene.camera().worldToScreen({w.x, w.y, 0});
-        r.x0 = std::min(r.x0, s.x);
-        r.y0 = std::min(r.y0, s.y);
-        r.x1 = std::max(r.x1, s.x);
-        r.y1 = std::max(r.y1, s.y);
-    }
-    return r;
-}
-
-bool isInteractive(const GameObject& o) { return o.get<Button>() || o.get<InputField>(); }
-
-bool isInteractable(const GameObject& o) {
-    if (auto* b = o.get<Button>()) return b->enabled && b->interactable;
-    if (auto* f = o.get<InputField>()) return f->enabled && f->interactable;
-    return false;
-}
-
-// What a text field shows: its text, or the placeholder while it is empty.
-std::string shownText(const InputField& f) { return f.text.empty() ? f.placeholder : f.text; }
-
-struct ShownText {
-    std::string text;
-    ObjectId object;
-};
-
-// Every text a player can see right now, in drawing order.
-std::vector<ShownText> visibleTexts(const Scene& scene) {
-    std::vector<ShownText> texts;
-    walkInDrawOrder(scene, [&](GameObject& o) {
-        if (!isVisible(scene, o)) return true;
-        if (auto* l = o.get<Label>(); l && l->enabled && !l->text.empty()) texts.push_back({l->text, o.id()});
-        if (auto* f = o.get<InputField>(); f && f->enabled && !shownText(*f).empty())
-            texts.push_back({shownText(*f), o.id()});
-        return true;
-    });
-    return texts;
-}
-
 std::string listOf(const std::vector<std::string>& items) {
     if (items.empty()) return "(none)";
     std::string r;
@@ -90,13 +43,11 @@ std::string listOf(const std::vector<std::string>& items) {
     return r;
 }
 
-// The visible text fields; the focused one first is not implied.
+// The text fields a player could type into now.
 std::vector<InputField*> visibleFields(const Scene& scene) {
     std::vector<InputField*> fields;
-    walkInDrawOrder(scene, [&](GameObject& o) {
-        if (auto* f = o.get<InputField>(); f && f->enabled && f->interactable && isVisible(scene, o)) fields.push_back(f);
-        return true;
-    });
+    for (ObjectId id : visiblePressTargets(scene))
+        if (auto* f = scene.getComponent<InputField>(id); f && isInteractable(f->gameObject())) fields.push_back(f);
     return fields;
 }
 
@@ -208,21 +159,15 @@ bool ScriptRunner::drag(Vec2 from, Vec2 to, double seconds) {
 
 bool ScriptRunner::press(const std::string& name) {
     Scene& scene = rt_.scene();
-    ObjectId target;
-    bool seenDisabled = false;
-    std::vector<std::string> pressable;
-    walkInDrawOrder(scene, [&](GameObject& o) {
-        if (!isInteractive(o) || !isVisible(scene, o)) return true;
-        const std::string n = accessibleName(o);
-        if (!isInteractable(o)) {
-            seenDisabled = seenDisabled || n == name;
-            return true;
-        }
-        pressable.push_back(n);
-        if (n == name) target = o.id();  // later in drawing order is on top
-        return true;
-    });
+    const ObjectId target = findPressable(scene, name);
     if (target.isNone()) {
+        bool seenDisabled = false;
+        std::vector<std::string> pressable;
+        for (ObjectId id : visiblePressTargets(scene)) {
+            const GameObject& o = *scene.get(id);
+            if (isInteractable(o)) pressable.push_back(accessibleName(o));
+            else seenDisabled = seenDisabled || accessibleName(o) == name;
+        }
         std::string why = "press " + inQuotes(name) + ": ";
         why += seenDisabled ? "it is visible but not interactable" : "no visible element has that name";
         return fail(why + "; pressable: " + listOf(pressable));
@@ -235,7 +180,7 @@ bool ScriptRunner::press(const std::string& name) {
     if (handler != target) {
         const GameObject* cover = scene.get(handler);
         std::string what = cover ? cover->path() : std::string("nothing");
-        if (cover && isInteractive(*cover)) what += " (" + inQuotes(accessibleName(*cover)) + ")";
+        if (cover && isPressTarget(*cover)) what += " (" + inQuotes(accessibleName(*cover)) + ")";
         return fail("press " + inQuotes(name) + ": its centre " + point(centre) + " is covered by " + what);
     }
     rt_.tap(centre);
@@ -331,7 +276,7 @@ void ScriptRunner::dump() {
         const ScreenRect r = screenRect(scene, o);
         out_ << "  " << kind << " " << inQuotes(name) << " [" << number(r.x0) << ", " << number(r.y0) << ", "
              << number(r.x1 - r.x0) << " x " << number(r.y1 - r.y0) << "]"
-             << (isInteractive(o) ? (isInteractable(o) ? " interactable" : " not interactable") : "") << "  "
+             << (isPressTarget(o) ? (isInteractable(o) ? " interactable" : " not interactable") : "") << "  "
              << o.path() << "\n";
         return true;
     });
