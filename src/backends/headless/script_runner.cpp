@@ -271,7 +271,12 @@ void ScriptRunner::dump() {
         if (o.get<Button>()) kind = "button", name = accessibleName(o);
         else if (auto* f = o.get<InputField>()) kind = "field", name = accessibleName(o) + " = " + inQuotes(f->text);
         else if (auto* l = o.get<Label>(); l && l->enabled) kind = "label", name = l->text;
-        else if (o.get<Image>()) kind = "image";
+        else if (auto* i = o.get<Image>(); i && i->enabled) {
+            // Emoji and pictures name themselves: the gallery's lock, the hint bulb.
+            const Sprite& sprite = i->activeSprite();
+            kind = "image", name = sprite.kind == Sprite::Kind::Emoji ? sprite.emoji
+                                   : sprite.kind == Sprite::Kind::Png ? sprite.file : "";
+        }
         else return true;
         const ScreenRect r = screenRect(scene, o);
         out_ << "  " << kind << " " << inQuotes(name) << " [" << number(r.x0) << ", " << number(r.y0) << ", "

@@ -131,15 +131,17 @@ TEST_F(Played, TiltHoldsAndKeyUTurnsThePhoneOver) {
     EXPECT_FLOAT_EQ(rt.scene().input().acceleration.x, 0.f);
 }
 
-TEST_F(Played, DragMovesOneStepAFrameAndScrollsByTheFingersTravel) {
-    ASSERT_EQ(play("wait 1\npress \"Levels\"\nwait 0.5"), 0) << runner.failure();
+TEST_F(Played, DragMovesOneStepAFrameAndTheListFollowsTheFinger) {
+    ASSERT_EQ(play("pref-int PuzzleNumber28IsUnlocked 1\nwait 1\npress \"Levels\"\nwait 0.5"), 0) << runner.failure();
     const uint64_t before = rt.scene().frameCount();
-    ASSERT_EQ(play("drag 540 400 540 1600 0.5"), 0) << runner.failure();
+    // From entry 28 up the screen by 1200 pixels.
+    ASSERT_EQ(play("drag 540 1500 540 300 0.5"), 0) << runner.failure();
     EXPECT_EQ(rt.scene().frameCount() - before, 62u);  // down, 60 moves, up
     GameObject* entries = rt.scene().find("Main/Canvas/GalleryPanel/Viewport/Entries");
     ASSERT_NE(entries, nullptr);
-    EXPECT_NEAR(std::fabs(entries->rect.anchoredPosition.y), 1200.f, 0.5f);
-    EXPECT_EQ(GameManager::instance->loadedPuzzleNumber(), 1);  // the drag began on entry 1 and pressed nothing
+    EXPECT_NEAR(entries->rect.anchoredPosition.y, 1200.f, 0.5f);
+    EXPECT_EQ(GameManager::instance->loadedPuzzleNumber(), 1);  // a scroll presses nothing
+    EXPECT_EQ(pref("PuzzleNumber"), -99);
 }
 
 TEST_F(Played, AShortDragThatEndsOnItsButtonPressesIt) {
@@ -214,6 +216,8 @@ TEST_F(Played, DumpListsVisibleElementsWithNameKindRectangleAndState) {
         << d;
     EXPECT_TRUE(contains(d, "button \"2\" [250, 300, 180 x 200] not interactable")) << d;
     EXPECT_TRUE(contains(d, "label \"Close\"")) << d;
+    EXPECT_TRUE(contains(d, "image \"🔒\" [305, 420, 70 x 70]  Main/Canvas/GalleryPanel/Viewport/Entries/Entry2/Status/Image"))
+        << d;
     EXPECT_FALSE(contains(d, "Out of hints")) << d;
 }
 
