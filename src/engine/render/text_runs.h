@@ -1,0 +1,40 @@
+// Text split for drawing: grapheme clusters, runs of colour emoji versus plain
+// text (our font library has no fallback, so each run goes to its own font),
+// and word wrapping against any width measure.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qw {
+
+struct TextRun {
+    std::string text;
+    bool emoji = false;
+    bool operator==(const TextRun&) const = default;
+};
+
+// Extended grapheme clusters (what a reader sees as one character: a flag, a
+// family joined by zero-width joiners, a letter with its accents). Bytes that
+// are not UTF-8 become U+FFFD, one per bad byte.
+std::vector<std::string> graphemeClusters(std::string_view utf8);
+
+// Whether a cluster shows as a colour emoji: a pictograph that defaults to
+// emoji style or asks for it with U+FE0F, a flag, a keycap. U+FE0E (text
+// style) keeps a symbol in the text font.
+bool isEmojiCluster(std::string_view cluster);
+
+// Maximal runs of emoji and of plain text, in order; their concatenation is
+// the input (bad bytes replaced).
+std::vector<TextRun> splitEmojiRuns(std::string_view utf8);
+
+// The lines of `text` as drawn: split at '\n' and, when `wrap`, broken at
+// spaces so that no line is wider than `maxWidth` by `measure` (same units).
+// A word wider than a whole line is broken between clusters. Spaces at a wrap
+// point are dropped.
+std::vector<std::string> wrapText(std::string_view text, bool wrap, float maxWidth,
+                                  const std::function<float(std::string_view)>& measure);
+
+}  // namespace qw

@@ -1,0 +1,78 @@
+#include "engine/render/text_runs.h"
+
+#include <gtest/gtest.h>
+
+namespace qw {
+namespace {
+
+struct RunsCase {
+    const char* name;
+    std::string text;
+    std::vector<TextRun> runs;
+};
+
+class EmojiRuns : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(EmojiRuns, SplitsIntoFontRuns) { EXPECT_EQ(splitEmojiRuns(GetParam().text), GetParam().runs); }
+
+INSTANTIATE_TEST_SUITE_P(
+    TextRuns, EmojiRuns,
+    ::testing::Values(
+        RunsCase{"empty", "", {}},
+        RunsCase{"plain", "Tap the cat", {{"Tap the cat", false}}},
+        RunsCase{"emoji_first", "🐱 cat", {{"🐱", true}, {" cat", false}}},
+        RunsCase{"emoji_between", "a 🍎🍐 b", {{"a ", false}, {"🍎🍐", true}, {" b", false}}},
+        RunsCase{"flags_stay_whole", "🇫🇷🇯🇵!", {{"🇫🇷🇯🇵", true}, {"!", false}}},
+        RunsCase{"zwj_family", "x👨‍👩‍👧", {{"x", false}, {"👨‍👩‍👧", true}}},
+        RunsCase{"skin_tone", "👍🏽ok", {{"👍🏽", true}, {"ok", false}}},
+        RunsCase{"keycap", "1️⃣2", {{"1️⃣", true}, {"2", false}}},
+        RunsCase{"heart_text_by_default", "I ❤ it", {{"I ❤ it", false}}},
+        RunsCase{"heart_with_emoji_selector", "I ❤️ it", {{"I ", false}, {"❤️", true}, {" it", false}}},
+        RunsCase{"coffee_emoji_by_default", "☕", {{"☕", true}}},
+        RunsCase{"coffee_with_text_selector", "☕︎", {{"☕︎", false}}},
+        RunsCase{"copyright_is_text", "© 2024", {{"© 2024", false}}},
+        RunsCase{"bad_byte_replaced", "a\xff" "b", {{"a\xEF\xBF\xBD" "b", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextRuns, ClustersKeepWhatReadsAsOneCharacter) {
+    const std::vector<std::string> expected{"e\xCC\x81", "🇫🇷", "👨‍👩‍👧", "a"};
+    EXPECT_EQ(graphemeClusters("e\xCC\x81🇫🇷👨‍👩‍👧a"), expected);
+}
+
+// Ten units per cluster, so widths are easy to read off.
+float tenPerCluster(std::string_view s) { return 10.f * static_cast<float>(graphemeClusters(s).size()); }
+
+struct WrapCase {
+    const char* name;
+    std::string text;
+    bool wrap;
+    float width;
+    std::vector<std::string> lines;
+};
+
+class Wrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Wrap, BreaksLines) {
+    const WrapCase& c = GetParam();
+    EXPECT_EQ(wrapText(c.text, c.wrap, c.width, tenPerCluster), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextRuns, Wrap,
+    ::testing::Values(WrapCase{"fits", "a b c", true, 1000, {"a b c"}},
+                      WrapCase{"breaks_at_space", "hello world", true, 60, {"hello", "world"}},
+                      WrapCase{"exact_fit", "hello world", true, 110, {"hello world"}},
+                      WrapCase{"no_wrap_keeps_line", "hello world", false, 60, {"hello world"}},
+                      WrapCase{"newlines", "one\ntwo", true, 1000, {"one", "two"}},
+                      WrapCase{"newlines_without_wrap", "one\r\ntwo\n", false, 10, {"one", "two", ""}},
+                      WrapCase{"several_words_per_line", "aa bb cc dd", true, 50, {"aa bb", "cc dd"}},
+                      WrapCase{"spaces_at_break_dropped", "aa    bb", true, 30, {"aa", "bb"}},
+                      WrapCase{"indent_kept", "  aa", true, 100, {"  aa"}},
+                      WrapCase{"long_word_split", "abcdefghij", true, 40, {"abcd", "efgh", "ij"}},
+                      WrapCase{"long_word_after_short", "ab cdefgh", true, 40, {"ab", "cdef", "gh"}},
+                      WrapCase{"flags_never_split", "🇫🇷🇫🇷🇫🇷", true, 25, {"🇫🇷🇫🇷", "🇫🇷"}},
+                      WrapCase{"empty", "", true, 100, {""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qw
