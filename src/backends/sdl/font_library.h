@@ -1,0 +1,43 @@
+// The renderer's fonts: DejaVu Sans (regular and bold) opened once per pixel
+// size, Noto Color Emoji opened once (it is a bitmap font with one size).
+// Missing font files are reported in a single log line; the text they would
+// have drawn is then left out, nothing else changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backends/sdl/sdl_resources.h"
+#include "engine/log.h"
+#include "engine/render/lru_cache.h"
+
+namespace qw {
+
+class FontLibrary {
+public:
+    // Where Debian puts DejaVu and Noto Color Emoji.
+    static std::vector<std::string> defaultFolders();
+
+    FontLibrary(Log& log, std::vector<std::string> folders);
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The text font at `pixelSize` (clamped to 1..1000); nullptr when its file
+    // is missing. Valid until the next call, which may close older sizes.
+    TTF_Font* text(bool bold, int pixelSize);
+    // The colour emoji font; nullptr when missing.
+    TTF_Font* emoji();
+
+    bool hasText() const { return !regularPath_.empty(); }
+    bool hasEmoji() const { return emoji_ != nullptr; }
+
+private:
+    Log& log_;
+    bool ttfStarted_ = false;
+    std::string regularPath_, boldPath_;
+    FontPtr emoji_;
+    LruCache<int, FontPtr> sizes_;
+};
+
+}  // namespace qw

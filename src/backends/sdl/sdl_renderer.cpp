@@ -1,0 +1,534 @@
+// [SECTION] state        [SECTION] textures   [SECTION] triangles
+// [SECTION] images       [SECTION] text       [SECTION] fields and particles
+// [SECTION] frame and capture
+#include "backends/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <SDL_image.h>
+
+#include "backends/sdl/font_library.h"
+#include "backends/sdl/sdl_resources.h"
+#include "engine/render/image_scale.h"
+#include "engine/render/lru_cache.h"
+#include "engine/render/shapes.h"
+#include "engine/render/text_runs.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+namespace {
+
+constexpr SDL_Color kLetterbox{18, 18, 24, 255};
+constexpr Color kPlaceholderGrey{0.5f, 0.5f, 0.5f, 1.f};
+constexpr float kPressedShade = 0.85f;
+constexpr float kDisabledFade = 0.45f;
+constexpr size_t kTextureBudgetBytes = 64u << 20;
+constexpr size_t kEmojiSourceBudgetBytes = 8u << 20;
+constexpr size_t kLayoutEntries = 4096;
+constexpr int kMaxTextureSide = 4096;
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+
+SDL_Color toSdl(Color c) {
+    const Rgba8 p = to8(c);
+    return {p.r, p.g, p.b, p.a};
+}
+
+// Resampled textures come in sizes at most about 3% apart, so that an emoji
+// growing in a tween does not make a new texture every frame.
+int sizeBucket(float px) {
+    const int n = std::clamp(static_cast<int>(std::lround(px)), 1, kMaxTextureSide);
+    if (n <= 32) return n;
+    int step = 1;
+    while (step * 64 <= n) step *= 2;
+    return std::min(kMaxTextureSide, (n + step / 2) / step * step);
+}
+
+Rect fitKeepingAspect(Rect r, int w, int h) {
+    if (w <= 0 || h <= 0) return r;
+    const float s = std::min(r.w / w, r.h / h);
+    const float fw = w * s, fh = h * s;
+    return {r.x + (r.w - fw) / 2, r.y + (r.h - fh) / 2, fw, fh};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] state
+// ---------------------------------------------------------------------------
+
+struct SdlRenderer::State {
+    struct Texture {
+        TexturePtr tex;
+        int w = 0, h = 0;
+    };
+    struct LineLayout {
+        std::vector<TextRun> runs;
+        std::vector<int> widths;  // pixels at the layout's font size
+        int width = 0;
+    };
+    struct TextLayout {
+        std::vector<LineLayout> lines;
+        int lineSkip = 0;    // pixels from one line's top to the next
+        int lineHeight = 0;  // pixels of one line's box
+    };
+    struct TextStyle {
+        float fontSize;
+        bool bold;
+        Color color;
+        HAlign align;
+        VAlign valign;
+        bool wrap;
+    };
+
+    State(Log& l, SDL_Renderer* r, std::string assets)
+        : log(l), sdl(r), assetsDir(std::move(assets)), fonts(l, FontLibrary::defaultFolders()) {}
+
+    Log& log;
+    SDL_Renderer* sdl;
+    std::string assetsDir;
+    FontLibrary fonts;
+    LruCache<std::string, Texture> textures{kTextureBudgetBytes};
+    LruCache<std::string, SurfacePtr> emojiSources{kEmojiSourceBudgetBytes};
+    LruCache<std::string, TextLayout> layouts{kLayoutEntries};
+    std::unordered_map<std::string, SurfacePtr> pngSources;
+    std::unordered_set<std::string> reported;  // problems already logged, by key
+
+    // Per frame.
+    const Scene* scene = nullptr;
+    Camera camera;
+    Mesh mesh;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void reportOnce(const std::string& key, const std::string& line, LogLevel level = LogLevel::Error) {
+        if (reported.insert(key).second) log.write(level, line);
+    }
+
+    // -- textures --
+    // Stores a texture made from `surface` (nullptr stores the failure).
+    Texture* fromSurface(const std::string& key, SDL_Surface* surface);
+    Texture* textRunTexture(const std::string& run, bool bold, int px, Color color);
+    SDL_Surface* emojiSource(const std::string& emoji);
+    SDL_Surface* pngSource(const std::string& file, const std::string& where);
+    Texture* resized(const std::string& key, SDL_Surface* source, int w, int h);
+
+    // -- triangles --
+    void submit(const Mesh& m, const Affine& world, SDL_Color color, SDL_Texture* tex);
+    // Keeps only the part between local minX and maxX (fill amounts, field edges).
+    void drawTexture(const Texture& t, Rect quad, float minX, float maxX, const Affine& world, Color tint);
+
+    // -- widgets --
+    void drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r, float pixelsPerUnit);
+    const TextLayout* layout(const std::string& text, bool bold, int px, bool wrap, float maxWidthPx);
+    int runWidth(const TextRun& run, TTF_Font* font, int lineHeight);
+    // Draws the text; returns where its last line ends (local x) for a caret.
+    float drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style, bool clip);
+    void drawLabel(const Label& label, const Affine& world, Rect r);
+    void drawField(const InputField& field, const Affine& world, Rect r);
+    void drawParticles(const GameObject& o, const ParticleEffect& effect);
+    void drawObject(const GameObject& o);
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] textures
+// Pitfalls: SDL_ttf renders colour glyphs only through the Blended functions,
+// and the software renderer samples textures without filtering, so anything
+// drawn far from its native size is resampled here first.
+// ---------------------------------------------------------------------------
+
+SdlRenderer::State::Texture* SdlRenderer::State::fromSurface(const std::string& key, SDL_Surface* surface) {
+    Texture t;
+    if (surface) {
+        t.tex.reset(SDL_CreateTextureFromSurface(sdl, surface));
+        if (t.tex) {
+            SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
+            t.w = surface->w;
+            t.h = surface->h;
+        } else {
+            reportOnce("texture:" + key, std::string("renderer: cannot make a texture: ") + SDL_GetError());
+        }
+    }
+    const size_t cost = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 + 64;
+    Texture& stored = textures.insert(key, std::move(t), cost);
+    return stored.tex ? &stored : nullptr;
+}
+
+SdlRenderer::State::Texture* SdlRenderer::State::textRunTexture(const std::string& run, bool bold, int px,
+                                                                Color color) {
+    // Rendered in its colour rather than tinted white: SDL's software copy
+    // with a colour tint runs about three times slower than a plain one.
+    // Alpha stays out of the key and comes from the vertices.
+    const Rgba8 c = to8(color);
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%c%d:%02x%02x%02x", bold ? 'B' : 'R', px, c.r, c.g, c.b);
+    const std::string key = tag + ('\x1f' + run);
+    if (Texture* t = textures.find(key)) return t->tex ? t : nullptr;
+    TTF_Font* font = fonts.text(bold, px);
+    if (!font) return nullptr;
+    const SurfacePtr surface(TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
+    return fromSurface(key, surface.get());
+}
+
+SDL_Surface* SdlRenderer::State::emojiSource(const std::string& emoji) {
+    if (SurfacePtr* s = emojiSources.find(emoji)) return s->get();
+    TTF_Font* font = fonts.emoji();
+    if (!font || emoji.empty()) return nullptr;
+    SurfacePtr native(TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfacePtr rgba(native ? SDL_ConvertSurfaceFormat(native.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (!rgba) reportOnce("emoji:" + emoji, "renderer: cannot render emoji \"" + emoji + "\": " + TTF_GetError());
+    const size_t cost = rgba ? static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4 : 64;
+    return emojiSources.insert(emoji, std::move(rgba), cost).get();
+}
+
+SDL_Surface* SdlRenderer::State::pngSource(const std::string& file, const std::string& where) {
+    if (const auto it = pngSources.find(file); it != pngSources.end()) return it->second.get();
+    const std::string path = assetsDir + "/" + file;
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (!rgba)
+        log.error("renderer: cannot load image " + path + " (sprite of " + where + "): " + IMG_GetError());
+    // A failure is remembered too, so it is logged once and not retried each frame.
+    return pngSources.emplace(file, std::move(rgba)).first->second.get();
+}
+
+SdlRenderer::State::Texture* SdlRenderer::State::resized(const std::string& key, SDL_Surface* source, int w, int h) {
+    if (!source) return nullptr;
+    w = std::clamp(w, 1, kMaxTextureSide);
+    h = std::clamp(h, 1, kMaxTextureSide);
+    // Close to the native size the resampling would only blur.
+    if (std::abs(w - source->w) * 32 <= source->w && std::abs(h - source->h) * 32 <= source->h) {
+        w = source->w;
+        h = source->h;
+    }
+    const std::string sized = key + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+    if (Texture* t = textures.find(sized)) return t->tex ? t : nullptr;
+    if (w == source->w && h == source->h) return fromSurface(sized, source);
+    const SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return fromSurface(sized, nullptr);
+    SDL_LockSurface(source);
+    resizePixels({static_cast<uint8_t*>(source->pixels), source->w, source->h, source->pitch},
+                 {static_cast<uint8_t*>(out->pixels), out->w, out->h, out->pitch}, 3);
+    SDL_UnlockSurface(source);
+    return fromSurface(sized, out.get());
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] triangles
+// Pitfalls: the software renderer copies or fills an upright quad as a
+// rectangle (several times faster than two triangles) only when its corners
+// come top-left, top-right, bottom-right, bottom-left with four equal colours,
+// which is how addRect lays them out; mirrored and turned quads are
+// rasterised. Opaque plain triangles are drawn without blending, which the
+// software renderer also does much faster.
+// ---------------------------------------------------------------------------
+
+void SdlRenderer::State::submit(const Mesh& m, const Affine& world, SDL_Color color, SDL_Texture* tex) {
+    if (m.indices.empty()) return;
+    vertices.resize(m.vertices.size());
+    // Unrotated textures land on whole pixels: text stays as crisp as FreeType made it.
+    const bool snap = tex && std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f;
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const MeshVertex& v = m.vertices[i];
+        const Vec2 w = world.apply(v.pos);
+        Vec3 s = camera.worldToScreen({w.x, w.y, 0});
+        if (snap) s = {std::round(s.x), std::round(s.y), 0};
+        vertices[i] = SDL_Vertex{{s.x, s.y}, color, {v.uv.x, v.uv.y}};
+    }
+    SDL_SetRenderDrawBlendMode(sdl, !tex && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(sdl, tex, vertices.data(), static_cast<int>(vertices.size()), m.indices.data(),
+                           static_cast<int>(m.indices.size())) != 0)
+        reportOnce("geometry", std::string("renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+}
+
+void SdlRenderer::State::drawTexture(const Texture& t, Rect quad, float minX, float maxX, const Affine& world,
+                                     Color tint) {
+    // Cut as a rectangle, not as triangles: four corners keep SDL's rectangle copy.
+    const float x0 = std::max(quad.x, minX), x1 = std::min(quad.x + quad.w, maxX);
+    if (x1 <= x0 || quad.w <= 0) return;
+    mesh.clear();
+    addRect(mesh, {x0, quad.y, x1 - x0, quad.h}, {(x0 - quad.x) / quad.w, 0}, {(x1 - quad.x) / quad.w, 1});
+    submit(mesh, world, toSdl(tint), t.tex.get());
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] images
+// ---------------------------------------------------------------------------
+
+void SdlRenderer::State::drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r,
+                                   float pixelsPerUnit) {
+    Color tint = img.color;
+    if (const Button* b = o.get<Button>()) {
+        if (b->pressed) tint = {tint.r * kPressedShade, tint.g * kPressedShade, tint.b * kPressedShade, tint.a};
+        if (!b->interactable) tint.a *= kDisabledFade;
+    }
+    if (tint.a <= 0.f || img.fillAmount <= 0.f) return;
+    const Sprite& s = img.activeSprite();
+    if (s.kind != Sprite::Kind::Png && s.kind != Sprite::Kind::Emoji) {
+        tessellateSprite(mesh, s, r, img.fillAmount, pixelsPerUnit);
+        submit(mesh, world, toSdl(tint), nullptr);
+        return;
+    }
+    SDL_Surface* source = s.kind == Sprite::Kind::Png ? (s.file.empty() ? nullptr : pngSource(s.file, o.path()))
+                                                      : emojiSource(s.emoji);
+    if (!source) return;
+    const bool keepAspect = s.kind == Sprite::Kind::Emoji || img.preserveAspect;
+    const Rect quad = keepAspect ? fitKeepingAspect(r, source->w, source->h) : r;
+    const int w = sizeBucket(quad.w * pixelsPerUnit);
+    const int h = keepAspect ? std::max(1, static_cast<int>(std::lround(w * float(source->h) / float(source->w))))
+                             : sizeBucket(quad.h * pixelsPerUnit);
+    const std::string key = (s.kind == Sprite::Kind::Png ? "P" : "E") + (s.kind == Sprite::Kind::Png ? s.file : s.emoji);
+    if (Texture* t = resized(key, source, w, h)) {
+        const float fillEdge = img.fillAmount < 1 ? r.x + r.w * img.fillAmount : kUnbounded;
+        drawTexture(*t, quad, -kUnbounded, fillEdge, world, tint);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] text
+// Pitfalls: widths come from the fonts at the pixel size actually drawn, so a
+// label wraps the same way at every window size only up to rounding; and an
+// emoji run is measured from the emoji font scaled to the text's line height.
+// ---------------------------------------------------------------------------
+
+int SdlRenderer::State::runWidth(const TextRun& run, TTF_Font* font, int lineHeight) {
+    int w = 0, h = 0;
+    if (run.emoji) {
+        TTF_Font* emoji = fonts.emoji();
+        if (!emoji || TTF_SizeUTF8(emoji, run.text.c_str(), &w, &h) != 0 || h <= 0) return 0;
+        return static_cast<int>(std::lround(static_cast<float>(w) * lineHeight / h));
+    }
+    if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+const SdlRenderer::State::TextLayout* SdlRenderer::State::layout(const std::string& text, bool bold, int px, bool wrap,
+                                                                 float maxWidthPx) {
+    const int maxW = wrap ? std::max(1, static_cast<int>(std::floor(maxWidthPx + 0.5f))) : 0;
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(maxW);
+    if (TextLayout* l = layouts.find(key)) return l;
+    TTF_Font* font = fonts.text(bold, px);
+    if (!font) return nullptr;
+    TextLayout out;
+    out.lineHeight = TTF_FontHeight(font);
+    out.lineSkip = std::max(out.lineHeight, TTF_FontLineSkip(font));
+    auto measure = [&](std::string_view s) {
+        int total = 0;
+        for (const TextRun& run : splitEmojiRuns(s)) total += runWidth(run, font, out.lineHeight);
+        return static_cast<float>(total);
+    };
+    for (const std::string& line : wrapText(text, wrap, static_cast<float>(maxW), measure)) {
+        LineLayout l;
+        l.runs = splitEmojiRuns(line);
+        for (const TextRun& run : l.runs) {
+            l.widths.push_back(runWidth(run, font, out.lineHeight));
+            l.width += l.widths.back();
+        }
+        out.lines.push_back(std::move(l));
+    }
+    return &layouts.insert(key, std::move(out), 1);
+}
+
+float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style,
+                                   bool clip) {
+    const float scale = camera.scale();
+    const int px = std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1000);
+    const TextLayout* l = text.empty() ? nullptr : layout(text, style.bold, px, style.wrap, area.w * scale);
+    const float unit = 1.f / scale;  // reference pixels per font pixel
+    if (!l || l->lines.empty()) return area.x;
+    const float lineSkip = l->lineSkip * unit, lineHeight = l->lineHeight * unit;
+    const float block = lineSkip * static_cast<float>(l->lines.size() - 1) + lineHeight;
+    float top = area.y + area.h;
+    if (style.valign == VAlign::Middle) top = area.y + (area.h + block) / 2;
+    if (style.valign == VAlign::Bottom) top = area.y + block;
+    const float minX = clip ? area.x : -kUnbounded, maxX = clip ? area.x + area.w : kUnbounded;
+    const Color vertexTint{1, 1, 1, style.color.a};
+
+    float endX = area.x;
+    for (size_t i = 0; i < l->lines.size(); ++i) {
+        const LineLayout& line = l->lines[i];
+        const float width = line.width * unit;
+        float x = area.x;
+        if (style.align == HAlign::Center) x = area.x + (area.w - width) / 2;
+        if (style.align == HAlign::Right) x = area.x + area.w - width;
+        const float lineTop = top - lineSkip * static_cast<float>(i);
+        for (size_t k = 0; k < line.runs.size(); ++k) {
+            const TextRun& run = line.runs[k];
+            const float runW = line.widths[k] * unit;
+            Texture* t = nullptr;
+            if (run.emoji) {
+                const std::string key = "E" + run.text;
+                t = resized(key, emojiSource(run.text), line.widths[k], l->lineHeight);
+            } else {
+                t = textRunTexture(run.text, style.bold, px, style.color);
+            }
+            if (t) {
+                const Rect quad{x, lineTop - t->h * unit, t->w * unit, t->h * unit};
+                drawTexture(*t, quad, minX, maxX, world, vertexTint);
+            }
+            x += runW;
+        }
+        endX = x;
+    }
+    return endX;
+}
+
+void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect r) {
+    if (label.color.a <= 0.f) return;
+    drawText(world, r, label.text, {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap},
+             false);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] fields and particles
+// ---------------------------------------------------------------------------
+
+void SdlRenderer::State::drawField(const InputField& field, const Affine& world, Rect r) {
+    const float pad = field.fontSize * 0.25f;
+    const Rect area{r.x + pad, r.y, std::max(0.f, r.w - 2 * pad), r.h};
+    const bool empty = field.text.empty();
+    const std::string& shown = empty ? field.placeholder : field.text;
+    Color color = field.textColor;
+    if (empty) color = {kPlaceholderGrey.r, kPlaceholderGrey.g, kPlaceholderGrey.b, field.textColor.a};
+    TextStyle style{field.fontSize, false, color, HAlign::Left, VAlign::Middle, false};
+    // A long answer scrolls: its end, where the caret is, stays in view.
+    const float scale = camera.scale();
+    const int px = std::clamp(static_cast<int>(std::lround(field.fontSize * scale)), 1, 1000);
+    if (const TextLayout* l = shown.empty() ? nullptr : layout(shown, false, px, false, 0);
+        l && !l->lines.empty() && l->lines.front().width / scale > area.w)
+        style.align = HAlign::Right;
+    const float end = drawText(world, area, shown, style, true);
+
+    if (!field.focused() || std::fmod(scene->time(), 1.0) >= 0.5) return;
+    const float h = field.fontSize * 1.1f, w = std::max(2.f / scale, field.fontSize * 0.06f);
+    const float caretX = empty ? area.x : std::min(end + w, area.x + area.w);
+    mesh.clear();
+    addRect(mesh, {caretX, area.y + (area.h - h) / 2, w, h});
+    submit(mesh, world, toSdl(field.textColor), nullptr);
+}
+
+void SdlRenderer::State::drawParticles(const GameObject& o, const ParticleEffect& effect) {
+    const auto& pieces = effect.pieces();
+    if (pieces.empty()) return;
+    const Vec2 origin = o.worldPosition().xy();
+    vertices.clear();
+    indices.clear();
+    for (const auto& p : pieces) {
+        Color c = p.color;
+        c.a *= std::clamp(p.life / 0.5f, 0.f, 1.f);  // the last half second fades out
+        const SDL_Color col = toSdl(c);
+        const Affine m = Affine::trs(origin + p.pos, p.angle, {1, 1});
+        const float hw = p.size / 2, hh = p.size * 0.3f;
+        const Vec2 corners[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+        const int base = static_cast<int>(vertices.size());
+        for (Vec2 corner : corners) {
+            const Vec2 w = m.apply(corner);
+            const Vec3 s = camera.worldToScreen({w.x, w.y, 0});
+            vertices.push_back(SDL_Vertex{{s.x, s.y}, col, {0, 0}});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size())) != 0)
+        reportOnce("geometry", std::string("renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+}
+
+void SdlRenderer::State::drawObject(const GameObject& o) {
+    const Affine world = o.worldMatrix();
+    const float det = std::fabs(world.det());
+    if (det < 1e-12f) return;
+    const Rect r = o.localRect();
+    const float pixelsPerUnit = camera.scale() * std::sqrt(det);
+    // A fixed order, whatever order the template listed them in: the picture
+    // behind, the text on it.
+    if (const Image* img = o.get<Image>(); img && img->enabled) drawImage(o, *img, world, r, pixelsPerUnit);
+    if (const Label* label = o.get<Label>(); label && label->enabled) drawLabel(*label, world, r);
+    if (const InputField* field = o.get<InputField>(); field && field->enabled) drawField(*field, world, r);
+    if (const ParticleEffect* fx = o.get<ParticleEffect>(); fx && fx->enabled) drawParticles(o, *fx);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] frame and capture
+// ---------------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(Log& log, SDL_Renderer* renderer, std::string assetsDir)
+    : state_(std::make_unique<State>(log, renderer, std::move(assetsDir))) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::draw(const Scene& scene) {
+    State& s = *state_;
+    s.scene = &scene;
+    s.camera = scene.camera();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s.sdl, &w, &h) != 0) {
+        s.reportOnce("output", std::string("renderer: no output size: ") + SDL_GetError());
+        return;
+    }
+    if (s.camera.screenWidth() != w || s.camera.screenHeight() != h) {
+        s.reportOnce("camera:" + std::to_string(w) + "x" + std::to_string(h),
+                     "renderer: the camera is set for " + std::to_string(s.camera.screenWidth()) + "x" +
+                         std::to_string(s.camera.screenHeight()) + " but the output is " + std::to_string(w) + "x" +
+                         std::to_string(h) + "; drawing for the output (touches map through the camera)",
+                     LogLevel::Warning);
+        s.camera.setScreenSize(w, h);
+    }
+    SDL_RenderSetClipRect(s.sdl, nullptr);
+    SDL_SetRenderDrawColor(s.sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(s.sdl);
+    // Whatever strays outside the canvas stays out of the letterbox bars.
+    const Vec2 off = s.camera.offset();
+    const SDL_Rect canvas{static_cast<int>(std::lround(off.x)), static_cast<int>(std::lround(off.y)),
+                          static_cast<int>(std::lround(Camera::kReferenceWidth * s.camera.scale())),
+                          static_cast<int>(std::lround(Camera::kReferenceHeight * s.camera.scale()))};
+    SDL_RenderSetClipRect(s.sdl, &canvas);
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        // A zero scale hides everything below it as well.
+        if (std::fabs(o.rect.localScale.x) < 1e-6f || std::fabs(o.rect.localScale.y) < 1e-6f) return false;
+        s.drawObject(o);
+        return true;
+    });
+    SDL_RenderSetClipRect(s.sdl, nullptr);
+    s.scene = nullptr;
+}
+
+bool SdlRenderer::readPixels(RgbaImage& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(state_->sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+        state_->log.error(std::string("renderer: cannot read pixels, no output size: ") + SDL_GetError());
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (SDL_RenderReadPixels(state_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
+        state_->log.error(std::string("renderer: cannot read pixels: ") + SDL_GetError());
+        return false;
+    }
+    // The screen is opaque, whatever the target's alpha channel held.
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    RgbaImage image;
+    if (!readPixels(image)) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                          image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        state_->log.error("renderer: cannot write screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qw

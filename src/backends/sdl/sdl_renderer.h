@@ -1,0 +1,41 @@
+// Draws the scene tree through an SDL renderer (the software one in practice):
+// images, vector shapes, labels with colour emoji, text fields and particles,
+// all as triangles so that rotated and mirrored objects draw as they are.
+// Used by the desktop window and by the headless runtime for screenshots.
+// Main thread only, like SDL rendering itself.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/imaging.h"
+
+namespace qw {
+
+class SdlRenderer {
+public:
+    // `renderer` stays owned by the caller and must outlive this object.
+    // PNG sprites are loaded from `assetsDir` + "/" + the sprite's file.
+    SdlRenderer(Log& log, SDL_Renderer* renderer, std::string assetsDir);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to the letterbox colour and draws every active object in drawing
+    // order, mapped to the output by the scene's camera. Does not present.
+    void draw(const Scene& scene);
+    // The pixels drawn so far (call before presenting); false with a log line.
+    bool readPixels(RgbaImage& out);
+    // readPixels written as a PNG file; false with a log line naming the path.
+    bool savePng(const std::string& path);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace qw

@@ -1,0 +1,564 @@
+#include "backends/sdl/sdl_renderer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/ui/widgets.h"
+
+namespace qw {
+namespace {
+
+constexpr Rgba8 kLetterbox{18, 18, 24, 255};
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+
+// An offscreen window with the software renderer, a scene with a white
+// full-canvas background, and pixel probes in world coordinates.
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    void SetUp() override { open(1080, 1920); }
+    void TearDown() override { close(); }
+
+    void open(int w, int h) {
+        window_ = SDL_CreateWindow("render test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<SdlRenderer>(log, sdl_, assetsDir_);
+        scene.camera().setScreenSize(w, h);
+    }
+    void close() {
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+        sdl_ = nullptr;
+        window_ = nullptr;
+    }
+    void useAssets(const std::string& dir) {
+        assetsDir_ = dir;
+        renderer_ = std::make_unique<SdlRenderer>(log, sdl_, assetsDir_);
+    }
+
+    GameObject& canvas() {
+        if (!canvas_) {
+            GameObject& c = scene.create("Canvas");
+            c.add<Canvas>();
+            c.rect.sizeDelta = {1080, 1920};
+            canvas_ = c.id();
+            Image& bg = object("Background", {0, 0}, {1080, 1920}).add<Image>();
+            bg.color = Color::white();
+        }
+        return *scene.get(canvas_);
+    }
+    GameObject& object(const std::string& name, Vec2 pos, Vec2 size, GameObject* parent = nullptr) {
+        GameObject& o = scene.create(name, (parent ? *parent : canvas()).id());
+        o.rect.anchoredPosition = pos;
+        o.rect.sizeDelta = size;
+        return o;
+    }
+    Image& image(const std::string& name, Vec2 pos, Vec2 size, Sprite::Kind kind, Color color) {
+        Image& i = object(name, pos, size).add<Image>();
+        i.sprite.kind = kind;
+        i.color = color;
+        return i;
+    }
+    Label& label(const std::string& name, Vec2 pos, Vec2 size, const std::string& text, GameObject* parent = nullptr) {
+        Label& l = object(name, pos, size, parent).add<Label>();
+        l.text = text;
+        return l;
+    }
+
+    const RgbaImage& render() {
+        renderer_->draw(scene);
+        EXPECT_TRUE(renderer_->readPixels(pixels_));
+        return pixels_;
+    }
+    Rgba8 at(Vec2 world) const {
+        const Vec3 s = scene.camera().worldToScreen({world.x, world.y, 0});
+        return pixelAt(static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(s.y)));
+    }
+    Rgba8 pixelAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= pixels_.width || y >= pixels_.height) return {};
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(pixels_.width) + static_cast<size_t>(x)) * 4;
+        return {pixels_.pixels[i], pixels_.pixels[i + 1], pixels_.pixels[i + 2], pixels_.pixels[i + 3]};
+    }
+    // Pixels inside a world rectangle that satisfy `test`.
+    int count(Rect world, const std::function<bool(Rgba8)>& test) const {
+        int n = 0;
+        for (float y = world.y; y < world.y + world.h; y += 2)
+            for (float x = world.x; x < world.x + world.w; x += 2) n += test(at({x, y}));
+        return n;
+    }
+    static bool ink(Rgba8 p) { return p.r < 120 && p.g < 120 && p.b < 120; }
+    static bool colourful(Rgba8 p) {
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80;
+    }
+    int errorLines() const {
+        int n = 0;
+        for (const auto& l : log.lines()) n += l.rfind("renderer:", 0) == 0;
+        return n;
+    }
+
+    Log log;
+    Scene scene{log, nullptr};
+    std::unique_ptr<SdlRenderer> renderer_;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::string assetsDir_ = QW_SOURCE_ASSETS;
+    ObjectId canvas_;
+    RgbaImage pixels_;
+};
+
+std::vector<Vec2> star(int spikes, float inner) {
+    std::vector<Vec2> out;
+    for (int i = 0; i < spikes * 2; ++i) {
+        const float a = std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * i / spikes;
+        const float r = i % 2 ? inner : 0.5f;
+        out.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
+    }
+    return out;
+}
+
+bool near(Rgba8 p, Rgba8 q, int tolerance = 2) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+}
+
+TEST_F(RenderTest, ClearsTheCanvasAndFillsARoundRectWithItsRoundedCorners) {
+    Image& box = image("Box", {100, -200}, {400, 300}, Sprite::Kind::RoundRect, Color::red());
+    box.sprite.radius = 100;
+    render();
+    EXPECT_EQ(at({100, -200}), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(at({100 - 190, -200}), (Rgba8{255, 0, 0, 255}));  // the middle of the left edge
+    EXPECT_EQ(at({100 - 195, -200 + 145}), kWhite);             // inside the bounds, outside the rounded corner
+    EXPECT_EQ(at({500, 900}), kWhite);
+}
+
+struct ShapeCase {
+    const char* name;
+    Sprite sprite;
+    float fill;
+    std::vector<Vec2> filled;  // 0..1 across the 400 x 400 rectangle, y up
+    std::vector<Vec2> empty;
+};
+
+class ShapePixels : public RenderTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapePixels, DrawsWhereTheShapeIs) {
+    const ShapeCase& c = GetParam();
+    Image& img = image("Shape", {0, 0}, {400, 400}, c.sprite.kind, Color::black());
+    img.sprite = c.sprite;
+    img.fillAmount = c.fill;
+    render();
+    auto world = [](Vec2 u) { return Vec2{-200 + 400 * u.x, -200 + 400 * u.y}; };
+    for (Vec2 u : c.filled) EXPECT_EQ(at(world(u)), (Rgba8{0, 0, 0, 255})) << c.name << " at " << u.x << "," << u.y;
+    for (Vec2 u : c.empty) EXPECT_EQ(at(world(u)), kWhite) << c.name << " at " << u.x << "," << u.y;
+}
+
+Sprite sprite(Sprite::Kind kind, std::vector<Vec2> points = {}, bool outline = false, float lineWidth = 8) {
+    Sprite s;
+    s.kind = kind;
+    s.points = std::move(points);
+    s.outline = outline;
+    s.lineWidth = lineWidth;
+    return s;
+}
+
+Sprite closedLine(std::vector<Vec2> points) {
+    Sprite s = sprite(Sprite::Kind::Line, std::move(points), false, 20);
+    s.closed = true;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, ShapePixels,
+    ::testing::Values(
+        ShapeCase{"circle", sprite(Sprite::Kind::Circle), 1, {{0.5f, 0.5f}, {0.02f, 0.5f}}, {{0.05f, 0.05f}}},
+        ShapeCase{"circle_outline", sprite(Sprite::Kind::Circle, {}, true, 20), 1, {{0.02f, 0.5f}}, {{0.5f, 0.5f}}},
+        ShapeCase{"concave_star",
+                  sprite(Sprite::Kind::Polygon, star(5, 0.2f)),
+                  1,
+                  {{0.5f, 0.5f}, {0.5f, 0.95f}},
+                  {{0.5f, 0.1f}, {0.2f, 0.75f}, {0.8f, 0.75f}}},
+        ShapeCase{"triangle",
+                  sprite(Sprite::Kind::Polygon, {{0, 0}, {1, 0}, {0.5f, 1}}),
+                  1,
+                  {{0.5f, 0.1f}, {0.5f, 0.9f}},
+                  {{0.1f, 0.9f}, {0.9f, 0.9f}}},
+        ShapeCase{"rect_outline", sprite(Sprite::Kind::Rect, {}, true, 20), 1, {{0.01f, 0.5f}, {0.5f, 0.99f}},
+                  {{0.5f, 0.5f}, {0.1f, 0.1f}}},
+        ShapeCase{"rect_filled_from_the_left", sprite(Sprite::Kind::Rect), 0.5f, {{0.1f, 0.5f}, {0.45f, 0.9f}},
+                  {{0.55f, 0.5f}, {0.9f, 0.1f}}},
+        ShapeCase{"line_up_to_its_fill",
+                  sprite(Sprite::Kind::Line, {{0, 0.5f}, {1, 0.5f}}, false, 20),
+                  0.5f,
+                  {{0.1f, 0.5f}, {0.45f, 0.5f}},
+                  {{0.6f, 0.5f}, {0.9f, 0.5f}, {0.1f, 0.6f}}},
+        ShapeCase{"open_line",
+                  sprite(Sprite::Kind::Line, {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.5f, 0.9f}}, false, 20),
+                  1,
+                  {{0.5f, 0.1f}, {0.7f, 0.5f}},
+                  {{0.5f, 0.4f}, {0.3f, 0.5f}}},
+        ShapeCase{"closed_line",
+                  closedLine({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.5f, 0.9f}}),
+                  1,
+                  {{0.5f, 0.1f}, {0.7f, 0.5f}, {0.3f, 0.5f}},
+                  {{0.5f, 0.4f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TransformCase {
+    const char* name;
+    float rotation;
+    Vec2 scale;
+    Vec2 filled, empty;  // world points; empty is beside the tip
+};
+
+class TransformedTriangle : public RenderTest, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(TransformedTriangle, PointsWhereItsTransformTurnsIt) {
+    const TransformCase& c = GetParam();
+    // A triangle pointing right, its tip at the middle of the right edge.
+    Image& img = image("Arrow", {0, 0}, {400, 400}, Sprite::Kind::Polygon, Color::black());
+    img.sprite.points = {{0, 0}, {1, 0.5f}, {0, 1}};
+    img.gameObject().rect.rotation = c.rotation;
+    img.gameObject().rect.localScale = {c.scale.x, c.scale.y, 1};
+    render();
+    EXPECT_EQ(at(c.filled), (Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(at(c.empty), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, TransformedTriangle,
+                         ::testing::Values(TransformCase{"plain", 0, {1, 1}, {180, 0}, {180, 150}},
+                                           TransformCase{"mirrored", 0, {-1, 1}, {-180, 0}, {-180, 150}},
+                                           TransformCase{"turned_a_quarter", 90, {1, 1}, {0, 180}, {-150, 180}},
+                                           TransformCase{"upside_down", 0, {1, -1}, {180, 0}, {180, -150}},
+                                           TransformCase{"half_size", 0, {0.5f, 0.5f}, {80, 0}, {120, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LabelCase {
+    const char* name;
+    float rotation;
+    Vec2 scale;
+    Rect inked, blank;  // world rectangles
+};
+
+class LabelPlacement : public RenderTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(LabelPlacement, InkFollowsAlignmentAndTransform) {
+    const LabelCase& c = GetParam();
+    Label& l = label("Text", {0, 0}, {800, 120}, "Hello Hello");
+    l.align = HAlign::Left;
+    l.fontSize = 80;
+    l.gameObject().rect.rotation = c.rotation;
+    l.gameObject().rect.localScale = {c.scale.x, c.scale.y, 1};
+    render();
+    EXPECT_GT(count(c.inked, ink), 50) << c.name;
+    EXPECT_EQ(count(c.blank, ink), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, LabelPlacement,
+    ::testing::Values(LabelCase{"left_aligned", 0, {1, 1}, {-400, -60, 200, 120}, {250, -60, 150, 120}},
+                      LabelCase{"mirrored", 0, {-1, 1}, {200, -60, 200, 120}, {-400, -60, 150, 120}},
+                      // Turned a quarter counter-clockwise, the start of the line is at the bottom.
+                      LabelCase{"turned_a_quarter", 90, {1, 1}, {-60, -400, 120, 200}, {-60, 250, 120, 150}},
+                      LabelCase{"upside_down", 0, {1, -1}, {-400, -60, 200, 120}, {250, -60, 150, 120}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, MirroredLabelIsTheMirrorImageOfThePlainOne) {
+    Label& l = label("Text", {0, 0}, {800, 120}, "Quiz 42");
+    l.fontSize = 90;
+    render();
+    RgbaImage plain;
+    ASSERT_TRUE(renderer_->readPixels(plain));
+    l.gameObject().rect.localScale = {-1, 1, 1};
+    const RgbaImage& mirrored = render();
+    auto inkAt = [](const RgbaImage& img, int x, int y) {
+        return img.pixels[(static_cast<size_t>(y) * 1080 + static_cast<size_t>(x)) * 4] < 128;
+    };
+    // Ink of the plain label, and whether the mirrored one has ink at the
+    // mirrored pixel or right beside it (each is rounded to whole pixels on its own).
+    int plainInk = 0, mirroredInk = 0, matched = 0;
+    for (int y = 900; y < 1020; ++y)
+        for (int x = 140; x < 940; ++x) {
+            mirroredInk += inkAt(mirrored, x, y);
+            if (!inkAt(plain, x, y)) continue;
+            ++plainInk;
+            const int m = 1079 - x;
+            bool found = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) found |= inkAt(mirrored, m + dx, y + dy);
+            matched += found;
+        }
+    ASSERT_GT(plainInk, 500);
+    EXPECT_GT(matched, plainInk * 97 / 100);
+    EXPECT_NEAR(mirroredInk, plainInk, plainInk / 20);
+}
+
+TEST_F(RenderTest, LabelsTakeTheirColourWrapAndLineBreaks) {
+    Label& red = label("Red", {0, 600}, {900, 200}, "Red words");
+    red.color = Color::red();
+    red.fontSize = 70;
+    Label& wrapped = label("Wrapped", {0, 0}, {200, 600}, "one two three four");
+    wrapped.fontSize = 60;
+    wrapped.valign = VAlign::Top;
+    render();
+    EXPECT_GT(count({-450, 500, 900, 200}, [](Rgba8 p) { return p.r > 200 && p.g < 80 && p.b < 80; }), 100);
+    // Four words that do not fit side by side make four lines from the top.
+    for (int line = 0; line < 4; ++line) {
+        const float top = 300 - 60 * 1.17f * line;
+        EXPECT_GT(count({-100, top - 60, 200, 60}, ink), 10) << "line " << line;
+    }
+    EXPECT_EQ(count({-100, -300, 200, 250}, ink), 0);
+}
+
+TEST_F(RenderTest, EmojiDrawInColourAndKeepTheirShape) {
+    image("Apple", {0, 300}, {600, 200}, Sprite::Kind::Emoji, Color::white()).sprite.emoji = "🍎";
+    Label& l = label("Cat", {0, -300}, {900, 150}, "🐱 cat");
+    l.fontSize = 100;
+    render();
+    EXPECT_GT(count({-100, 200, 200, 200}, [](Rgba8 p) { return p.r > 150 && p.g < 90; }), 500);
+    // 136 x 128 fitted into 600 x 200: about 212 wide, so well clear of x = 250.
+    EXPECT_EQ(count({240, 200, 60, 200}, [](Rgba8 p) { return !near(p, kWhite); }), 0);
+    EXPECT_GT(count({-450, -375, 900, 150}, colourful), 200);
+    EXPECT_GT(count({-450, -375, 900, 150}, ink), 50);  // and the black word beside it
+}
+
+struct ButtonCase {
+    const char* name;
+    bool pressed, interactable;
+    Rgba8 expected;  // of a white image over a black background
+};
+
+class ButtonTint : public RenderTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonTint, ImageShowsTheButtonState) {
+    const ButtonCase& c = GetParam();
+    image("Black", {0, 0}, {400, 400}, Sprite::Kind::Rect, Color::black());
+    Image& face = image("Button", {0, 0}, {300, 300}, Sprite::Kind::Rect, Color::white());
+    Button& b = face.gameObject().add<Button>();
+    b.pressed = c.pressed;
+    b.interactable = c.interactable;
+    render();
+    EXPECT_TRUE(near(at({0, 0}), c.expected)) << c.name << ": " << int(at({0, 0}).r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ButtonTint,
+                         ::testing::Values(ButtonCase{"idle", false, true, {255, 255, 255, 255}},
+                                           ButtonCase{"pressed", true, true, {216, 216, 216, 255}},
+                                           ButtonCase{"not_interactable", false, false, {115, 115, 115, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, PngSpritesLoadFromTheAssetsFolderAndMissingOnesAreReportedOnce) {
+    const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / "render_test_assets";
+    std::filesystem::create_directories(dir);
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        const SDL_Rect left{0, 0, 2, 4}, right{2, 0, 2, 4};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir / "halves.png").c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    useAssets(dir.string());
+    image("Picture", {0, 0}, {400, 400}, Sprite::Kind::Png, Color::white()).sprite.file = "halves.png";
+    image("Missing", {0, 500}, {100, 100}, Sprite::Kind::Png, Color::white()).sprite.file = "nowhere.png";
+    render();
+    render();
+    EXPECT_EQ(at({-150, 0}), (Rgba8{0, 200, 0, 255}));
+    EXPECT_EQ(at({150, 0}), (Rgba8{0, 0, 200, 255}));
+    EXPECT_EQ(at({0, 500}), kWhite);
+    EXPECT_EQ(errorLines(), 1);
+    EXPECT_TRUE(log.contains("nowhere.png"));
+    EXPECT_TRUE(log.contains("Canvas/Missing"));
+}
+
+TEST_F(RenderTest, InputFieldShowsPlaceholderTextAndABlinkingCaret) {
+    GameObject& o = object("Field", {0, 0}, {800, 120});
+    InputField& f = o.add<InputField>();
+    const Rect area{-400, -60, 800, 120};
+    auto grey = [](Rgba8 p) { return p.r > 90 && p.r < 170 && std::abs(p.r - p.b) < 10; };
+    render();
+    EXPECT_GT(count(area, grey), 50);   // the placeholder
+    EXPECT_EQ(count(area, ink), 0);
+
+    f.typeText("42");
+    render();
+    const int text = count(area, ink);
+    EXPECT_GT(text, 20);
+
+    f.focus();  // time 0: the caret is on
+    render();
+    const int withCaret = count(area, ink);
+    EXPECT_GT(withCaret, text);
+    scene.frame(0.75f);  // and half a second later off
+    render();
+    EXPECT_EQ(count(area, ink), text);
+}
+
+TEST_F(RenderTest, ParticlesDrawAroundTheirObject) {
+    GameObject& o = object("Confetti", {0, -400}, {10, 10});
+    ParticleEffect& fx = o.add<ParticleEffect>();
+    fx.palette = {Color::rgba8(255, 0, 255)};
+    auto magenta = [](Rgba8 p) { return p.r > 200 && p.g < 60 && p.b > 200; };
+    scene.frame(0.02f);
+    render();
+    EXPECT_EQ(count({-540, -960, 1080, 1920}, magenta), 0);
+    fx.Play();
+    scene.frame(0.02f);
+    ASSERT_FALSE(fx.pieces().empty());
+    render();
+    EXPECT_GT(count({-300, -700, 600, 600}, magenta), 100);
+}
+
+TEST_F(RenderTest, DrawOrderFollowsCanvasSortingAndSkipsInactiveAndDisabled) {
+    canvas().get<Canvas>()->sortingOrder = 1;
+    GameObject& under = scene.create("Under");  // a root created later, sorted below
+    under.add<Canvas>().sortingOrder = 0;
+    under.rect.sizeDelta = {1080, 1920};
+    Image& green = scene.create("Green", under.id()).add<Image>();
+    green.color = Color::green();
+    green.gameObject().rect.sizeDelta = {1080, 1920};
+    image("Hidden", {-200, 0}, {100, 100}, Sprite::Kind::Rect, Color::red()).gameObject().setActive(false);
+    image("Off", {200, 0}, {100, 100}, Sprite::Kind::Rect, Color::red()).enabled = false;
+    label("Silent", {0, 400}, {600, 100}, "not drawn").enabled = false;
+    render();
+    EXPECT_EQ(at({0, 0}), kWhite);  // the white background is on top of the green root
+    EXPECT_EQ(at({-200, 0}), kWhite);
+    EXPECT_EQ(at({200, 0}), kWhite);
+    EXPECT_EQ(count({-300, 350, 600, 100}, ink), 0);
+}
+
+TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
+    close();
+    open(1000, 1000);
+    image("Wide", {0, 0}, {3000, 100}, Sprite::Kind::Rect, Color::red());
+    const RgbaImage& px = render();
+    ASSERT_EQ(px.width, 1000);
+    // 1080 x 1920 fitted into 1000 x 1000: 562.5 pixels wide, centred.
+    EXPECT_EQ(pixelAt(500, 300), kWhite);
+    EXPECT_EQ(pixelAt(500, 500), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(100, 500), kLetterbox);  // the red bar stays out of the bars
+    EXPECT_EQ(pixelAt(900, 500), kLetterbox);
+}
+
+TEST_F(RenderTest, DrawsForTheOutputWhenTheCameraWasNotTold) {
+    scene.camera().setScreenSize(540, 960);
+    image("Box", {0, 0}, {200, 200}, Sprite::Kind::Rect, Color::red());
+    render();
+    render();
+    EXPECT_EQ(pixelAt(540, 960), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(540 + 150, 960), kWhite);
+    EXPECT_EQ(errorLines(), 1);
+    EXPECT_TRUE(log.contains("540x960"));
+}
+
+// The demo scene of the screenshot: one of everything the renderer draws.
+class DemoScene : public RenderTest {
+protected:
+    void build();
+};
+
+TEST_F(DemoScene, ScreenshotMatchesThePixelsDrawn) {
+    build();
+    const RgbaImage& px = render();
+    const std::string path = std::string(QW_TEST_BINARY_DIR) + "/render_demo.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(renderer_->savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1080);
+    EXPECT_EQ(rgba->h, 1920);
+    int differing = 0;
+    for (int y = 0; y < rgba->h; y += 7)
+        for (int x = 0; x < rgba->w; x += 7) {
+            const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            const size_t i = (static_cast<size_t>(y) * 1080 + static_cast<size_t>(x)) * 4;
+            differing += p[0] != px.pixels[i] || p[1] != px.pixels[i + 1] || p[2] != px.pixels[i + 2];
+        }
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(at({-430, 420}), (Rgba8{231, 76, 60, 255}));  // the round button's face
+    EXPECT_EQ(errorLines(), 0);
+}
+
+void DemoScene::build() {
+    image("Backdrop", {0, 0}, {1080, 1920}, Sprite::Kind::Rect, Color::rgba8(250, 244, 230));
+    Label& title = label("Title", {0, 820}, {1000, 140}, "Quizzlewick");
+    title.fontSize = 110;
+    title.bold = true;
+    title.color = Color::rgba8(60, 40, 90);
+    Label& sub = label("Subtitle", {0, 700}, {1000, 80}, "Puzzle 7 of 100 ⭐ tap the 🐱!");
+    sub.fontSize = 52;
+
+    Image& button = image("Button", {-250, 420}, {420, 180}, Sprite::Kind::RoundRect, Color::rgba8(231, 76, 60));
+    button.sprite.radius = 60;
+    button.gameObject().add<Button>();
+    Label& caption = label("Caption", {0, 0}, {420, 180}, "Hint 💡", &button.gameObject());
+    caption.fontSize = 64;
+    caption.bold = true;
+    caption.color = Color::white();
+
+    Image& pressed = image("Pressed", {250, 420}, {420, 180}, Sprite::Kind::RoundRect, Color::rgba8(52, 152, 219));
+    pressed.sprite.radius = 90;
+    pressed.gameObject().add<Button>().pressed = true;
+
+    Image& starImage = image("Star", {-330, 120}, {300, 300}, Sprite::Kind::Polygon, Color::rgba8(241, 196, 15));
+    starImage.sprite.points = star(5, 0.2f);
+    Image& ring = image("Ring", {0, 120}, {240, 240}, Sprite::Kind::Circle, Color::rgba8(39, 174, 96));
+    ring.sprite.outline = true;
+    ring.sprite.lineWidth = 24;
+    image("Apple", {330, 120}, {260, 260}, Sprite::Kind::Emoji, Color::white()).sprite.emoji = "🍎";
+
+    Label& tilted = label("Tilted", {-220, -170}, {560, 110}, "Tilted 🐱 text");
+    tilted.fontSize = 64;
+    tilted.gameObject().rect.rotation = 20;
+    Label& mirror = label("Mirror", {280, -170}, {420, 110}, "Mirror");
+    mirror.fontSize = 72;
+    mirror.color = Color::rgba8(142, 68, 173);
+    mirror.gameObject().rect.localScale = {-1, 1, 1};
+
+    Image& track = image("Track", {0, -360}, {860, 50}, Sprite::Kind::RoundRect, Color::rgba8(220, 214, 200));
+    track.sprite.radius = 25;
+    Image& bar = image("Progress", {0, -360}, {860, 50}, Sprite::Kind::RoundRect, Color::rgba8(46, 204, 113));
+    bar.sprite.radius = 25;
+    bar.fillAmount = 0.6f;
+    Image& zig = image("Zigzag", {0, -500}, {860, 140}, Sprite::Kind::Line, Color::rgba8(52, 73, 94));
+    zig.sprite.points = {{0, 0}, {0.2f, 1}, {0.4f, 0}, {0.6f, 1}, {0.8f, 0}, {1, 1}};
+    zig.sprite.lineWidth = 14;
+    zig.fillAmount = 0.8f;
+
+    Image& fieldBack = image("Answer", {0, -680}, {860, 130}, Sprite::Kind::RoundRect, Color::white());
+    fieldBack.sprite.radius = 20;
+    Image& fieldEdge = image("AnswerEdge", {0, -680}, {860, 130}, Sprite::Kind::RoundRect, Color::rgba8(127, 140, 141));
+    fieldEdge.sprite.radius = 20;
+    fieldEdge.sprite.outline = true;
+    fieldEdge.sprite.lineWidth = 6;
+    InputField& field = fieldEdge.gameObject().add<InputField>();
+    field.typeText("cat");
+    field.focus();
+
+    Label& para = label("Paragraph", {0, -850}, {900, 160},
+                          "A long line of text wraps inside its rectangle, 🌍 emoji and all.");
+    para.fontSize = 44;
+    para.align = HAlign::Left;
+}
+
+}  // namespace
+}  // namespace qw
