@@ -1,0 +1,112 @@
+// One software-rendered frame of a busy 1080 x 1920 scene: 500 objects of
+// every kind the renderer draws, on an offscreen window.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "backends/sdl/sdl_renderer.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+namespace {
+
+class Window {
+public:
+    Window() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window_ = SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
+        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    ~Window() {
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_Renderer* renderer() const { return sdl_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+};
+
+// 500 objects under one canvas: shapes, lines, labels (some with emoji) and
+// emoji images, spread over the screen, a few turned or mirrored.
+std::vector<Label*> buildScene(Scene& scene) {
+    GameObject& canvas = scene.create("Canvas");
+    canvas.add<Canvas>();
+    canvas.rect.sizeDelta = {1080, 1920};
+    uint32_t rng = 12345;
+    auto next = [&] {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) / float(1 << 24);
+    };
+    static const Sprite::Kind kShapes[] = {Sprite::Kind::Rect, Sprite::Kind::RoundRect, Sprite::Kind::Circle,
+                                           Sprite::Kind::Polygon, Sprite::Kind::Line};
+    static const char* kEmoji[] = {"🍎", "🐱", "⭐", "💡", "🇫🇷"};
+    std::vector<Label*> labels;
+    for (int i = 0; i < 500; ++i) {
+        GameObject& o = scene.create("Item" + std::to_string(i), canvas.id());
+        o.rect.anchoredPosition = {(next() - 0.5f) * 1000, (next() - 0.5f) * 1800};
+        o.rect.sizeDelta = {60 + next() * 240, 40 + next() * 160};
+        if (i % 10 == 0) o.rect.rotation = next() * 360;
+        if (i % 17 == 0) o.rect.localScale = {-1, 1, 1};
+        const int kind = i % 10;
+        if (kind < 5) {
+            Image& img = o.add<Image>();
+            img.sprite.kind = kShapes[i % 5];
+            img.sprite.radius = 20;
+            img.sprite.points = {{0, 0}, {1, 0.3f}, {0.6f, 0.5f}, {1, 1}, {0, 0.8f}};
+            img.sprite.outline = i % 7 == 0;
+            img.color = Color{next(), next(), next(), i % 3 == 0 ? 0.7f : 1.f};
+        } else if (kind < 8) {
+            Label& l = o.add<Label>();
+            l.text = i % 3 == 0 ? "Tap the " + std::string(kEmoji[i % 5]) : "Puzzle " + std::to_string(i);
+            l.fontSize = 28 + static_cast<float>(i % 4) * 12;
+            labels.push_back(&l);
+        } else {
+            Image& img = o.add<Image>();
+            img.sprite.kind = Sprite::Kind::Emoji;
+            img.sprite.emoji = kEmoji[i % 5];
+        }
+    }
+    return labels;
+}
+
+void renderFrames(benchmark::State& state, bool freshText) {
+    Window window;
+    if (!window.renderer()) {
+        state.SkipWithError("no offscreen software renderer");
+        return;
+    }
+    Log log;
+    Scene scene(log, nullptr);
+    scene.camera().setScreenSize(1080, 1920);
+    const std::vector<Label*> labels = buildScene(scene);
+    SdlRenderer renderer(log, window.renderer(), QW_SOURCE_ASSETS);
+    renderer.draw(scene);  // fill the caches first: the steady state is what a frame costs
+    SDL_RenderFlush(window.renderer());
+    int frame = 0;
+    for (auto _ : state) {
+        if (freshText)
+            for (Label* l : labels) l->text = "Score " + std::to_string(frame * 1000 + static_cast<int>(l->fontSize));
+        renderer.draw(scene);
+        SDL_RenderFlush(window.renderer());  // SDL queues draws; this is when the pixels are made
+        ++frame;
+    }
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
+}
+
+void BM_RenderFrame500(benchmark::State& state) { renderFrames(state, false); }
+// Every label's text changes every frame, as in a run of counting labels:
+// nothing of the text can come from the caches.
+void BM_RenderFrame500FreshText(benchmark::State& state) { renderFrames(state, true); }
+
+BENCHMARK(BM_RenderFrame500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame500FreshText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qw
