@@ -32,7 +32,8 @@ std::vector<ShownText> visibleTexts(const Scene& scene) {
     std::vector<ShownText> texts;
     walkInDrawOrder(scene, [&](GameObject& o) {
         if (!isVisible(scene, o)) return true;
-        if (auto* l = o.get<Label>(); l && l->enabled && !l->text.empty()) texts.push_back({l->text, o.id()});
+        if (auto* l = o.get<Label>(); l && l->enabled && l->color.a > 0.001f && !l->text.empty())
+            texts.push_back({l->text, o.id()});
         if (auto* f = o.get<InputField>(); f && f->enabled && !shownText(*f).empty())
             texts.push_back({shownText(*f), o.id()});
         return true;

@@ -233,9 +233,11 @@ bool isVisible(const Scene& scene, const GameObject& o) {
     }
     const float hw = Camera::kReferenceWidth / 2, hh = Camera::kReferenceHeight / 2;
     if (maxX <= -hw || minX >= hw || maxY <= -hh || minY >= hh) return false;
-    if (auto* l = o.get<Label>()) return l->enabled && l->color.a > 0.001f;
-    if (auto* i = o.get<Image>()) return i->enabled && i->color.a > 0.001f;
-    return true;
+    // Any graphic of the object that shows makes it visible.
+    const auto* l = o.get<Label>();
+    const auto* i = o.get<Image>();
+    if (!l && !i) return true;
+    return (l && l->enabled && l->color.a > 0.001f) || (i && i->enabled && i->color.a > 0.001f);
 }
 
 // ---------------------------------------------------------------------------
