@@ -7,6 +7,8 @@
 
 #include <utf8proc.h>
 
+#include "engine/render/text_runs.h"
+
 namespace qw {
 
 // ---------------------------------------------------------------------------
@@ -36,31 +38,32 @@ bool InputField::focused() const { return scene().focusedField == gameObjectId()
 void InputField::focus() { scene().focusedField = gameObjectId(); }
 
 void InputField::typeText(const std::string& utf8) {
-    for (size_t i = 0; i < utf8.size();) {
+    // Whole characters as a player sees them: an emoji with its skin tone or
+    // a flag is one character, for the limit and for backspace alike.
+    size_t length = graphemeClusters(text).size();
+    for (const std::string& ch : graphemeClusters(utf8)) {
         utf8proc_int32_t cp = 0;
-        const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + i),
-                                        static_cast<utf8proc_ssize_t>(utf8.size() - i), &cp);
-        if (n <= 0) break;
-        const std::string ch = utf8.substr(i, static_cast<size_t>(n));
-        i += static_cast<size_t>(n);
-        if (cp < 32) continue;
-        if (contentType == ContentType::IntegerNumber && !((cp >= '0' && cp <= '9') || ((cp == '-' || cp == '+') && text.empty())))
+        if (utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(ch.data()),
+                             static_cast<utf8proc_ssize_t>(ch.size()), &cp) <= 0 || cp < 32)
             continue;
-        if (contentType == ContentType::Alphanumeric && !(std::isalnum(static_cast<unsigned char>(cp)) || cp > 127))
+        const bool single = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(ch.data()),
+                                             static_cast<utf8proc_ssize_t>(ch.size()), &cp) ==
+                            static_cast<utf8proc_ssize_t>(ch.size());
+        if (contentType == ContentType::IntegerNumber &&
+            !(single && ((cp >= '0' && cp <= '9') || ((cp == '-' || cp == '+') && text.empty()))))
             continue;
-        size_t length = 0;
-        for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+        if (contentType == ContentType::Alphanumeric && single && cp < 128 && !std::isalnum(static_cast<unsigned char>(cp)))
+            continue;
         if (characterLimit > 0 && static_cast<int>(length) >= characterLimit) continue;
         text += ch;
+        ++length;
     }
 }
 
 void InputField::backspace() {
-    while (!text.empty()) {
-        const unsigned char c = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((c & 0xC0) != 0x80) break;
-    }
+    auto clusters = graphemeClusters(text);
+    if (clusters.empty()) return;
+    text.resize(text.size() - clusters.back().size());
 }
 
 void InputField::submit() {
