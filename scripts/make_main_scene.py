@@ -30,7 +30,8 @@ def top_button(name, icon, x, method, access):
 
 
 def top_bar():
-    counter = node("KeyDisplay", rect((-95, -20), (200, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
+    # Centred in the gap between the Menu and Hint buttons.
+    counter = node("KeyDisplay", rect((-80, -20), (200, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
         image("#FFE8A3", "roundrect", radius=40, raycast=False),
     ], [
         node("Count", rect((35, 0), (100, 100)), [label("2", 72, INK, bold=True)]),
@@ -49,10 +50,14 @@ def top_bar():
 
 
 def modal(name, body_children, height=760):
-    """A full-screen backdrop (its alpha animated) with a body that pops in."""
+    """A full-screen backdrop (its alpha animated) with a body that pops in.
+    The backdrop is a light white veil, so the white body carries a frame
+    (its last child, after the children the game manager finds by index)."""
+    frame = node("Frame", rect((0, 0), (920, height)), [
+        image(INDIGO, "roundrect", raycast=False, radius=60, outline=True, lineWidth=8)])
     body = node("Body", rect((0, 60), (920, height), scale=0), [
         image(WHITE, "roundrect", radius=60),
-    ], body_children)
+    ], list(body_children) + [frame])
     return node(name, rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
 
 
@@ -123,27 +128,18 @@ def gallery():
     header = node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
         image(INDIGO, "rect"),
     ], [
-        node("Title", rect((-200, -20), (560, 120)), [label("Levels", 72, WHITE, bold=True, align="left")]),
-        text_button("CloseButton", "Close", (370, -20), (260, 130), [bind("OnGalleryPanelClose", GM)],
-                    color=INDIGO_DARK, access="Close"),
-        node("Legend", rect((0, -100), (1000, 60)), [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
+        node("Title", rect((-180, -90), (560, 120), anchor=(0.5, 1)), [label("Levels", 72, WHITE, bold=True,
+                                                                             align="left")]),
+        text_button("CloseButton", "Close", (370, -90), (260, 130), [bind("OnGalleryPanelClose", GM)],
+                    color=INDIGO_DARK, access="Close", r=rect((370, -90), (260, 130), anchor=(0.5, 1))),
+        node("Legend", rect((0, -215), (1000, 60), anchor=(0.5, 1)),
+             [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
     ])
-    notice = node("AllPlayedNotice", rect((0, 720), (980, 150)), [image(MINT, "roundrect", radius=50, raycast=False)], [
+    # Floats at the foot of the list, clear of the header and its legend.
+    notice = node("AllPlayedNotice", rect((0, -800), (980, 150)), [image(MINT, "roundrect", radius=50, raycast=False)], [
         node("Text", rect(stretch=True), [label("🏆 You have played every puzzle! Pick any to play again.", 44, WHITE,
                                                  bold=True)]),
     ])
-    for c in header["children"]:
-        if c["name"] == "Title":
-            c["rect"]["pos"] = [-180, -60]
-        if c["name"] == "CloseButton":
-            c["rect"]["pos"] = [370, -60]
-            c["rect"]["anchor"] = [0.5, 1]
-        if c["name"] == "Legend":
-            c["rect"]["pos"] = [0, -200]
-            c["rect"]["anchor"] = [0.5, 1]
-    for c in header["children"]:
-        if c["name"] == "Title":
-            c["rect"]["anchor"] = [0.5, 1]
     return node("GalleryPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
     ], [viewport, header, notice])
@@ -192,9 +188,10 @@ def menu():
 
 
 def not_available():
-    return node("VideoNotAvailable", rect((0, -300), (860, 170), scale=0), [
+    # Below the modal panels' bodies, whose buttons ask for the video.
+    return node("VideoNotAvailable", rect((0, -560), (960, 150), scale=0), [
         image(INK, "roundrect", radius=60, raycast=False),
-    ], [node("Text", rect(stretch=True), [label("No video is ready right now. Try again soon.", 44, WHITE)])])
+    ], [node("Text", rect(stretch=True), [label("No video is ready yet. Try again soon.", 42, WHITE)])])
 
 
 def managers():

@@ -5,7 +5,9 @@
 // Pitfalls: the loading sequence runs alone; a request made while one runs is
 // kept and started when it ends (the latest request wins). The stored puzzle
 // number is read through PuzzleNumber(), which never yields a number without
-// a template, so nothing derived from it can name a missing puzzle.
+// a template, so nothing derived from it can name a missing puzzle. The
+// panels share one backdrop update, so a panel that opens first puts away any
+// hint panel still showing.
 #include "game/game_manager.h"
 
 #include <algorithm>
@@ -272,7 +274,9 @@ void GameManager::OnCompletion() {
         AdsManager::Instance->SetEvent("CompletePuzzle", "Number", n);
     }
     if (SoundManager::instance) SoundManager::instance->CallBackForCompletion();
-    prefs(scene()).setInt(keys::unlocked(n + 1), 1);
+    // After the last puzzle there is no next one to unlock, and a flag naming
+    // a puzzle that does not exist must not reach the store.
+    if (n < keys::kPuzzleCount) prefs(scene()).setInt(keys::unlocked(n + 1), 1);
     prefs(scene()).setInt(keys::completed(n), 1);
     OnCompletionPanelAppear();
     if (n % 3 == 0) scene().invoke(id(), "RateUs", 1.0f);
@@ -284,6 +288,7 @@ void GameManager::RateUs() {
 
 void GameManager::OnCompletionPanelAppear() {
     completionShown_ = true;
+    putAwayHintPanels({});
     GameObject* panel = scene().get(Panel);
     if (panel) panel->setActive(true);
     TweenDef fade;
@@ -347,9 +352,28 @@ void GameManager::changeBlur(float value) {
 // [SECTION] modal panels
 // ---------------------------------------------------------------------------
 
+void GameManager::putAwayHintPanels(ObjectId keep) {
+    // All panels share one backdrop update, which serves the first active
+    // panel, and a new fade replaces the one running. A panel still open or
+    // fading out when another opens would keep its veil over the game for
+    // good, so it goes at once. Presses cannot get here (the veil catches
+    // them); a puzzle that completes after a reveal or a drag can.
+    for (ObjectId id : {SkipFailPanel, HintShowPanel, HintFailPanel}) {
+        GameObject* p = scene().get(id);
+        if (id == keep || !p || !p->activeSelf()) continue;
+        if (auto* img = p->get<Image>()) img->color = {1, 1, 1, 0};
+        if (GameObject* body = p->child(0)) {
+            scene().tweens().cancelAll(body->id());
+            body->rect.localScale = {0, 0, 0};
+        }
+        p->setActive(false);
+    }
+}
+
 void GameManager::openModal(ObjectId id) {
     GameObject* panel = scene().get(id);
     if (!panel) return;
+    putAwayHintPanels(id);
     panel->setActive(true);
     TweenDef fade;
     fade.target = gameObjectId();

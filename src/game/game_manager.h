@@ -104,6 +104,7 @@ private:
     void OnCompletionPanelAppear();
     void OnCompletionPanelDisappear();
     void openModal(ObjectId panel);
+    void putAwayHintPanels(ObjectId keep);
     void closeModal(ObjectId panel);
     void OnHintShowPanelAppear() { openModal(HintShowPanel); }
     void OnHintShowPanelDisappear() { closeModal(HintShowPanel); }

@@ -42,6 +42,10 @@ public:
 
     // Records the world positions of the piece (and its target) at full size.
     void Initialization();
+    // Whether a piece dropped at this world position lands on its target: it
+    // must be strictly nearer to TargetPosition than OT_Offset, so with a
+    // radius of 0 nothing ever snaps.
+    bool IsWithinSnapRadius(Vec3 dropPosition) const { return distance(dropPosition, TargetPosition) < OT_Offset; }
 };
 
 class OffsetSetter : public Component {

@@ -1,0 +1,246 @@
+// The sliding gallery (each puzzle locked, under way or completed, and a jump
+// to any unlocked one) and the menu with its three switches.
+#include <gtest/gtest.h>
+
+#include "game/flow_fixture.h"
+
+namespace qw {
+namespace {
+
+using test::Facade;
+using test::FlowGame;
+
+enum class Shown { Locked, Underway, Completed, Other };
+
+GameObject* entry(FlowGame& g, int n) {
+    return g.get(g.gm().GalleryPanel)->child(0)->child(0)->child(static_cast<size_t>(n - 1));
+}
+
+Shown status(FlowGame& g, int n) {
+    const Sprite& s = entry(g, n)->child(1)->child(0)->get<Image>()->sprite;
+    if (s == g.gm().Locked) return Shown::Locked;
+    if (s == g.gm().Underway) return Shown::Underway;
+    if (s == g.gm().Completed) return Shown::Completed;
+    return Shown::Other;
+}
+
+bool pressable(FlowGame& g, int n) { return entry(g, n)->get<Button>()->interactable; }
+
+float galleryX(FlowGame& g) { return g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x; }
+float menuX(FlowGame& g) { return g.get(g.gm().MenuPanel)->rect.anchoredPosition.x; }
+
+void openGallery(FlowGame& g) {
+    ASSERT_TRUE(g.press("Levels"));
+    g.rt.advance(0.4);
+    ASSERT_EQ(galleryX(g), 0.f);
+}
+
+TEST(Gallery, EmptyStoreShowsPuzzleOneUnderWayAndTheRestLocked) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    ASSERT_EQ(g.get(g.gm().GalleryPanel)->child(0)->child(0)->childCount(), 78u);
+    openGallery(g);
+    for (int n = 1; n <= 78; ++n) {
+        EXPECT_EQ(entry(g, n)->child(0)->get<Label>()->text, std::to_string(n));
+        EXPECT_EQ(status(g, n), n == 1 ? Shown::Underway : Shown::Locked) << "puzzle " << n;
+        EXPECT_EQ(pressable(g, n), n == 1) << "puzzle " << n;
+    }
+    // A tap on a locked entry does nothing.
+    const ObjectId loaded = g.gm().loadedPuzzle();
+    g.rt.tap(test::screenCentre(g.rt, entry(g, 2)->id()));
+    g.rt.advance(1.5);
+    EXPECT_EQ(g.gm().PuzzleNumber(), 1);
+    EXPECT_EQ(g.gm().loadedPuzzle(), loaded);
+    EXPECT_EQ(galleryX(g), 0.f);
+}
+
+struct FlagCase {
+    int unlocked;
+    int completed;
+    Shown shown;
+};
+
+class GalleryFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(GalleryFlags, UnlockCountsWhenNonZeroAndCompletionOnlyAtOne) {
+    const FlagCase c = GetParam();
+    FlowGame g;
+    g.prefs().setInt(keys::unlocked(20), c.unlocked);
+    g.prefs().setInt(keys::completed(20), c.completed);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    EXPECT_EQ(status(g, 20), c.shown);
+    EXPECT_EQ(pressable(g, 20), c.shown != Shown::Locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryFlags,
+                         ::testing::Values(FlagCase{0, 0, Shown::Locked}, FlagCase{0, 1, Shown::Locked},
+                                           FlagCase{1, 0, Shown::Underway}, FlagCase{5, 0, Shown::Underway},
+                                           FlagCase{-1, 0, Shown::Underway}, FlagCase{1, 5, Shown::Underway},
+                                           FlagCase{1, 1, Shown::Completed}, FlagCase{5, 1, Shown::Completed}));
+
+TEST(Gallery, AfterCompletingFiveAndBeforeNextFiveIsCompletedAndSixUnderWay) {
+    FlowGame g;
+    for (int n = 1; n <= 5; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    for (int n = 1; n <= 4; ++n) g.prefs().setInt(keys::completed(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, 5);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    ASSERT_TRUE(g.solve());
+    g.gm().OnGallery();  // the completion panel covers the top bar
+    g.rt.advance(0.4);
+    EXPECT_EQ(status(g, 4), Shown::Completed);
+    EXPECT_EQ(status(g, 5), Shown::Completed);
+    EXPECT_EQ(status(g, 6), Shown::Underway);
+    EXPECT_EQ(status(g, 7), Shown::Locked);
+    EXPECT_TRUE(pressable(g, 6));
+}
+
+TEST(Gallery, ASkippedPuzzleShowsUnderWay) {
+    FlowGame g;
+    for (int n = 1; n <= 3; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, 3);
+    g.prefs().setInt(keys::kHintKey, 2);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    ASSERT_TRUE(g.press("Skip"));
+    g.rt.advance(0.3);
+    openGallery(g);
+    EXPECT_EQ(status(g, 3), Shown::Underway);
+    EXPECT_EQ(status(g, 4), Shown::Underway);
+    EXPECT_EQ(status(g, 5), Shown::Locked);
+}
+
+TEST(Gallery, ChoosingThePuzzleBeingPlayedReloadsItAfterOneSecond) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    const ObjectId before = g.gm().loadedPuzzle();
+    g.rt.audio().plays.clear();
+    ASSERT_TRUE(g.press("1"));
+    EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"})) << "the gallery slides away";
+    g.rt.advance(0.4);
+    EXPECT_LT(galleryX(g), -1000.f);
+    g.rt.advance(0.5);  // 0.9 s after the choice
+    EXPECT_EQ(g.gm().loadedPuzzle(), before);
+    EXPECT_EQ(g.puzzleScaleX(), 1.f);
+    g.rt.advance(0.5);
+    EXPECT_NE(g.gm().loadedPuzzle(), before);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 1);
+    EXPECT_EQ(g.plays("Slide"), 2);
+}
+
+TEST(Gallery, ChoosingAnotherUnlockedPuzzleMakesItCurrent) {
+    FlowGame g;
+    for (int n = 1; n <= 9; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, 9);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    ASSERT_TRUE(g.press("4"));
+    EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 4);
+    g.rt.advance(0.9);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 9);
+    g.rt.advance(0.5);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 4);
+}
+
+TEST(Gallery, EveryOpeningShowsTheLatestProgress) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    EXPECT_EQ(status(g, 1), Shown::Underway);
+    EXPECT_EQ(status(g, 2), Shown::Locked);
+    ASSERT_TRUE(g.press("Close"));
+    g.rt.advance(0.4);
+    EXPECT_EQ(galleryX(g), -1080.f);
+
+    ASSERT_TRUE(g.solveAndGoOn());
+    openGallery(g);
+    EXPECT_EQ(status(g, 1), Shown::Completed);
+    EXPECT_EQ(status(g, 2), Shown::Underway);
+    EXPECT_TRUE(pressable(g, 2));
+}
+
+TEST(Gallery, SlidesInAndOutOverAThirdOfASecond) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    EXPECT_EQ(galleryX(g), -1080.f) << "put off-screen at start-up";
+    EXPECT_EQ(menuX(g), -1080.f);
+    g.rt.advance(0.3);
+    g.rt.audio().plays.clear();
+    g.gm().OnGallery();
+    EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"}));
+    g.rt.advance(0.15);
+    EXPECT_GT(galleryX(g), -1080.f);
+    EXPECT_LT(galleryX(g), 0.f);
+    g.rt.advance(0.15);
+    EXPECT_EQ(galleryX(g), 0.f);
+    g.gm().OnGalleryPanelClose();
+    g.rt.advance(0.3);
+    EXPECT_EQ(galleryX(g), -1080.f);
+    EXPECT_TRUE(g.get(g.gm().GalleryPanel)->activeSelf()) << "the panels are moved, never deactivated";
+}
+
+TEST(Menu, OpensWithTheSettingsInterstitialAndCloses) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    g.rt.audio().plays.clear();
+    ASSERT_TRUE(g.press("Menu"));
+    EXPECT_EQ(g.ads->calls, std::vector<std::string>{"OnSettingsScreen"});
+    EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"}));
+    g.rt.advance(0.3);
+    EXPECT_EQ(menuX(g), 0.f);
+    ASSERT_TRUE(g.press("Close"));
+    g.rt.advance(0.3);
+    EXPECT_EQ(menuX(g), -1080.f);
+    EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide", "Click", "Slide"}));
+}
+
+TEST(Menu, OpensWithoutAFacade) {
+    FlowGame g(Facade::None);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    ASSERT_TRUE(g.press("Menu"));
+    g.rt.advance(0.3);
+    EXPECT_EQ(menuX(g), 0.f);
+}
+
+TEST(Menu, TheSwitchButtonsToggleTheStoreAndTheirOffMarks) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    ASSERT_TRUE(g.press("Menu"));
+    g.rt.advance(0.4);
+    struct Switch {
+        const char* button;
+        const char* key;
+        const char* mark;
+    };
+    const Switch switches[] = {
+        {"Sound", keys::kSoundIs, "Canvas/MenuPanel/Switches/SoundButton/SoundIcon/OffMark"},
+        {"Music", keys::kMusicIs, "Canvas/MenuPanel/Switches/MusicButton/MusicIcon/OffMark"},
+        {"Vibration", keys::kVibrationIs, "Canvas/MenuPanel/Switches/VibrationButton/VibrationIcon/OffMark"},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.button);
+        GameObject* mark = g.find(s.mark);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(mark->activeSelf());
+        ASSERT_TRUE(g.press(s.button));
+        EXPECT_EQ(g.prefs().getString(s.key, ""), "OFF");
+        EXPECT_TRUE(mark->activeSelf());
+        ASSERT_TRUE(g.press(s.button));
+        EXPECT_EQ(g.prefs().getString(s.key, ""), "ON");
+        EXPECT_FALSE(mark->activeSelf());
+    }
+    EXPECT_EQ(g.rt.haptics().vibrations, 1);
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,235 @@
+// Hints as a counted resource: showing a hint, skipping, the fail panels,
+// rewarded videos and the not-available notice.
+#include <gtest/gtest.h>
+
+#include "game/flow_fixture.h"
+
+namespace qw {
+namespace {
+
+using test::Facade;
+using test::FlowGame;
+
+// Boots on `puzzle` with `hints` in hand and lets the puzzle grow in.
+void start(FlowGame& g, int puzzle, int hints) {
+    g.prefs().setInt(keys::kPuzzleNumber, puzzle);
+    g.prefs().setInt(keys::kHintKey, hints);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    g.rt.audio().plays.clear();
+}
+
+std::string hintShown(FlowGame& g) {
+    GameObject* text = g.get(g.gm().HintShowPanel)->child(0)->child(0);
+    return text->get<Label>()->text;
+}
+
+class FreeHint : public ::testing::TestWithParam<int> {};
+
+TEST_P(FreeHint, OpensTheHintPanelWithNoHintsInHand) {
+    FlowGame g;
+    start(g, GetParam(), 0);
+    ASSERT_TRUE(g.press("Hint"));
+    EXPECT_TRUE(g.active(g.gm().HintShowPanel));
+    EXPECT_FALSE(g.active(g.gm().HintFailPanel));
+    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_EQ(g.counterText(), "0");
+    EXPECT_EQ(hintShown(g), "Hint of puzzle " + std::to_string(GetParam()) + ": the answer is on the green button.");
+    EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, FreeHint, ::testing::Values(49, 51, 53, 57, 70));
+
+TEST(Hints, TheLastHintOpensThePanelAndThenTheFailPanel) {
+    FlowGame g;
+    start(g, 4, 1);
+    ASSERT_TRUE(g.press("Hint"));
+    EXPECT_TRUE(g.active(g.gm().HintShowPanel));
+    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_EQ(g.counterText(), "0");
+    EXPECT_EQ(hintShown(g), "Hint of puzzle 4: the answer is on the green button.");
+    g.rt.advance(0.7);
+    ASSERT_TRUE(g.press("Close"));
+    g.rt.advance(0.7);
+    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
+
+    ASSERT_TRUE(g.press("Hint"));
+    EXPECT_TRUE(g.active(g.gm().HintFailPanel));
+    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
+    EXPECT_EQ(g.gm().HintKey(), 0);
+    g.rt.advance(0.7);
+    ASSERT_TRUE(g.press("Close"));
+    g.rt.advance(0.7);
+    EXPECT_FALSE(g.active(g.gm().HintFailPanel));
+    EXPECT_EQ(g.plays("Click"), 4);
+}
+
+TEST(Hints, EachOpeningCostsAHint) {
+    FlowGame g;
+    start(g, 4, 2);
+    for (int expected : {1, 0}) {
+        ASSERT_TRUE(g.press("Hint"));
+        EXPECT_EQ(g.gm().HintKey(), expected);
+        EXPECT_EQ(g.counterText(), std::to_string(expected));
+        g.rt.advance(0.7);
+        ASSERT_TRUE(g.press("Close"));
+        g.rt.advance(0.7);
+    }
+    EXPECT_EQ(g.prefs().getInt(keys::kHintKey, -1), 0);
+}
+
+TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {
+    FlowGame g;
+    start(g, 9, 1);
+    const ObjectId before = g.gm().loadedPuzzle();
+    ASSERT_TRUE(g.press("Skip"));
+    EXPECT_TRUE(g.active(g.gm().SkipFailPanel));
+    g.rt.advance(1.5);
+    EXPECT_EQ(g.gm().HintKey(), 1);
+    EXPECT_EQ(g.gm().PuzzleNumber(), 9);
+    EXPECT_EQ(g.gm().loadedPuzzle(), before);
+    EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(10)));
+    ASSERT_TRUE(g.press("Close"));
+    g.rt.advance(0.7);
+    EXPECT_FALSE(g.active(g.gm().SkipFailPanel));
+}
+
+TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
+    FlowGame g;
+    start(g, 9, 2);
+    g.ads->calls.clear();
+    g.ads->events.clear();
+    ASSERT_TRUE(g.press("Skip"));
+    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_EQ(g.counterText(), "0");
+    EXPECT_EQ(g.gm().PuzzleNumber(), 10);
+    EXPECT_EQ(g.prefs().getInt(keys::unlocked(10), 0), 1);
+    EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"})) << "the flip starts with no wait";
+    g.rt.advance(0.3);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 10);
+    EXPECT_EQ(g.puzzleScaleX(), 1.f);
+
+    EXPECT_FALSE(g.prefs().hasKey(keys::completed(9)));
+    EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(11)));
+    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_EQ(g.plays("Completion"), 0);
+    EXPECT_TRUE(g.ads->calls.empty()) << "no interstitial for a skip";
+    EXPECT_EQ(g.ads->events, (std::vector<test::RecordingAds::Analytics>{{"LoadingPuzzle", "Number", 10}}));
+}
+
+TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
+    FlowGame g;
+    start(g, 4, 0);
+    g.ads->videoReady = true;
+    for (int i = 0; i < 3; ++i) g.gm().WatchVideo();
+    ASSERT_EQ(g.ads->videos.size(), 3u);
+    for (const auto& v : g.ads->videos) {
+        EXPECT_EQ(v.type, RewardType::hint);
+        EXPECT_EQ(v.amount, 1.f);
+    }
+    EXPECT_EQ(g.gm().HintKey(), 0) << "nothing is granted before the video has been watched";
+    EXPECT_TRUE(g.rt.audio().plays.empty()) << "asking for a video makes no click";
+
+    g.ads->finishVideo(RewardType::hint, 1);
+    EXPECT_EQ(g.gm().HintKey(), 1);
+    EXPECT_EQ(g.counterText(), "1");
+    ASSERT_EQ(g.ads->dialogs.size(), 1u);
+    const auto& d = g.ads->dialogs[0];
+    EXPECT_EQ(d.name, "AddHints");
+    EXPECT_EQ(d.heading, "Hint..!");
+    EXPECT_EQ(d.description, "You have received 1 hint");
+    EXPECT_EQ(d.positive, "OK");
+    EXPECT_EQ(d.negative, "");
+
+    // A second video, watched later, grants again.
+    g.gm().WatchVideo();
+    g.ads->finishVideo(RewardType::hint, 1);
+    EXPECT_EQ(g.gm().HintKey(), 2);
+    EXPECT_EQ(g.ads->dialogs.size(), 2u);
+}
+
+struct RewardCase {
+    RewardType type;
+    float amount;
+    int granted;
+    const char* description;  // "" : no dialog
+};
+
+class RewardResult : public ::testing::TestWithParam<RewardCase> {};
+
+TEST_P(RewardResult, GrantsTheWholeHintsOfAHintReward) {
+    const RewardCase c = GetParam();
+    FlowGame g;
+    start(g, 4, 3);
+    g.ads->videoReady = true;
+    g.gm().WatchVideo();
+    g.ads->finishVideo(c.type, c.amount);
+    EXPECT_EQ(g.gm().HintKey(), 3 + c.granted);
+    EXPECT_EQ(g.counterText(), std::to_string(3 + c.granted));
+    if (*c.description) {
+        ASSERT_EQ(g.ads->dialogs.size(), 1u);
+        EXPECT_EQ(g.ads->dialogs[0].description, c.description);
+    } else {
+        EXPECT_TRUE(g.ads->dialogs.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardedVideo, RewardResult,
+                         ::testing::Values(RewardCase{RewardType::hint, 1.9f, 1, "You have received 1.9 hint"},
+                                           RewardCase{RewardType::hint, 2.f, 2, "You have received 2 hint"},
+                                           RewardCase{RewardType::hint, 0.5f, 0, "You have received 0.5 hint"},
+                                           RewardCase{RewardType::cash, 1.f, 0, ""},
+                                           RewardCase{RewardType::gold, 1.f, 0, ""},
+                                           RewardCase{RewardType::grenade, 5.f, 0, ""}));
+
+TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
+    FlowGame g;
+    start(g, 4, 0);
+    g.gm().OnWatchVideo();
+    EXPECT_EQ(g.gm().HintKey(), 1);
+    EXPECT_EQ(g.counterText(), "1");
+    EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
+}
+
+// The notice grows in 0.5 s, starts to shrink 1 s after it was asked for and
+// is gone 0.5 s later; it stays active at scale zero.
+void expectNoticePopsUpAndGoes(FlowGame& g) {
+    GameObject* notice = g.get(g.gm().videoNotAvailableText);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->rect.localScale, (Vec3{0, 0, 0}));
+    g.rt.advance(0.25);
+    EXPECT_GT(notice->rect.localScale.x, 0.f);
+    g.rt.advance(0.3);
+    EXPECT_EQ(notice->rect.localScale, (Vec3{1, 1, 0}));
+    g.rt.advance(0.4);  // 0.95 s
+    EXPECT_EQ(notice->rect.localScale, (Vec3{1, 1, 0}));
+    g.rt.advance(0.1);  // early in the shrink, before its curve overshoots
+    EXPECT_LT(notice->rect.localScale.x, 1.f);
+    EXPECT_GT(notice->rect.localScale.x, 0.f);
+    g.rt.advance(0.5);
+    EXPECT_EQ(notice->rect.localScale, (Vec3{0, 0, 0}));
+    EXPECT_TRUE(notice->activeSelf());
+}
+
+TEST(RewardedVideo, WithoutAFacadeTheNoticePopsUp) {
+    FlowGame g(Facade::None);
+    start(g, 4, 0);
+    ASSERT_TRUE(g.press("Hint"));
+    g.rt.advance(0.7);
+    ASSERT_TRUE(g.press("Watch video"));
+    expectNoticePopsUpAndGoes(g);
+    EXPECT_EQ(g.gm().HintKey(), 0);
+}
+
+TEST(RewardedVideo, WithNoVideoReadyTheNoticePopsUpAndNothingIsAsked) {
+    FlowGame g;
+    start(g, 4, 0);
+    g.gm().WatchVideo();
+    expectNoticePopsUpAndGoes(g);
+    EXPECT_TRUE(g.ads->videos.empty());
+    g.ads->finishVideo(RewardType::hint, 1);  // not subscribed: nothing asked, nothing granted
+    EXPECT_EQ(g.gm().HintKey(), 0);
+}
+
+}  // namespace
+}  // namespace qw
