@@ -289,25 +289,9 @@ void GameManager::RateUs() {
 void GameManager::OnCompletionPanelAppear() {
     completionShown_ = true;
     putAwayHintPanels({});
-    GameObject* panel = scene().get(Panel);
-    if (panel) panel->setActive(true);
-    TweenDef fade;
-    fade.target = gameObjectId();
-    fade.kind = TweenKind::Value;
-    fade.from = 0.01f;
-    fade.to = {0.4f, 0, 0};
-    fade.duration = 0.3f;
-    fade.onUpdate = "changeBlur";
-    scene().tween(fade);
-    if (GameObject* body = panel ? panel->child(0) : nullptr) {
-        TweenDef pop;
-        pop.target = body->id();
-        pop.to = {1, 1, 1};
-        pop.duration = 0.2f;
-        pop.delay = 3.2f;
-        pop.curve = Curve::EaseOutBack;
-        scene().tween(pop);
-    }
+    if (GameObject* panel = scene().get(Panel)) panel->setActive(true);
+    valueTween("changeBlur", 0.01f, 0.4f, 0);
+    tweenBody(Panel, {1, 1, 1}, 3.2f, Curve::EaseOutBack);
     if (scene().get(FireCracker)) {
         TweenDef fly;
         fly.target = FireCracker;
@@ -375,45 +359,39 @@ void GameManager::openModal(ObjectId id) {
     if (!panel) return;
     putAwayHintPanels(id);
     panel->setActive(true);
-    TweenDef fade;
-    fade.target = gameObjectId();
-    fade.kind = TweenKind::Value;
-    fade.from = 0.01f;
-    fade.to = {0.4f, 0, 0};
-    fade.duration = 0.3f;
-    fade.onUpdate = "changeBlur";
-    scene().tween(fade);
-    if (GameObject* body = panel->child(0)) {
-        TweenDef pop;
-        pop.target = body->id();
-        pop.to = {1, 1, 1};
-        pop.duration = 0.2f;
-        pop.delay = 0.4f;
-        pop.curve = Curve::EaseOutBack;
-        scene().tween(pop);
-    }
+    valueTween("changeBlur", 0.01f, 0.4f, 0);
+    tweenBody(id, {1, 1, 1}, 0.4f, Curve::EaseOutBack);
 }
 
 void GameManager::closeModal(ObjectId id) {
-    GameObject* panel = scene().get(id);
-    if (!panel) return;
-    TweenDef fade;
-    fade.target = gameObjectId();
-    fade.kind = TweenKind::Value;
-    fade.from = 0.4f;
-    fade.to = {0, 0, 0};
-    fade.duration = 0.3f;
-    fade.delay = 0.3f;
-    fade.onUpdate = "changeBlur";
-    scene().tween(fade);
-    if (GameObject* body = panel->child(0)) {
-        TweenDef shrink;
-        shrink.target = body->id();
-        shrink.to = {0, 0, 0};
-        shrink.duration = 0.2f;
-        shrink.curve = Curve::Linear;
-        scene().tween(shrink);
-    }
+    if (!scene().get(id)) return;
+    valueTween("changeBlur", 0.4f, 0, 0.3f);
+    tweenBody(id, {0, 0, 0}, 0, Curve::Linear);
+}
+
+void GameManager::valueTween(const char* update, float from, float to, float delay) {
+    TweenDef t;
+    t.target = gameObjectId();
+    t.kind = TweenKind::Value;
+    t.from = from;
+    t.to = {to, 0, 0};
+    t.duration = 0.3f;
+    t.delay = delay;
+    t.onUpdate = update;
+    scene().tween(t);
+}
+
+void GameManager::tweenBody(ObjectId panel, Vec3 to, float delay, Curve curve) {
+    GameObject* p = scene().get(panel);
+    GameObject* body = p ? p->child(0) : nullptr;
+    if (!body) return;
+    TweenDef t;
+    t.target = body->id();
+    t.to = to;
+    t.duration = 0.2f;
+    t.delay = delay;
+    t.curve = curve;
+    scene().tween(t);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,14 +521,7 @@ void GameManager::slidePanel(ObjectId id, const char* update, bool in) {
     GameObject* panel = scene().get(id);
     if (!panel) return;
     const float w = panel->size().x;
-    TweenDef t;
-    t.target = gameObjectId();
-    t.kind = TweenKind::Value;
-    t.from = in ? -w : 0;
-    t.to = {in ? 0 : -w, 0, 0};
-    t.duration = 0.3f;
-    t.onUpdate = update;
-    scene().tween(t);
+    valueTween(update, in ? -w : 0, in ? 0 : -w, 0);
 }
 
 void GameManager::OnGallery() {

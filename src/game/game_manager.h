@@ -121,6 +121,10 @@ private:
     void UpdateCompletion();
     void KeyDisplayUpdate();
     void slidePanel(ObjectId panel, const char* update, bool in);
+    // The panels' shared animations: a 0.3 s value tween of this manager's
+    // `update` method, and a 0.2 s scale tween of a panel's body.
+    void valueTween(const char* update, float from, float to, float delay);
+    void tweenBody(ObjectId panel, Vec3 to, float delay, Curve curve);
     void click();
     void slide();
 
