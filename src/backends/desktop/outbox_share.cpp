@@ -1,5 +1,7 @@
 #include "backends/desktop/outbox_share.h"
 
+#include "backends/timestamp.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,15 +51,6 @@ private:
     int fd_;
 };
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -103,7 +96,7 @@ bool OutboxShareSheet::share(const SharePayload& payload) {
 
     const std::string tail = payload.file.empty() ? "share" : fs::path(payload.file).filename().string();
     // A counter goes before the original name so that the extension stays last.
-    const std::string stamp = outbox_ + timestamp() + "-";
+    const std::string stamp = outbox_ + fileTimestamp() + "-";
     std::string copyPath, notePath;
     Fd copy, note;
     for (int n = 1; n < 1000 && !note.valid(); ++n) {

@@ -9,6 +9,8 @@
 // and -shm with it; a -wal left behind would be replayed onto the new store.
 #include "backends/sdl/sqlite_store.h"
 
+#include "backends/timestamp.h"
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -152,15 +154,6 @@ Inspection inspect(const std::string& path) {
 
 // [SECTION] Moving a damaged file aside
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool taken(const std::string& name) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(name, ec))) return true;
@@ -172,7 +165,7 @@ bool taken(const std::string& name) {
 // Renames the file and its companions to a fresh <path>.corrupt-<time> name.
 // On failure `error` says what could not be moved.
 bool moveAside(const std::string& path, std::string& movedTo, std::string& error) {
-    const std::string base = path + ".corrupt-" + timestamp();
+    const std::string base = path + ".corrupt-" + fileTimestamp();
     movedTo = base;
     for (int n = 2; taken(movedTo); ++n) movedTo = base + "-" + std::to_string(n);
 
