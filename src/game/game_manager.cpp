@@ -289,6 +289,7 @@ void GameManager::RateUs() {
 void GameManager::OnCompletionPanelAppear() {
     completionShown_ = true;
     putAwayHintPanels({});
+    scene().focusedField = {};  // the keyboard goes away under a panel, as on a phone
     if (GameObject* panel = scene().get(Panel)) panel->setActive(true);
     valueTween("changeBlur", 0.01f, 0.4f, 0);
     tweenBody(Panel, {1, 1, 1}, 3.2f, Curve::EaseOutBack);
@@ -358,6 +359,7 @@ void GameManager::openModal(ObjectId id) {
     GameObject* panel = scene().get(id);
     if (!panel) return;
     putAwayHintPanels(id);
+    scene().focusedField = {};
     panel->setActive(true);
     valueTween("changeBlur", 0.01f, 0.4f, 0);
     tweenBody(id, {1, 1, 1}, 0.4f, Curve::EaseOutBack);
