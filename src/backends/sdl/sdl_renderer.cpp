@@ -4,6 +4,7 @@
 #include "backends/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "engine/render/lru_cache.h"
 #include "engine/render/shapes.h"
 #include "engine/render/text_runs.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
 
 namespace qw {
@@ -490,13 +492,32 @@ void SdlRenderer::draw(const Scene& scene) {
     const SDL_Rect canvas{static_cast<int>(std::lround(off.x)), static_cast<int>(std::lround(off.y)),
                           static_cast<int>(std::lround(Camera::kReferenceWidth * s.camera.scale())),
                           static_cast<int>(std::lround(Camera::kReferenceHeight * s.camera.scale()))};
-    SDL_RenderSetClipRect(s.sdl, &canvas);
-    walkInDrawOrder(scene, [&](GameObject& o) {
+    // A scroll view clips what it scrolls to its own rectangle.
+    std::function<void(ObjectId, SDL_Rect)> drawTree = [&](ObjectId id, SDL_Rect clip) {
+        GameObject* o = scene.get(id);
+        if (!o || !o->activeSelf()) return;
         // A zero scale hides everything below it as well.
-        if (std::fabs(o.rect.localScale.x) < 1e-6f || std::fabs(o.rect.localScale.y) < 1e-6f) return false;
-        s.drawObject(o);
-        return true;
-    });
+        if (std::fabs(o->rect.localScale.x) < 1e-6f || std::fabs(o->rect.localScale.y) < 1e-6f) return;
+        SDL_RenderSetClipRect(s.sdl, &clip);
+        s.drawObject(*o);
+        if (o->get<ScrollRect>()) {
+            Vec2 c[4];
+            worldCorners(*o, c);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const Vec2& p : c) {
+                const Vec3 q = s.camera.worldToScreen({p.x, p.y, 0});
+                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+            }
+            const SDL_Rect own{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                               static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&clip, &own, &both)) return;
+            clip = both;
+        }
+        const std::vector<ObjectId> kids = o->children();
+        for (ObjectId k : kids) drawTree(k, clip);
+    };
+    for (ObjectId root : rootsInDrawOrder(scene)) drawTree(root, canvas);
     SDL_RenderSetClipRect(s.sdl, nullptr);
     s.scene = nullptr;
 }

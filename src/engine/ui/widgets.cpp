@@ -8,6 +8,7 @@
 #include <utf8proc.h>
 
 #include "engine/render/text_runs.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace qw {
 
@@ -202,6 +203,8 @@ ObjectId uiHit(const Scene& scene, Vec2 screen) {
     const Vec2 world = scene.camera().screenToWorld({screen.x, screen.y, 0}).xy();
     ObjectId top;
     walkInDrawOrder(scene, [&](GameObject& o) {
+        // What a scroll view clips away is neither drawn nor pressed.
+        if (o.get<ScrollRect>() && !containsWorld(o, world)) return false;
         if (isRaycastTarget(o) && containsWorld(o, world)) top = o.id();
         return true;
     });
