@@ -64,6 +64,20 @@ int runDesktop(const DesktopOptions& options) {
                      SDL_GetError());
         return 1;
     }
+    // Without a display SDL may settle for a driver that shows nothing; only
+    // when asked for one by name is that what the player wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string current = driver ? driver : "";
+    if ((current == "offscreen" || current == "dummy" || current == "evdev") && !(asked && *asked)) {
+        std::fprintf(stderr,
+                     "quizzlewick: no display was found (SDL chose the \"%s\" driver, which shows nothing).\n"
+                     "To play without a window, run a script headless:\n"
+                     "  quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR]\n",
+                     current.c_str());
+        SDL_Quit();
+        return 1;
+    }
     SDL_InitSubSystem(SDL_INIT_SENSOR);
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
 

@@ -241,7 +241,8 @@ void SdlRenderer::State::submit(const Mesh& m, const Affine& world, SDL_Color co
         const Vec2 w = world.apply(v.pos);
         Vec3 s = camera.worldToScreen({w.x, w.y, 0});
         if (snap) s = {std::round(s.x), std::round(s.y), 0};
-        vertices[i] = SDL_Vertex{{s.x, s.y}, color, {v.uv.x, v.uv.y}};
+        // SDL refuses a whole mesh for a coordinate a rounding step past 1.
+        vertices[i] = SDL_Vertex{{s.x, s.y}, color, {std::clamp(v.uv.x, 0.f, 1.f), std::clamp(v.uv.y, 0.f, 1.f)}};
     }
     SDL_SetRenderDrawBlendMode(sdl, !tex && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(sdl, tex, vertices.data(), static_cast<int>(vertices.size()), m.indices.data(),
