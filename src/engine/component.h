@@ -1,6 +1,7 @@
 // Components and the by-name method registry.
 // A component is created with its object (created), started once before its
-// first frame (started), may run a per-frame handler, and ends with its object.
+// first frame (started), may run a per-frame handler, and ends with its object
+// (OnDestroy, only once it has been created).
 // Methods that tweens, delayed calls and template bindings name as strings are
 // listed once per class in a MethodTable of checked member pointers.
 #pragma once

@@ -55,7 +55,13 @@ void TouchTracker::cancel(int finger) {
 
 void TouchTracker::buildFrame(Input& out) {
     out.touches.clear();
+    // One phase per finger a frame: a finger that went down again before its
+    // last touch was told waits until that one has ended (two quick taps in a
+    // stalled frame stay two taps).
+    std::vector<int> told;
     for (auto& f : fingers_) {
+        if (std::find(told.begin(), told.end(), f.id) != told.end()) continue;
+        told.push_back(f.id);
         Touch t;
         t.fingerId = f.id;
         if (f.began) {

@@ -172,8 +172,15 @@ void Scene::detach(GameObject& o) {
 void Scene::setParent(ObjectId child, ObjectId parent, int index) {
     GameObject* c = get(child);
     if (!c) return;
-    detach(*c);
     GameObject* p = get(parent);
+    // Under itself or one of its own children the tree would close into a loop
+    // that no walk ever leaves.
+    for (const GameObject* up = p; up; up = get(up->parent_))
+        if (up == c) {
+            log_.error("setParent: " + c->path() + " cannot go under " + p->path() + ", itself or its own child");
+            return;
+        }
+    detach(*c);
     c->parent_ = p ? parent : ObjectId{};
     auto& list = p ? p->children_ : roots_;
     if (index < 0 || index >= static_cast<int>(list.size()))
@@ -237,7 +244,11 @@ void Scene::destroyRecursive(ObjectId id) {
     if (!o) return;
     const auto kids = o->children_;
     for (ObjectId c : kids) destroyRecursive(c);
-    for (auto& c : o->components_) c->OnDestroy();
+    // The end pairs with the creation: a component that never came to life (a
+    // rejected template's, or one destroyed before the starts ran) has nothing
+    // to undo, and must not undo what a live one set up.
+    for (auto& c : o->components_)
+        if (c->awoken_) c->OnDestroy();
     o->destroyed_ = true;
     Slot& s = slots_[id.index];
     graveyard_.push_back(std::move(s.object));

@@ -128,6 +128,7 @@ public:
         return o ? o->get<T>() : nullptr;
     }
     const std::vector<ObjectId>& roots() const { return roots_; }
+    // Refused, with one error line, when `parent` is `child` or below it.
     void setParent(ObjectId child, ObjectId parent, int index = -1);
     void setSiblingIndex(ObjectId child, int index);
     // Finds by path of names from a root ("Canvas/Panel/Body") or under `from`.

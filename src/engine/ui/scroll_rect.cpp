@@ -49,8 +49,10 @@ void ScrollRect::Update() {
             }
         }
         if (scrolling_) {
+            // Screen y grows downwards and the offset upwards: a finger moving
+            // up the screen lifts the content with it.
             const float scale = scene().camera().scale();
-            c->rect.anchoredPosition.y = std::clamp(startOffset_ + dy / scale, 0.f, maxOffset());
+            c->rect.anchoredPosition.y = std::clamp(startOffset_ - dy / scale, 0.f, maxOffset());
         }
     }
 }
