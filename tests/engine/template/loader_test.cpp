@@ -1,0 +1,257 @@
+// The template loader: every kind of bad template is rejected with one message
+// and leaves nothing behind; good ones keep their placement, resolve their
+// references and take includes with overrides.
+#include "engine/template/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/ui/scroll_rect.h"
+#include "engine/engine_fixture.h"
+
+namespace qw::test {
+namespace {
+
+struct BadCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> otherFiles;
+    std::string text;                   // written as LEVELS/Bad
+    std::vector<std::string> mentions;  // file, object path, field, the fault
+};
+
+// A puzzle whose root carries a probe, so that any start or end of the
+// rejected template would show in the journal.
+std::string puzzle(const std::string& children) {
+    return R"({"name": "Puzzle", "components": [{"type": "Probe", "tag": "inside"}], "children": [)" + children + "]}";
+}
+std::string panel(const std::string& components, const std::string& extra = "") {
+    return R"({"name": "Panel", "components": [)" + components + "]" + extra + "}";
+}
+
+class BadTemplates : public EngineTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadTemplates, AreRejectedWithOneMessageAndLeaveNothing) {
+    const BadCase& c = GetParam();
+    for (const auto& [resource, text] : c.otherFiles) scratch.write(resource, text);
+    scratch.write("LEVELS/Bad", c.text);
+    Probe& holder = probeObject("holder");
+    scene->runStarts();
+    const size_t objects = scene->objectCount();
+    const size_t lines = log.lines().size();
+    const size_t journalLines = journal.lines.size();
+
+    const LoadResult r = loader.instantiate(*scene, "LEVELS/Bad", holder.gameObjectId());
+
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.root.isNone());
+    for (const std::string& m : c.mentions) EXPECT_NE(r.error.find(m), std::string::npos) << "missing \"" << m << "\" in: " << r.error;
+    ASSERT_EQ(log.lines().size(), lines + 1) << "one message";
+    EXPECT_NE(log.lines().back().find(r.error), std::string::npos);
+    EXPECT_EQ(scene->objectCount(), objects);
+    EXPECT_EQ(holder.gameObject().childCount(), 0u);
+    frames(2);
+    EXPECT_EQ(scene->objectCount(), objects);
+    // Nothing of the template ran: no creation, start, update or end.
+    std::vector<std::string> after(journal.lines.begin() + static_cast<long>(journalLines), journal.lines.end());
+    for (const std::string& l : after) EXPECT_EQ(l.find("inside"), std::string::npos) << l;
+    // What was already there is untouched and still runs.
+    EXPECT_EQ(journal.countPrefix("Update holder@"), 2);
+}
+
+const BadCase kBadCases[] = {
+    {"MalformedJson", {}, "{\"name\": \"Puzzle\",\n \"children\": [\n  {\"name\": \"Panel\",, }\n ]}",
+     {"LEVELS/Bad.json", "malformed JSON", "line 3"}},
+    {"UnknownComponent", {}, puzzle(panel(R"({"type": "Sparkle"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Sparkle"}},
+    {"UnknownField", {}, puzzle(panel(R"({"type": "Image", "colour": "#FFFFFF"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Image.colour", "unknown field"}},
+    {"WrongValueType", {}, puzzle(panel(R"({"type": "Image"}, {"type": "Label", "fontSize": "big"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Label.fontSize", "expected a number"}},
+    {"WrongColour", {}, puzzle(panel(R"({"type": "Image", "color": "red"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Image.color"}},
+    {"WrongRectValue", {}, puzzle(panel("", R"(, "rect": {"pos": "left"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "rect.pos"}},
+    {"UnknownNodeKey", {}, puzzle(panel("", R"(, "colour": 1)")), {"LEVELS/Bad.json", "Puzzle/Panel", "colour"}},
+    {"MissingObject", {}, puzzle(panel(R"({"type": "ScrollRect", "content": "Panel/Nowhere"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "ScrollRect.content", "Panel/Nowhere"}},
+    {"MissingBuddy", {}, puzzle(panel(R"({"type": "Probe", "tag": "inside too", "buddy": "/Gone"})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Probe.buddy", "/Gone"}},
+    {"BindingToAMissingMethod", {}, puzzle(panel(R"({"type": "Button", "onClick": [{"target": "/", "method": "Vanish"}]})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Button.onClick", "Vanish"}},
+    {"BindingArgumentWithoutItsComponent", {},
+     puzzle(panel(R"({"type": "Button", "onClick": [{"target": "/", "method": "TakeImage", "arg": "Panel/Plain"}]})",
+                  R"(, "children": [{"name": "Plain"}])")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Button.onClick", "TakeImage", "Image"}},
+    {"BindingArgumentOfTheWrongKind", {},
+     puzzle(panel(R"({"type": "Button", "onClick": [{"target": "/", "method": "TakeFloat", "arg": "fast"}]})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Button.onClick", "TakeFloat"}},
+    {"IncludeOfAMissingTemplate", {}, puzzle(R"({"template": "PREFABS/Nowhere"})"),
+     {"LEVELS/Bad.json", "Puzzle", "template", "PREFABS/Nowhere"}},
+    {"FaultInsideAnInclude",
+     {{"PREFABS/Broken", R"({"name": "Broken", "components": [{"type": "Label", "fontSize": true}]})"}},
+     puzzle(R"({"template": "PREFABS/Broken"})"),
+     {"PREFABS/Broken.json", "Puzzle/Broken", "Label.fontSize"}},
+    {"OverrideOfAnUnknownField",
+     {{"PREFABS/Badge", R"({"name": "Badge", "components": [{"type": "Label", "text": "base"}]})"}},
+     puzzle(R"({"template": "PREFABS/Badge", "overrides": [{"path": ".", "type": "Label", "txet": "x"}]})"),
+     {"LEVELS/Bad.json", "Puzzle/Badge", "Label.txet", "unknown field"}},
+    {"OverrideOfAMissingComponent",
+     {{"PREFABS/Badge", R"({"name": "Badge", "components": [{"type": "Label", "text": "base"}]})"}},
+     puzzle(R"({"template": "PREFABS/Badge", "overrides": [{"path": ".", "type": "Image", "fillAmount": 0.5}]})"),
+     {"LEVELS/Bad.json", "Puzzle/Badge", "Image"}},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, BadTemplates, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, AMissingTemplateFileIsOneMessage) {
+    const size_t lines = log.lines().size();
+    const LoadResult r = loader.instantiate(*scene, "LEVELS/Absent");
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("LEVELS/Absent"), std::string::npos) << r.error;
+    EXPECT_EQ(log.lines().size(), lines + 1);
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
+using GoodTemplates = EngineTest;
+
+TEST_F(GoodTemplates, KeepTheirLocalPlacementUnderAParent) {
+    scratch.write("PREFABS/Card", R"({
+        "name": "Card",
+        "rect": {"pos": [120, -40], "size": [300, 200], "rot": 15, "scale": [2, 0.5, 1], "z": 3,
+                 "pivot": [0, 1]},
+        "children": [{"name": "Fill", "rect": {"stretch": true}},
+                     {"name": "Corner", "rect": {"anchor": [1, 0], "pos": [-10, 10], "size": [20, 20]}}]})");
+    GameObject& holder = scene->create("Holder");
+    holder.rect.anchoredPosition = {500, 250};
+    holder.rect.sizeDelta = {800, 800};
+    for (int round = 0; round < 2; ++round) {
+        const LoadResult r = loader.instantiate(*scene, "PREFABS/Card", holder.id());
+        ASSERT_TRUE(r) << r.error;
+        GameObject& card = *scene->get(r.root);
+        EXPECT_EQ(card.parent(), holder.id());
+        EXPECT_EQ(card.rect.anchoredPosition, (Vec2{120, -40}));
+        EXPECT_EQ(card.rect.sizeDelta, (Vec2{300, 200}));
+        EXPECT_EQ(card.rect.rotation, 15.f);
+        EXPECT_EQ(card.rect.localScale, (Vec3{2, 0.5f, 1}));
+        EXPECT_EQ(card.rect.pivot, (Vec2{0, 1}));
+        // Placed from the holder's centre, carried into world space.
+        const Vec3 w = card.worldPosition();
+        EXPECT_FLOAT_EQ(w.x, 620.f);
+        EXPECT_FLOAT_EQ(w.y, 210.f);
+        EXPECT_FLOAT_EQ(w.z, 3.f);
+        GameObject* fill = scene->find("Fill", card.id());
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->size(), (Vec2{300, 200}));
+        GameObject* corner = scene->find("Corner", card.id());
+        ASSERT_NE(corner, nullptr);
+        // The card's bottom-right corner is at (300, -200) from its top-left pivot.
+        EXPECT_EQ(corner->localPosition(), (Vec2{290, -190}));
+    }
+    EXPECT_EQ(holder.childCount(), 2u);
+    EXPECT_EQ(scene->objectCount(), 7u);
+}
+
+TEST_F(GoodTemplates, FieldsAndReferencesLand) {
+    scratch.write("LEVELS/Good", R"({
+        "name": "Puzzle",
+        "components": [{"type": "Probe", "tag": "root", "buddy": "Body/Inner"}],
+        "children": [
+          {"name": "Body", "active": false,
+           "components": [{"type": "Label", "text": "Hello", "fontSize": 72, "color": "#FF000080", "align": "left"},
+                          {"type": "Button", "onClick": [{"target": "/", "method": "TakeImage", "arg": "Pic"},
+                                                         {"method": "TakeInt", "arg": 5}]}],
+           "children": [{"name": "Inner"}]},
+          {"name": "Pic", "components": [{"type": "Image", "sprite": "circle", "fillAmount": 0.25, "enabled": false}]}
+        ]})");
+    const LoadResult r = loader.instantiate(*scene, "LEVELS/Good");
+    ASSERT_TRUE(r) << r.error;
+    GameObject* body = scene->find("Puzzle/Body");
+    GameObject* inner = scene->find("Puzzle/Body/Inner");
+    GameObject* pic = scene->find("Puzzle/Pic");
+    ASSERT_TRUE(body && inner && pic);
+    EXPECT_FALSE(body->activeSelf());
+    EXPECT_EQ(scene->getComponent<Probe>(r.root)->buddy, inner->id());
+    const Label* label = body->get<Label>();
+    EXPECT_EQ(label->text, "Hello");
+    EXPECT_EQ(label->fontSize, 72.f);
+    EXPECT_EQ(to8(label->color), (Rgba8{255, 0, 0, 128}));
+    EXPECT_EQ(label->align, HAlign::Left);
+    const Image* image = pic->get<Image>();
+    EXPECT_EQ(image->sprite.kind, Sprite::Kind::Circle);
+    EXPECT_EQ(image->fillAmount, 0.25f);
+    EXPECT_FALSE(image->enabled);
+    // The bindings call through: the image argument and the default target "/".
+    invokeBindings(*scene, body->get<Button>()->onClick);
+    const Probe* root = scene->getComponent<Probe>(r.root);
+    ASSERT_EQ(root->calls.size(), 2u);
+    EXPECT_EQ(root->calls[0].arg, Arg(pic->id()));
+    EXPECT_EQ(root->calls[1].arg, Arg(5));
+}
+
+TEST_F(GoodTemplates, IncludesTakeOverridesAndKeepTheirOwnReferences) {
+    scratch.write("PREFABS/Badge", R"({
+        "name": "Badge", "rect": {"size": [200, 80], "pos": [7, 7]},
+        "components": [{"type": "Label", "text": "base"},
+                       {"type": "Probe", "tag": "badge", "buddy": "Star"},
+                       {"type": "Button", "onClick": [{"target": "/", "method": "Ping"}]}],
+        "children": [{"name": "Star"}]})");
+    scratch.write("LEVELS/Menu", R"({
+        "name": "Menu", "components": [{"type": "Probe", "tag": "menu"}],
+        "children": [
+          {"template": "PREFABS/Badge", "name": "First", "rect": {"pos": [0, 100]},
+           "overrides": [{"path": ".", "type": "Label", "text": "one"}]},
+          {"template": "PREFABS/Badge", "name": "Second",
+           "overrides": [{"path": ".", "type": "Label", "text": "two", "fontSize": 30},
+                         {"path": ".", "type": "Probe", "tag": "second", "buddy": "/First/Star"}],
+           "children": [{"name": "Extra"}]}
+        ]})");
+    const LoadResult r = loader.instantiate(*scene, "LEVELS/Menu");
+    ASSERT_TRUE(r) << r.error;
+    GameObject* first = scene->find("Menu/First");
+    GameObject* second = scene->find("Menu/Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->get<Label>()->text, "one");
+    EXPECT_EQ(second->get<Label>()->text, "two");
+    EXPECT_EQ(second->get<Label>()->fontSize, 30.f);
+    EXPECT_EQ(first->rect.anchoredPosition, (Vec2{0, 100})) << "the include's rect on top of the template's";
+    EXPECT_EQ(first->rect.sizeDelta, (Vec2{200, 80}));
+    EXPECT_EQ(second->rect.anchoredPosition, (Vec2{7, 7}));
+    ASSERT_NE(scene->find("Menu/Second/Extra"), nullptr);
+    // Each copy's relative reference is to its own child; an override may point across.
+    EXPECT_EQ(first->get<Probe>()->buddy, scene->find("Menu/First/Star")->id());
+    EXPECT_EQ(second->get<Probe>()->tag, "second");
+    EXPECT_EQ(second->get<Probe>()->buddy, scene->find("Menu/First/Star")->id());
+    // "/" is the outermost template's root.
+    invokeBindings(*scene, first->get<Button>()->onClick);
+    EXPECT_EQ(journal.count("call menu Ping"), 1);
+
+    // The template itself is unchanged by the overrides.
+    const LoadResult alone = loader.instantiate(*scene, "PREFABS/Badge");
+    ASSERT_TRUE(alone) << alone.error;
+    EXPECT_EQ(scene->get(alone.root)->get<Label>()->text, "base");
+    EXPECT_EQ(scene->get(alone.root)->name, "Badge");
+    invokeBindings(*scene, scene->get(alone.root)->get<Button>()->onClick);
+    EXPECT_EQ(journal.count("call badge Ping"), 1);
+}
+
+TEST_F(GoodTemplates, ValidateLeavesNothingBehind) {
+    scratch.write("LEVELS/Small", R"({"name": "S", "components": [{"type": "Probe", "tag": "s"}],
+                                      "children": [{"name": "A"}, {"name": "B"}]})");
+    EXPECT_EQ(loader.validate(*scene, "LEVELS/Small"), "");
+    EXPECT_EQ(scene->objectCount(), 0u);
+    frames(1);
+    EXPECT_EQ(journal.countPrefix("Start s"), 0);
+}
+
+TEST_F(GoodTemplates, TheTextFormNamesItsSourceInMessages) {
+    const LoadResult r = loader.instantiateText(*scene, "inline", R"({"name": "X", "rect": {"spin": 3}})");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error.rfind("inline: X:", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("spin"), std::string::npos);
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qw::test
