@@ -1,6 +1,7 @@
 #include "puzzles/catalog.h"
 
 #include "engine/template/fields.h"
+#include "puzzles/arrange/arrange.h"
 #include "puzzles/placeholder/placeholder.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/spinner/spinner.h"
@@ -24,6 +25,7 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerTypedPuzzles(types);
     registerSpinnerPuzzles(types);
     registerNumberPadPuzzles(types);
+    registerArrangementPuzzles(types);
     types.add<PlaceholderController>();
 }
 

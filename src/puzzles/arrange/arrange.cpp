@@ -1,0 +1,124 @@
+#include "puzzles/arrange/arrange.h"
+
+#include <array>
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "input/properties.h"
+#include "puzzles/catalog.h"
+
+namespace qw {
+
+namespace {
+
+const std::array<PuzzleInfo, 79>& infos() {
+    static const auto a = [] {
+        std::array<PuzzleInfo, 79> r{};
+        for (int n : {6, 44}) {
+            const PuzzleTexts& t = puzzleTexts(n);
+            r[static_cast<size_t>(n)] = {n, t.hint, t.completion};
+        }
+        return r;
+    }();
+    return a;
+}
+
+SoundManager* sounds() { return SoundManager::instance; }
+
+// The grey of a cleared box; any other colour but black turns black first.
+constexpr Rgba8 kGrey{144, 144, 144, 255};
+
+}  // namespace
+
+const PuzzleInfo& ArrangementController::row(int n) { return infos()[static_cast<size_t>(n)]; }
+const PuzzleInfo& GridController::row(int n) { return infos()[static_cast<size_t>(n)]; }
+
+void registerArrangementPuzzles(ComponentTypes& types) {
+    registerPuzzle<6, ArrangementController>(types);
+    registerPuzzle<44, GridController>(types);
+}
+
+// -- puzzle 6 -------------------------------------------------------------------
+
+const FieldTable& ArrangementController::Fields() {
+    static const FieldTable t({field("AllObjects", &ArrangementController::AllObjects)}, &PuzzleController::Fields());
+    return t;
+}
+
+const MethodTable* ArrangementController::methods() const {
+    using A = ArrangementController;
+    static const MethodTable t({bind<&A::SelectOption>("SelectOption"), bind<&A::CheckArrangement>("CheckArrangement")},
+                               PuzzleController::methods());
+    return &t;
+}
+
+void ArrangementController::SelectOption() {
+    if (sounds()) sounds()->CallBackForSelect();
+    GameObject* option = scene().get(scene().selectedObject);
+    if (!option) return;
+    order_ += option->name;
+    TweenDef grow;
+    grow.target = option->id();
+    grow.to = {1.2f, 1.2f, 1.2f};
+    grow.duration = 0.3f;
+    grow.curve = Curve::EaseOutBounce;
+    scene().tween(grow);  // the option stays enlarged
+}
+
+void ArrangementController::CheckArrangement(Properties* properties) {
+    if (!properties) return;
+    if (order_ == properties->StringValue) {
+        RightFeedback();  // the order stays: checking again is right again
+        return;
+    }
+    WrongFeedback();
+    order_.clear();
+    for (ObjectId id : AllObjects) {
+        TweenDef back;
+        back.target = id;
+        back.to = {1, 1, 1};
+        back.duration = 0.4f;
+        back.delay = 0.2f;
+        scene().tween(back);
+    }
+}
+
+// -- puzzle 44 ------------------------------------------------------------------
+
+const FieldTable& GridController::Fields() {
+    static const FieldTable t({}, &PuzzleController::Fields());
+    return t;
+}
+
+const MethodTable* GridController::methods() const {
+    using G = GridController;
+    static const MethodTable t({bind<&G::BoxSelect>("BoxSelect"), bind<&G::CheckBoxes>("CheckBoxes")},
+                               PuzzleController::methods());
+    return &t;
+}
+
+void GridController::BoxSelect() {
+    if (sounds()) sounds()->CallBackForSelect();
+    auto* image = scene().getComponent<Image>(scene().selectedObject);
+    if (!image) return;
+    const Rgba8 c = to8(image->color);
+    const bool black = c.r == 0 && c.g == 0 && c.b == 0;  // whatever the alpha
+    image->color = black ? Color::rgba8(kGrey.r, kGrey.g, kGrey.b) : Color::rgba8(0, 0, 0);
+}
+
+void GridController::CheckBoxes(ObjectId BoxesParent) {
+    GameObject* parent = scene().get(BoxesParent);
+    if (!parent) return;
+    bool right = true;
+    for (size_t i = 0; i < parent->childCount(); ++i) {  // every box is compared
+        GameObject* box = parent->child(i);
+        const auto* image = box->get<Image>();
+        const auto* p = box->get<Properties>();
+        if (!image || !p || !(to8(image->color) == to8(p->TrueColor))) right = false;
+    }
+    if (right) RightFeedback();
+    else WrongFeedback();
+}
+
+}  // namespace qw
