@@ -96,6 +96,9 @@ bool HeadlessRuntime::ensureRenderer() {
     if (video_) return video_->painter != nullptr;
     video_ = std::make_unique<Video>();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The window's pixels stay in memory: no hidden GL context behind the
+    // software renderer (its driver also leaks what it allocates).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log_.error(std::string("headless rendering unavailable: ") + SDL_GetError());
         return false;
