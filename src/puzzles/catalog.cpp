@@ -2,6 +2,7 @@
 
 #include "engine/template/fields.h"
 #include "puzzles/arrange/arrange.h"
+#include "puzzles/drag/drag.h"
 #include "puzzles/placeholder/placeholder.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/spinner/spinner.h"
@@ -25,6 +26,7 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerTypedPuzzles(types);
     registerSpinnerPuzzles(types);
     registerNumberPadPuzzles(types);
+    registerDragPuzzles(types);
     registerArrangementPuzzles(types);
     types.add<PlaceholderController>();
 }
