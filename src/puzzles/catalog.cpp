@@ -5,6 +5,7 @@
 #include "puzzles/drag/drag.h"
 #include "puzzles/placeholder/placeholder.h"
 #include "puzzles/numpad/numpad.h"
+#include "puzzles/options/options.h"
 #include "puzzles/spinner/spinner.h"
 #include "puzzles/typed/typed.h"
 
@@ -28,6 +29,7 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerNumberPadPuzzles(types);
     registerDragPuzzles(types);
     registerArrangementPuzzles(types);
+    registerOptionPuzzles(types);
     types.add<PlaceholderController>();
 }
 

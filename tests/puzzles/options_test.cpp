@@ -1,0 +1,341 @@
+// Option choice (indications at the pressed option, 41's green label, the
+// reveals of 58, 59 and 75) and hidden objects (finds, 49's every-object rule).
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "input/properties.h"
+#include "puzzles/options/options.h"
+#include "support/puzzle_fixture.h"
+
+namespace qw {
+namespace {
+
+// A controller with a right option at (300, -200) and a wrong one at
+// (-300, 100), each a button bound to SelectOption with a text label.
+std::string optionFixture(int n, const std::string& extraChildren = "", const std::string& extraFields = "") {
+    auto option = [](const char* name, int x, int y, bool right) {
+        return std::string(R"({"name": ")") + name + R"(", "rect": {"pos": [)" + std::to_string(x) + ", " +
+               std::to_string(y) + R"(], "size": [200, 200]},
+          "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}]},
+                         {"type": "Properties", "NeedsToBeSelected": )" + (right ? "true" : "false") + R"(}],
+          "children": [{"name": "Text", "components": [{"type": "Label", "text": ")" + name + R"(", "color": "#000000"}]}]})";
+    };
+    return R"({"name": "Fixture", "rect": {"size": [1000, 1670]},
+      "components": [{"type": "Puzzle)" + std::to_string(n) + R"(Controller")" + extraFields + R"(}],
+      "children": [)" + option("Right", 300, -200, true) + ", " + option("Wrong", -300, 100, false) + extraChildren + "]}";
+}
+
+struct Options {
+    test::PuzzleFixture f;
+    OptionChoiceController* ctrl;
+    explicit Options(int n, const std::string& extraChildren = "", const std::string& extraFields = "")
+        : f(n, optionFixture(n, extraChildren, extraFields)), ctrl(f.scene().get(f.root)->get<OptionChoiceController>()) {}
+    void press(const char* option) { f.component<Button>(option)->press(); }
+    // Plays whole frames up to `t` seconds after the clock was started, so
+    // rounding does not add up over many steps.
+    int framesSoFar = 0;
+    void until(double t) {
+        const int target = static_cast<int>(std::ceil(t * 120 - 1e-6));
+        f.rt.frames(target - framesSoFar);
+        framesSoFar = target;
+    }
+    // World positions of the root's children with this name.
+    std::vector<Vec3> placesOf(const std::string& childName) {
+        std::vector<Vec3> out;
+        GameObject* r = f.scene().get(f.root);
+        for (size_t i = 0; i < r->childCount(); ++i)
+            if (r->child(i)->name == childName) out.push_back(r->child(i)->worldPosition());
+        return out;
+    }
+};
+
+constexpr int kOptionPuzzles[] = {2, 3, 8, 9, 41, 58, 59, 75};
+
+void expectNear(Vec3 a, Vec3 b, int n) {
+    EXPECT_NEAR(a.x, b.x, 0.01) << n;
+    EXPECT_NEAR(a.y, b.y, 0.01) << n;
+}
+
+TEST(OptionChoice, WrongOptionTwiceGrowsTwoIndicationsAtThatOption) {
+    for (int n : kOptionPuzzles) {
+        Options o(n);
+        const Vec3 at = o.f.find("Wrong")->worldPosition();
+        o.press("Wrong");
+        o.f.step(0.1);
+        o.press("Wrong");
+        const auto places = o.placesOf("WrongIndication");
+        ASSERT_EQ(places.size(), 2u) << n;
+        for (Vec3 p : places) expectNear(p, at, n);
+        EXPECT_EQ(o.f.plays("Failure"), 2) << n;
+        EXPECT_EQ(o.f.count("RightIndication"), 0) << n;
+        o.f.step(0.55);  // 0.65 s after the first: that one is gone
+        EXPECT_EQ(o.f.count("WrongIndication"), 1) << n;
+        o.f.step(0.1);
+        EXPECT_EQ(o.f.count("WrongIndication"), 0) << n;
+        EXPECT_EQ(o.f.completions(), 0) << n;
+        EXPECT_TRUE(o.f.component<Button>("Wrong")->interactable) << n;
+    }
+}
+
+TEST(OptionChoice, RightOptionTwiceCompletesTwiceAfterEachIndicationGrows) {
+    for (int n : {2, 3, 8, 9, 41}) {
+        Options o(n);
+        const Vec3 at = o.f.find("Right")->worldPosition();
+        o.press("Right");
+        o.f.step(0.1);
+        o.press("Right");
+        const auto places = o.placesOf("RightIndication");
+        ASSERT_EQ(places.size(), 2u) << n;
+        for (Vec3 p : places) expectNear(p, at, n);
+        EXPECT_EQ(o.f.plays("Failure"), 0) << n;
+        o.f.step(0.05);  // 0.15 s: neither has grown
+        EXPECT_EQ(o.f.completions(), 0) << n;
+        o.f.step(0.07);  // 0.22 s
+        EXPECT_EQ(o.f.completions(), 1) << n;
+        o.f.step(0.1);
+        EXPECT_EQ(o.f.completions(), 2) << n;
+    }
+}
+
+TEST(OptionChoice, OnlyFortyOneTurnsTheRightLabelGreenAtThePress) {
+    struct Case {
+        int puzzle;
+        const char* option;
+        Color after;
+    };
+    const Color black{0, 0, 0, 1};
+    for (const Case& c : {Case{41, "Right", Color::green()}, Case{41, "Wrong", black}, Case{2, "Right", black}}) {
+        Options o(c.puzzle);
+        o.press(c.option);
+        EXPECT_EQ(o.f.component<Label>(std::string(c.option) + "/Text")->color, c.after) << c.puzzle << c.option;
+        EXPECT_EQ(o.f.count("RightIndication") + o.f.count("WrongIndication"), 1);
+    }
+}
+
+const char* kFourObjects = R"(, {"name": "O1"}, {"name": "O2"}, {"name": "O3"}, {"name": "O4"})";
+const char* kFourFields = R"(, "ObjectsToClose": ["O1", "O2", "O3", "O4"])";
+
+TEST(OptionChoice, FiftyEightClosesObjectsQuarterSecondsApartAndCompletesAtTwo) {
+    Options o(58, kFourObjects, kFourFields);
+    auto off = [&] {
+        int k = 0;
+        for (const char* name : {"O1", "O2", "O3", "O4"}) k += o.f.find(name)->activeSelf() ? 0 : 1;
+        return k;
+    };
+    o.ctrl->Check();
+    EXPECT_EQ(off(), 1);
+    const struct { double to; int off; } steps[] = {{0.24, 1}, {0.27, 2}, {0.49, 2}, {0.52, 3}, {0.74, 3}, {0.77, 4}};
+    for (auto s : steps) {
+        o.until(s.to);
+        EXPECT_EQ(off(), s.off) << s.to;
+    }
+    o.until(1.98);
+    EXPECT_EQ(o.f.completions(), 0);
+    o.until(2.02);
+    EXPECT_EQ(o.f.completions(), 1);
+}
+
+TEST(OptionChoice, FiftyEightRightTwiceRunsTwoSequencesAndTwoCompletions) {
+    Options o(58, kFourObjects, kFourFields);
+    o.press("Right");
+    o.f.step(1.0);  // the first sequence has closed all four
+    for (const char* name : {"O1", "O2", "O3", "O4"}) {
+        EXPECT_FALSE(o.f.find(name)->activeSelf());
+        o.f.find(name)->setActive(true);
+    }
+    o.press("Right");
+    o.f.step(0.21);  // the second Check has run: its sequence closes the first at once
+    EXPECT_FALSE(o.f.find("O1")->activeSelf());
+    EXPECT_TRUE(o.f.find("O2")->activeSelf());
+    o.f.step(1.02);  // 2.23 s after the first press
+    EXPECT_EQ(o.f.completions(), 1);
+    o.f.step(1.0);
+    EXPECT_EQ(o.f.completions(), 2);
+}
+
+TEST(OptionChoice, FiftyNineDrawsTheLineOverOneAndAHalfSeconds) {
+    Options o(59,
+              R"(, {"name": "Line", "components": [{"type": "Image", "fillAmount": 0,
+                   "sprite": {"shape": "line", "points": [[0, 0], [1, 1]]}}]},
+                 {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
+              R"(, "Line": "Line", "ContinueButton": "Continue")");
+    Image* line = o.f.component<Image>("Line");
+    o.ctrl->Check();
+    EXPECT_EQ(line->fillAmount, 0.f);
+    o.until(0.05);
+    EXPECT_GT(line->fillAmount, 0.f);
+    EXPECT_LT(line->fillAmount, 0.6f);
+    o.until(0.75);
+    EXPECT_GT(line->fillAmount, 0.6f);
+    EXPECT_LT(line->fillAmount, 1.f);
+    o.until(1.49);
+    EXPECT_LT(line->fillAmount, 1.f);
+    EXPECT_EQ(o.f.find("Continue")->localScale().x, 0.f);
+    o.until(1.51);
+    EXPECT_EQ(line->fillAmount, 1.f);
+    o.until(2.02);
+    EXPECT_EQ(o.f.find("Continue")->localScale().x, 1.f);
+    EXPECT_EQ(o.f.completions(), 0);
+    o.ctrl->DelayedCall();
+    EXPECT_EQ(o.f.completions(), 1);
+}
+
+TEST(OptionChoice, SeventyFiveMirrorsEachObjectSixTenthsApart) {
+    Options o(75,
+              R"(, {"name": "A", "children": [{"name": "Digit"}]}, {"name": "B", "children": [{"name": "Digit"}]},
+                 {"name": "C", "children": [{"name": "Digit"}]},
+                 {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
+              R"(, "ObjectsToReverse": ["A", "B", "C"], "ContinueButton": "Continue")");
+    auto x = [&](const std::string& path) { return o.f.find(path)->localScale().x; };
+    o.ctrl->Check();
+    // At each time: the scale of A, B, C (1 before folding, between 0 and 1
+    // while folding, below 0 while unfolding, -1 once mirrored).
+    struct Moment {
+        double at;
+        // Per object: '1' untouched, 'f' folding, 'u' early in unfolding, 'n'
+        // nearly mirrored, 'm' mirrored.
+        const char* state;
+    };
+    const Moment moments[] = {{0.05, "f11"}, {0.35, "u11"}, {0.59, "n11"}, {0.61, "mf1"},
+                              {0.95, "mu1"}, {1.19, "mn1"}, {1.21, "mmf"}, {1.85, "mmm"}};
+    for (const Moment& m : moments) {
+        o.until(m.at);
+        for (int i = 0; i < 3; ++i) {
+            const std::string name(1, char('A' + i));
+            const float s = x(name);
+            switch (m.state[i]) {
+                case '1': EXPECT_EQ(s, 1.f) << m.at << name; EXPECT_EQ(x(name + "/Digit"), 1.f); break;
+                case 'f': EXPECT_GT(s, 0.f) << m.at << name; EXPECT_LT(s, 1.f) << m.at << name; break;
+                case 'u': EXPECT_LT(s, 0.f) << m.at << name; EXPECT_GT(s, -1.f) << m.at << name;
+                          EXPECT_EQ(x(name + "/Digit"), -1.f); break;
+                case 'n': EXPECT_LT(s, -0.9f) << m.at << name; break;
+                case 'm': EXPECT_EQ(s, -1.f) << m.at << name; EXPECT_EQ(x(name + "/Digit"), -1.f); break;
+            }
+        }
+    }
+    EXPECT_LT(x("Continue"), 1.f);
+    o.until(2.01);
+    EXPECT_EQ(x("Continue"), 1.f);
+}
+
+TEST(OptionChoice, SeventyFiveContinueButtonGrowsAtTwoSecondsWithNothingToMirror) {
+    Options o(75, R"(, {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
+              R"(, "ContinueButton": "Continue")");
+    o.ctrl->Check();
+    o.until(1.49);
+    EXPECT_EQ(o.f.find("Continue")->localScale().x, 0.f);
+    o.until(1.6);
+    EXPECT_GT(o.f.find("Continue")->localScale().x, 0.f);
+    o.until(2.01);
+    EXPECT_EQ(o.f.find("Continue")->localScale().x, 1.f);
+}
+
+// -- hidden objects -------------------------------------------------------------
+
+// Hidden objects tinted dark, each with a cover that stays on until it is found.
+std::string hiddenFixture(int n, int objects, bool listed) {
+    std::string children, all;
+    for (int i = 0; i < objects; ++i) {
+        const std::string name = "H" + std::to_string(i);
+        children += (i ? ", " : "") + std::string(R"({"name": ")") + name + R"(", "rect": {"pos": [)" +
+                    std::to_string(i * 250 - 250) + R"(, 0], "size": [160, 160]},
+          "components": [{"type": "Image", "color": "#335533"},
+                         {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}]},
+                         {"type": "Properties", "Reference": ")" + name + R"(Cover"}]},
+          {"name": ")" + name + R"(Cover"})";
+        if (listed) all += (i ? ", \"" : "\"") + name + "\"";
+    }
+    return R"({"name": "Fixture", "rect": {"size": [1000, 1670]},
+      "components": [{"type": "Puzzle)" + std::to_string(n) + R"(Controller", "AllObjects": [)" + all + R"(]}],
+      "children": [)" + children + "]}";
+}
+
+struct Hidden {
+    test::PuzzleFixture f;
+    HiddenObjectController* ctrl;
+    Hidden(int n, int objects, bool listed = true)
+        : f(n, hiddenFixture(n, objects, listed)), ctrl(f.scene().get(f.root)->get<HiddenObjectController>()) {}
+    void press(int i) { f.component<Button>("H" + std::to_string(i))->press(); }
+    void tap(int i) {
+        const Vec3 s = f.scene().camera().worldToScreen(f.find("H" + std::to_string(i))->worldPosition());
+        f.rt.down(0, {s.x, s.y});
+        f.rt.frames(1);
+        f.rt.up(0, {s.x, s.y});
+        f.rt.frames(1);
+    }
+};
+
+TEST(HiddenObjects, FortyNineCompletesHalfASecondAfterTheLastFind) {
+    Hidden h(49, 3);
+    for (int i = 0; i < 2; ++i) {
+        h.press(i);
+        EXPECT_EQ(h.f.component<Image>("H" + std::to_string(i))->color, Color::white());
+        EXPECT_FALSE(h.f.find("H" + std::to_string(i) + "Cover")->activeSelf());
+        EXPECT_FALSE(h.f.component<Button>("H" + std::to_string(i))->interactable);
+        h.f.step(1.0);
+        EXPECT_EQ(h.f.completions(), 0);
+    }
+    EXPECT_NE(h.f.component<Image>("H2")->color, Color::white());
+    h.press(2);
+    EXPECT_EQ(h.f.plays("Select"), 3);
+    h.f.step(0.48);
+    EXPECT_EQ(h.f.completions(), 0);
+    h.f.step(0.04);
+    EXPECT_EQ(h.f.completions(), 1);
+    EXPECT_EQ(h.f.count("RightIndication") + h.f.count("WrongIndication"), 0);
+}
+
+TEST(HiddenObjects, AFoundObjectCannotBeTappedAgain) {
+    Hidden h(49, 3);
+    h.f.step(1.0);  // the card has flipped in
+    h.tap(1);
+    EXPECT_EQ(h.f.plays("Select"), 1);
+    EXPECT_FALSE(h.f.find("H1Cover")->activeSelf());
+    h.tap(1);
+    EXPECT_EQ(h.f.plays("Select"), 1);
+}
+
+TEST(HiddenObjects, FortyNineWithNothingListedCompletesAtTheFirstPress) {
+    Hidden h(49, 1, false);
+    h.press(0);
+    h.f.step(0.52);
+    EXPECT_EQ(h.f.completions(), 1);
+}
+
+TEST(HiddenObjects, OneObjectPuzzlesCompleteOnEveryPress) {
+    for (int n : {51, 53, 57, 70}) {
+        Hidden h(n, 1);
+        h.press(0);
+        h.f.step(0.1);
+        h.press(0);
+        EXPECT_TRUE(h.f.component<Button>("H0")->interactable) << n;
+        EXPECT_TRUE(h.f.find("H0Cover")->activeSelf()) << n;
+        EXPECT_EQ(h.f.component<Image>("H0")->color, Color::white()) << n;
+        EXPECT_EQ(h.f.plays("Select"), 2) << n;
+        h.f.step(0.18);  // 0.28 s
+        EXPECT_EQ(h.f.completions(), 0) << n;
+        h.f.step(0.04);
+        EXPECT_EQ(h.f.completions(), 1) << n;
+        h.f.step(0.1);
+        EXPECT_EQ(h.f.completions(), 2) << n;
+    }
+}
+
+TEST(OptionPuzzles, OnlyTheOptionChoicesTakeTheIndications) {
+    for (int n : {2, 41, 58, 75}) {
+        Options o(n);
+        EXPECT_FALSE(o.ctrl->RightIndication.empty()) << n;
+        EXPECT_FALSE(o.ctrl->WrongIndication.empty()) << n;
+        EXPECT_TRUE(o.f.scene().get(o.ctrl->Panel)) << n;
+    }
+    for (int n : {49, 51, 70}) {
+        Hidden h(n, 1);
+        EXPECT_TRUE(h.ctrl->RightIndication.empty()) << n;
+        EXPECT_TRUE(h.ctrl->WrongIndication.empty()) << n;
+        EXPECT_TRUE(h.f.scene().get(h.ctrl->Panel)) << n;
+    }
+}
+
+}  // namespace
+}  // namespace qw
