@@ -289,6 +289,16 @@ TEST(DragToTarget, AllPiecesMustBePlaced) {
     }
 }
 
+TEST(DragToTarget, AListedObjectWithoutPropertiesIsReported) {
+    Board b(23, {{"A", {-300, 300}, true, "TA"}}, R"(, "HaveTargetObjects": ["A", "Label"])",
+            R"(, {"name": "Label", "components": [{"type": "Label", "text": "1"}]})");
+    EXPECT_TRUE(b.f.rt.log().contains("HaveTargetObjects lists")) << b.f.rt.log().lines().back();
+    EXPECT_TRUE(b.f.rt.log().contains("Fixture/Label"));
+    b.dragPieceTo("A", b.props("A").TargetPosition);
+    b.f.step(0.5);
+    EXPECT_EQ(b.f.completions(), 0);  // the label can never be placed
+}
+
 TEST(DragToTarget, TwentyEightIsSilentEvenWhenItMisses) {
     Board b(28, {{"A", {-300, 300}, true, "TA"}, {"Loose", {300, 300}, true, ""}}, R"(, "HaveTargetObjects": ["A"])");
     b.dragPieceTo("A", b.props("A").TargetPosition + Vec3{0, 400, 0});
