@@ -320,6 +320,65 @@ TEST(DragToTarget, PointerDownAndUpScaleTheObject) {
     EXPECT_FLOAT_EQ(b.f.find("One")->localScale().x, 1.0f);
 }
 
+// -- the drag on its own, as the free-drag families use it ----------------------
+
+// A drag with the default release (let go where it lies) that counts its hooks.
+class CountingDrag : public DraggingController {
+public:
+    CountingDrag(const PuzzleInfo& info, DragOptions options) : DraggingController(info, options) {}
+    int pickedUp = 0, released = 0;
+    Vec2 releasedAt;
+
+protected:
+    void onPickUp(ObjectId) override { ++pickedUp; }
+    void onRelease(ObjectId piece, Vec2 screen) override {
+        ++released;
+        releasedAt = screen;
+        DraggingController::onRelease(piece, screen);
+    }
+};
+
+TEST(Dragging, TheDefaultReleaseLetsThePieceGoWhereItIs) {
+    static const PuzzleInfo info{4, "", "", Copies::CanvasPanelPS};
+    for (DragOptions options : {DragOptions{true, DragSound::None}, DragOptions{false, DragSound::Snap}}) {
+        // A typed puzzle's root: its controller never drags, so only ours does.
+        test::PuzzleFixture f(4, R"({"name": "Fixture", "rect": {"size": [1000, 1670]},
+          "components": [{"type": "Puzzle4Controller"}],
+          "children": [{"name": "Piece", "rect": {"pos": [-200, 200], "size": [120, 120]},
+            "components": [{"type": "Image"}, {"type": "BoxCollider2D"}, {"type": "Properties", "Draggable": true}]}]})");
+        auto& drag = f.scene().get(f.root)->add<CountingDrag>(info, options);
+        f.rt.frames(1);
+        f.rt.haptics().pulses.clear();
+        const Vec2 from = f.scene().camera().worldToScreen(f.find("Piece")->worldPosition()).xy() + Vec2{10, 10};
+        const Vec2 to = from + Vec2{300, -200};
+        f.rt.down(0, from);
+        f.rt.frames(1);
+        f.rt.move(0, to);
+        f.rt.frames(2);
+        f.rt.up(0, to);
+        f.rt.frames(1);
+        f.step(0.5);
+        EXPECT_EQ(drag.pickedUp, 1);
+        EXPECT_EQ(drag.released, 1);
+        EXPECT_EQ(drag.releasedAt, to);
+        EXPECT_TRUE(drag.SnappedElement.isNone());
+        const Vec2 grabbedPivot = to - (options.grabOffset ? Vec2{10, 10} : Vec2{0, 0});
+        const Vec3 expected = f.scene().camera().screenToWorld({grabbedPivot.x, grabbedPivot.y, 0});
+        EXPECT_NEAR(f.find("Piece")->worldPosition().x, expected.x, 0.01f) << options.grabOffset;
+        EXPECT_NEAR(f.find("Piece")->worldPosition().y, expected.y, 0.01f) << options.grabOffset;
+        EXPECT_EQ(f.rt.haptics().pulses.size(), options.pickUp == DragSound::Snap ? 1u : 0u);
+        EXPECT_TRUE(f.rt.audio().plays.empty());
+
+        // Touched again where it now lies, it is picked again.
+        f.rt.down(0, to);
+        f.rt.frames(1);
+        EXPECT_EQ(drag.SnappedElement, f.find("Piece")->id());
+        EXPECT_EQ(drag.pickedUp, 2);
+        f.rt.up(0, to);
+        f.rt.frames(1);
+    }
+}
+
 // -- puzzle 76 ----------------------------------------------------------------
 
 const char* kContinue = R"(, {"name": "Continue", "rect": {"scale": [0, 0, 0]}})";
