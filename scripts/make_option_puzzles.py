@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Writes the option-choice and hidden-object puzzles (2, 3, 8, 9, 41, 49, 51,
+53, 57, 58, 59, 70, 75) into assets/LEVELS. Re-run after changing a drawing:
+python3 scripts/make_option_puzzles.py
+"""
+import json, math, sys
+import os
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'LEVELS') + os.sep
+INK = "#2E2A4F"; SOFT = "#8C89B8"; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
+
+def rect(pos, size, scale=None):
+    r = {"pos": list(pos), "size": list(size)}
+    if scale: r["scale"] = list(scale)
+    return r
+def node(name, pos, size, comps=None, children=None, scale=None):
+    n = {"name": name, "rect": rect(pos, size, scale)}
+    if comps: n["components"] = comps
+    if children: n["children"] = children
+    return n
+def img(color, shape="rect", **sp):
+    s = {"shape": shape}; s.update(sp)
+    return {"type": "Image", "color": color, "sprite": s, "raycastTarget": False}
+def emoji(e, color="#FFFFFF"):
+    return {"type": "Image", "color": color, "sprite": {"shape": "emoji", "emoji": e}, "raycastTarget": False, "preserveAspect": True}
+def label(text, size, color=INK, bold=False, **kw):
+    d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": False}
+    d.update(kw); return d
+def option(name, pos, size, right, access, children, bg=OPT):
+    return node(name, pos, size, [
+        {"type": "Image", "color": bg, "sprite": {"shape": "roundrect", "radius": 36}},
+        {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access},
+        {"type": "Properties", "NeedsToBeSelected": right}], children)
+def hidden(name, pos, size, e, tint, access, ref=None):
+    comps = [{"type": "Image", "color": tint, "sprite": {"shape": "emoji", "emoji": e}, "preserveAspect": True},
+             {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access}]
+    if ref: comps.append({"type": "Properties", "Reference": ref})
+    return node(name, pos, size, comps)
+def header(n, q, qsize=58):
+    return [node("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT, True)]),
+            node("Question", (0, 590), (900, 220), [label(q, qsize, INK, True, wrap=True)])]
+def root(n, ctrl_fields, children):
+    c = {"type": "Puzzle%dController" % n}; c.update(ctrl_fields)
+    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": [1000, 1670]},
+            "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
+def save(n, t):
+    with open(OUT + "P%d.json" % n, "w") as f:
+        json.dump(t, f, indent=1, ensure_ascii=False); f.write("\n")
+
+GRID = [(-220, 170), (220, 170), (-220, -280), (220, -280)]
+LETTERS = "ABCD"
+
+def picture_options(n, question, items, right):
+    # items: (name, emoji, drawn size)
+    ch = header(n, question)
+    for i, (nm, e, sz) in enumerate(items):
+        ch.append(option(nm, GRID[i], (420, 420), nm == right, nm, [
+            node("Picture", (0, 30), (sz, sz), [emoji(e)]),
+            node("Name", (0, -165), (400, 70), [label(nm, 46, INK, True)])]))
+    return root(n, {}, ch)
+
+# 2: the real watermelon is the biggest, whatever size it is drawn.
+save(2, picture_options(2, "Which one is the biggest?",
+     [("Apple", "🍎", 300), ("Grapes", "🍇", 250), ("Cherries", "🍒", 200), ("Watermelon", "🍉", 110)], "Watermelon"))
+# 3: the sun, drawn tiny, is the tallest of all.
+save(3, picture_options(3, "Which one is the tallest?",
+     [("Giraffe", "🦒", 300), ("Sun", "☀️", 100), ("Tower", "🏢", 260), ("Tree", "🌳", 230)], "Sun"))
+
+# 8: the circle has the most sides: infinitely many.
+def ngon(k, rot=90):
+    return [[round(0.5 + 0.5 * math.cos(math.radians(rot + 360 * i / k)), 4),
+             round(0.5 + 0.5 * math.sin(math.radians(rot + 360 * i / k)), 4)] for i in range(k)]
+shapes = [("Triangle", img("#FF8A5B", "polygon", points=ngon(3)), 260),
+          ("Hexagon", img("#4FB0E8", "polygon", points=ngon(6)), 280),
+          ("Circle", img("#F6C343", "circle"), 200),
+          ("Decagon", img("#9B7BE0", "polygon", points=ngon(10)), 290)]
+ch = header(8, "Which shape has the most sides?")
+for i, (nm, im, sz) in enumerate(shapes):
+    ch.append(option(nm, GRID[i], (420, 420), nm == "Circle", nm, [
+        node("Shape", (0, 20), (sz, sz), [im]),
+        node("Letter", (-160, 160), (70, 70), [label(LETTERS[i], 46, SOFT, True)])]))
+save(8, root(8, {}, ch))
+
+# 9: the emoji rebus lion + crown is The Lion King.
+ch = header(9, "These two pictures name a film. Which one?")
+ch += [node("Lion", (-150, 310), (240, 240), [emoji("🦁")]), node("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, True)]),
+       node("Crown", (150, 310), (240, 240), [emoji("👑")])]
+films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
+for i, f in enumerate(films):
+    ch.append(option(f.replace(" ", ""), (0, 60 - 190 * i), (800, 160), f == "Lion King", f,
+                     [node("Text", (0, 0), (760, 140), [label(f.upper(), 56, INK, True)])]))
+save(9, root(9, {}, ch))
+
+# 41 and 59: the Earth has lived far longer than any creature on it.
+LIVED = [("Tortoise", "🐢"), ("Dinosaur", "🦖"), ("Whale", "🐋"), ("Earth", "🌍")]
+ch = header(41, "Which of these has lived the longest?")
+for i, (nm, e) in enumerate(LIVED):
+    ch.append(option(nm, GRID[i], (420, 420), nm == "Earth", nm, [
+        node("Name", (0, -150), (400, 80), [label(nm, 50, INK, True)]),
+        node("Picture", (0, 40), (230, 230), [emoji(e)])]))
+save(41, root(41, {}, ch))
+
+ch = header(59, "Join the dot to the one that has lived the longest.")
+rows = [280, 80, -120, -320]
+order = [("Dinosaur", "🦖"), ("Tortoise", "🐢"), ("Whale", "🐋"), ("Earth", "🌍")]
+for (nm, e), y in zip(order, rows):
+    ch.append(option(nm, (180, y), (560, 170), nm == "Earth", nm, [
+        node("Picture", (-190, 0), (130, 130), [emoji(e)]),
+        node("Name", (60, 0), (340, 110), [label(nm, 54, INK, True)])]))
+ch.append(node("Dot", (-370, -20), (70, 70), [img(EDGE, "circle")]))
+# From the dot to the Earth's left edge; nothing of it shows until it draws itself.
+ch.append(node("Line", (-235, -170), (270, 300), [dict(img("#34C27A", "line", points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
+ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -690], "size": [520, 140]}})
+save(59, root(59, {"ContinueButton": "ContinueButton", "Line": "Line"}, ch))
+
+# 58 and 75: each figure is a digit touching its own mirror image: 1, 2, 3, 4, so 5 comes next.
+def cell(name, pos, d, font=120, mirrored=True):
+    kids = []
+    if mirrored:
+        kids.append(node("Mirror", (-32, 0), (64, 150), [label(d, font, INK, True)], scale=(-1, 1, 1)))
+        kids.append(node("Digit", (32, 0), (64, 150), [label(d, font, INK, True)]))
+    else:
+        kids.append(node("Digit", (-32, 0), (64, 150), [label(d, font, INK, True)]))
+        kids.append(node("Digit2", (32, 0), (64, 150), [label(d, font, INK, True)]))
+    return node(name, pos, (170, 190), [img("#F4F4FA", "roundrect", radius=24)], kids)
+def mirror_puzzle(n):
+    ch = header(n, "Which figure comes next?")
+    xs = [-360, -180, 0, 180]
+    pat = [cell("C%d" % (i + 1), (x, 340), str(i + 1)) for i, x in enumerate(xs)]
+    pat.append(node("Next", (360, 340), (170, 190), [img("#F4F4FA", "roundrect", radius=24)],
+                    [node("Mark", (0, 0), (150, 150), [label("?", 120, "#E0504F", True)])]))
+    ch.append(node("Pattern", (0, 0), (0, 0), None, pat))
+    choices = [("A", "6", True), ("B", "5", False), ("C", "5", True), ("D", "7", True)]
+    pos = [(-220, -10), (220, -10), (-220, -370), (220, -370)]
+    for (L, d, m), p in zip(choices, pos):
+        ch.append(option("Option" + L, p, (400, 320), L == "C", "Option " + L, [
+            node("Letter", (-150, 115), (70, 70), [label(L, 48, SOFT, True)]),
+            cell("Figure", (0, -10), d, mirrored=m)]))
+    return ch
+ch = mirror_puzzle(58)
+save(58, root(58, {"ObjectsToClose": ["Pattern/C%d/Mirror" % i for i in range(1, 5)]}, ch))
+ch = mirror_puzzle(75)
+ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -690], "size": [520, 140]}})
+save(75, root(75, {"ObjectsToReverse": ["Pattern/C%d" % i for i in range(1, 5)], "ContinueButton": "ContinueButton"}, ch))
+
+# Hidden objects: a picture with decoys, the hidden ones tinted to blend in.
+def scenery(bg, blobs):
+    kids = [node("Ground", (0, 0), (900, 1000), [img(bg, "roundrect", radius=40)])]
+    for i, (x, y, w, h, col, shape) in enumerate(blobs):
+        kids.append(node("Blob%d" % i, (x, y), (w, h), [img(col, shape)]))
+    return kids
+def decoys(items):
+    return [node("Decoy%d" % i, (x, y), (s, s), [emoji(e, c)]) for i, (e, x, y, s, c) in enumerate(items)]
+
+# 49: three creatures in the garden; the checklist shows a question mark until each is found.
+bush = "#3E7A32"
+blobs = [(-300, 320, 300, 200, bush, "circle"), (250, 300, 340, 220, bush, "circle"), (0, 60, 360, 240, "#4A8A3A", "circle"),
+         (-280, -200, 320, 240, bush, "circle"), (270, -260, 300, 220, "#4A8A3A", "circle"), (0, -380, 360, 160, bush, "circle")]
+garden = scenery("#6DB84F", blobs)
+garden += decoys([("🌼", -120, 380, 90, "#FFFFFF"), ("🌷", 380, 60, 100, "#FFFFFF"), ("🌿", -380, 40, 110, "#FFFFFF"),
+                  ("🌼", 120, -120, 80, "#FFFFFF"), ("🌸", -60, -290, 90, "#FFFFFF"), ("🍄", 380, -420, 90, "#FFFFFF"),
+                  ("🌿", 150, 400, 100, "#FFFFFF"), ("🌷", -380, -420, 90, "#FFFFFF")])
+tint = "#2F6A2AB0"
+garden += [hidden("Ladybird", (-300, -210), (140, 140), "🐞", tint, "Ladybird", "Checklist/Slot1/Cover"),
+           hidden("Butterfly", (260, 310), (150, 150), "🦋", tint, "Butterfly", "Checklist/Slot2/Cover"),
+           hidden("Snail", (20, 50), (140, 140), "🐌", tint, "Snail", "Checklist/Slot3/Cover")]
+slots = []
+for i, (e, x) in enumerate([("🐞", -200), ("🦋", 0), ("🐌", 200)]):
+    slots.append(node("Slot%d" % (i + 1), (x, 0), (150, 150), [img("#F4F4FA", "roundrect", radius=30)], [
+        node("Icon", (0, 0), (110, 110), [emoji(e)]),
+        node("Cover", (0, 0), (150, 150), [img("#C9C7DD", "roundrect", radius=30)],
+             [node("Mark", (0, 0), (120, 120), [label("?", 90, "#FFFFFF", True)])])]))
+ch = header(49, "Three little creatures hide in this garden. Find them all!", 52)
+ch.append(node("Checklist", (0, 380), (700, 170), None, slots))
+ch.append(node("Garden", (0, -310), (900, 1000), None, garden))
+save(49, root(49, {"AllObjects": ["Garden/Ladybird", "Garden/Butterfly", "Garden/Snail"]}, ch))
+
+def one_hidden(n, question, bg, blobs, decoy_items, found, front=()):
+    pic = scenery(bg, blobs) + decoys(decoy_items) + [found] + [
+        dict(d, name="Front%d" % i) for i, d in enumerate(decoys(list(front)))]
+    ch = header(n, question, 54) + [node("Picture", (0, -150), (900, 1000), None, pic)]
+    save(n, root(n, {}, ch))
+
+rock = "#8E8E96"; rock2 = "#7A7A84"
+one_hidden(51, "A panda is hiding among the rocks. Can you spot it?", "#C9CCD6",
+           [(-300, 330, 260, 200, rock, "circle"), (40, 340, 300, 220, rock2, "circle"), (320, 300, 220, 180, rock, "circle"),
+            (-330, 40, 220, 200, rock2, "circle"), (0, 20, 260, 240, rock, "circle"), (310, 0, 260, 220, rock2, "circle"),
+            (-280, -280, 300, 240, rock, "circle"), (80, -300, 240, 200, rock2, "circle"), (330, -340, 200, 180, rock, "circle")],
+           [("🪨", -120, 200, 130, "#FFFFFF"), ("🪨", 180, -150, 120, "#FFFFFF"), ("🪨", -200, -420, 110, "#FFFFFF")],
+           hidden("Panda", (310, 0), (160, 160), "🐼", "#7A7A8470", "Panda"))
+mud = "#6B4423"; mud2 = "#7C5230"
+one_hidden(53, "A pig has been rolling in the mud. Find the pig!", "#A77B4F",
+           [(-280, 300, 300, 200, mud, "circle"), (220, 320, 340, 210, mud2, "circle"), (-40, 40, 380, 250, mud, "circle"),
+            (300, -120, 280, 220, mud2, "circle"), (-300, -220, 300, 230, mud2, "circle"), (100, -380, 360, 180, mud, "circle")],
+           [("🪵", -330, 60, 130, "#FFFFFF"), ("🌾", 380, 420, 100, "#FFFFFF"), ("🪵", 60, -200, 120, "#FFFFFF")],
+           hidden("Pig", (-300, -220), (170, 170), "🐖", "#6E4526", "Pig"))
+one_hidden(57, "A boy is playing hide and seek in the forest. Where is he?", "#7CC062",
+           [(-320, 380, 200, 160, "#3E7A32", "circle"), (300, -400, 240, 160, "#3E7A32", "circle")],
+           [("🌳", -300, 300, 220, "#FFFFFF"), ("🌲", 0, 330, 230, "#FFFFFF"), ("🌳", 300, 300, 220, "#FFFFFF"),
+            ("🌲", -320, 20, 230, "#FFFFFF"), ("🌳", 0, 20, 230, "#FFFFFF"),
+            ("🌳", -260, -290, 230, "#FFFFFF"), ("🌲", 40, -300, 240, "#FFFFFF"), ("🌳", 320, -300, 220, "#FFFFFF")],
+           hidden("Boy", (255, 30), (150, 150), "👦", "#3A7A30B0", "Boy"), [("🌳", 330, 20, 230, "#FFFFFF")])
+apples = []
+k = 0
+for r in range(5):
+    for c in range(5):
+        if (r, c) == (3, 1): continue
+        apples.append(("🍎", -340 + 170 * c, 340 - 170 * r, 140, "#C0504D"))
+one_hidden(70, "Everything here is the same... except one thing. Find the unusual thing!", "#FFF4E0", [], apples,
+           hidden("Tomato", (-340 + 170 * 1, 340 - 170 * 3), (150, 150), "🍅", "#C0504D", "Unusual thing"))
