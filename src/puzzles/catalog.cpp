@@ -2,8 +2,10 @@
 
 #include "engine/template/fields.h"
 #include "puzzles/arrange/arrange.h"
+#include "puzzles/arrange/tapcount.h"
 #include "puzzles/drag/drag.h"
 #include "puzzles/placeholder/placeholder.h"
+#include "puzzles/select/select.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/options/options.h"
 #include "puzzles/spinner/spinner.h"
@@ -29,7 +31,9 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerNumberPadPuzzles(types);
     registerDragPuzzles(types);
     registerArrangementPuzzles(types);
+    registerTapCountPuzzle(types);
     registerOptionPuzzles(types);
+    registerSelectPuzzles(types);
     types.add<PlaceholderController>();
 }
 

@@ -1,0 +1,82 @@
+#include "puzzles/arrange/tapcount.h"
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "input/properties.h"
+#include "puzzles/catalog.h"
+
+namespace qw {
+
+namespace {
+
+// The counter starts here on the first tap; that tap itself does not count.
+constexpr int kStart = 7;
+
+}  // namespace
+
+const PuzzleInfo& TapCountController::row(int n) {
+    static const PuzzleInfo info = [n] {
+        const PuzzleTexts& t = puzzleTexts(n);
+        return PuzzleInfo{n, t.hint, t.completion, Copies::CanvasAndFeedback};
+    }();
+    return info;
+}
+
+void registerTapCountPuzzle(ComponentTypes& types) { registerPuzzle<26, TapCountController>(types); }
+
+const FieldTable& TapCountController::Fields() {
+    static const FieldTable t({}, &DraggingController::Fields());
+    return t;
+}
+
+const MethodTable* TapCountController::methods() const {
+    using T = TapCountController;
+    static const MethodTable t(
+        {bind<&T::TapOption>("TapOption"), bind<&T::CheckTap>("CheckTap"), bind<&T::Clear>("Clear")},
+        PuzzleController::methods());
+    return &t;
+}
+
+void TapCountController::hide(Label& counter) {
+    counter.enabled = false;
+    counter.text = numberText(kStart);
+}
+
+void TapCountController::TapOption(Label* counter) {
+    if (!counter) return;
+    if (!counter->enabled) {
+        counter->enabled = true;
+        counter->text = numberText(kStart);
+        return;
+    }
+    const auto n = parseNumber(counter->text);
+    if (!n) {
+        scene().log().error(std::string(typeName()) + ": the tap counter " + counter->gameObject().path() +
+                            " shows \"" + counter->text + "\", not a whole number; it starts again from " +
+                            numberText(kStart));
+        counter->text = numberText(kStart);
+        return;
+    }
+    counter->text = numberText(*n - 1);
+    if (*n - 1 == 0) CheckTap(counter);
+}
+
+void TapCountController::CheckTap(Label* counter) {
+    if (!counter) return;
+    const auto n = parseNumber(counter->text);
+    const auto* p = counter->gameObject().get<Properties>();
+    if (!p) scene().log().error(std::string(typeName()) + ": the tap counter " + counter->gameObject().path() +
+                                " has no Properties");
+    if (n && p && *n == p->IntegerValue) RightFeedback();
+    else WrongFeedback();
+    hide(*counter);
+}
+
+void TapCountController::Clear(Label* counter) {
+    if (!counter) return;
+    if (SoundManager::instance) SoundManager::instance->CallBackForClear();
+    hide(*counter);
+}
+
+}  // namespace qw

@@ -1,0 +1,31 @@
+// Puzzle 26: a counter shows 7, 6, 5, ... as the player taps a spot, and OK
+// compares what it shows with the expected number; a zero is judged at once.
+// Any piece with Properties can be dragged freely to uncover the spot.
+#pragma once
+
+#include "puzzles/drag/drag.h"
+
+namespace qw {
+
+class Label;
+
+class TapCountController : public DraggingController {
+public:
+    explicit TapCountController(const PuzzleInfo& info)
+        : DraggingController(info, DragOptions{true, DragSound::None}) {}
+    static const PuzzleInfo& row(int n);
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    // The counter label is hidden (its enabled flag off) until the first tap.
+    void TapOption(Label* counter);
+    void CheckTap(Label* counter);
+    void Clear(Label* counter);
+
+private:
+    static void hide(Label& counter);
+};
+
+void registerTapCountPuzzle(ComponentTypes& types);
+
+}  // namespace qw
