@@ -5,7 +5,6 @@
 #include "puzzles/arrange/tapcount.h"
 #include "puzzles/drag/drag.h"
 #include "puzzles/placeholder/placeholder.h"
-#include "puzzles/select/select.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/options/options.h"
 #include "puzzles/spinner/spinner.h"
@@ -33,7 +32,6 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerArrangementPuzzles(types);
     registerTapCountPuzzle(types);
     registerOptionPuzzles(types);
-    registerSelectPuzzles(types);
     types.add<PlaceholderController>();
 }
 
