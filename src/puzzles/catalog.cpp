@@ -5,6 +5,7 @@
 #include "puzzles/arrange/tapcount.h"
 #include "puzzles/drag/drag.h"
 #include "puzzles/placeholder/placeholder.h"
+#include "puzzles/select/select.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/options/options.h"
 #include "puzzles/spinner/spinner.h"
@@ -32,6 +33,7 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerArrangementPuzzles(types);
     registerTapCountPuzzle(types);
     registerOptionPuzzles(types);
+    registerSelectPuzzles(types);
     types.add<PlaceholderController>();
 }
 

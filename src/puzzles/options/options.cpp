@@ -60,15 +60,6 @@ void registerAll(ComponentTypes& types, std::integer_sequence<int, I...>) {
     (one.template operator()<I>(), ...);
 }
 
-// The text of an option: its own label, else the first one among its children.
-Label* labelOf(GameObject* option) {
-    if (!option) return nullptr;
-    if (auto* l = option->get<Label>()) return l;
-    for (size_t i = 0; i < option->childCount(); ++i)
-        if (auto* l = option->child(i)->get<Label>()) return l;
-    return nullptr;
-}
-
 void tweenScale(Scene& s, ObjectId target, Vec3 to, float duration, float delay = 0, const char* onComplete = "",
                 ObjectId completeTarget = {}, Arg completeArg = {}) {
     TweenDef t;
@@ -83,6 +74,28 @@ void tweenScale(Scene& s, ObjectId target, Vec3 to, float duration, float delay 
 }
 
 }  // namespace
+
+Label* optionLabel(GameObject* option) {
+    if (!option) return nullptr;
+    if (auto* l = option->get<Label>()) return l;
+    for (size_t i = 0; i < option->childCount(); ++i)
+        if (auto* l = option->child(i)->get<Label>()) return l;
+    return nullptr;
+}
+
+void chooseOption(PuzzleController& controller, std::optional<Color> mark) {
+    Scene& s = controller.scene();
+    GameObject* pressed = s.get(s.selectedObject);
+    const Vec3 at = pressed ? pressed->worldPosition() : controller.gameObject().worldPosition();
+    const Properties* p = pressed ? pressed->get<Properties>() : nullptr;
+    if (p && p->NeedsToBeSelected) {
+        if (mark)
+            if (Label* l = optionLabel(pressed)) l->color = *mark;
+        controller.RightFeedback(at);
+    } else {
+        controller.WrongFeedback(at);
+    }
+}
 
 const PuzzleInfo& OptionChoiceController::row(int n) { return infos()[static_cast<size_t>(n)]; }
 const PuzzleInfo& HiddenObjectController::row(int n) { return infos()[static_cast<size_t>(n)]; }
@@ -112,15 +125,7 @@ const MethodTable* OptionChoiceController::methods() const {
 
 // Options stay pressable after any answer: each press is judged by itself.
 void OptionChoiceController::SelectOption() {
-    const ObjectId pressed = scene().selectedObject;
-    const Properties* p = scene().getComponent<Properties>(pressed);
-    if (p && p->NeedsToBeSelected) {
-        if (info().number == 41)
-            if (Label* l = labelOf(scene().get(pressed))) l->color = Color::green();
-        RightFeedback(placeOf(pressed));
-    } else {
-        WrongFeedback(placeOf(pressed));
-    }
+    chooseOption(*this, info().number == 41 ? std::optional(Color::green()) : std::nullopt);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,12 +3,25 @@
 // in a picture, where every press is a find.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/sequence.h"
 #include "puzzles/contract.h"
 
 namespace qw {
+
+class GameObject;
+class Label;
+
+// The text of an option: its own label, else the first one among its children.
+Label* optionLabel(GameObject* option);
+
+// The option choice every one-option answer shares: the option just pressed is
+// judged by its NeedsToBeSelected, the right or wrong indication grows at it,
+// and a right option's text takes `mark` if one is given.
+void chooseOption(PuzzleController& controller, std::optional<Color> mark = std::nullopt);
 
 class OptionChoiceController : public PuzzleController {
 public:
