@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Writes the drag-and-select puzzles (10, 14, 15, 19, 20, 21, 39) into
+assets/LEVELS: pieces to move out of the way, and what lies under them to
+select. Re-run after changing a drawing: python3 scripts/make_select_puzzles.py
+"""
+import json, math, os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'LEVELS') + os.sep
+INK = "#2E2A4F"; SOFT = "#8C89B8"; OPT = "#EEF0FB"; BLACK = "#000000"
+
+
+def node(name, pos, size, comps=None, children=None):
+    n = {"name": name, "rect": {"pos": list(pos), "size": list(size)}}
+    if comps: n["components"] = comps
+    if children: n["children"] = children
+    return n
+def img(color, shape="rect", hit=False, **sp):
+    s = {"shape": shape}; s.update(sp)
+    return {"type": "Image", "color": color, "sprite": s, "raycastTarget": hit}
+def emoji(e, hit=False):
+    return {"type": "Image", "color": "#FFFFFF", "sprite": {"shape": "emoji", "emoji": e},
+            "raycastTarget": hit, "preserveAspect": True}
+def label(text, size, color=INK, bold=True, hit=False, **kw):
+    d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": hit}
+    d.update(kw); return d
+def pressable(access, right=False):
+    return [{"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access},
+            {"type": "Properties", "NeedsToBeSelected": right}]
+def option(name, pos, size, look, right=False, access=None, children=None):
+    """An object to press: its look (image or label components) and a button."""
+    return node(name, pos, size, look + pressable(access or name, right), children)
+def piece(name, pos, size, look, extra_props=None, children=None):
+    """A piece the finger moves: it hides what lies under it from presses."""
+    props = {"type": "Properties", "Draggable": True}
+    props.update(extra_props or {})
+    return node(name, pos, size, look + [{"type": "BoxCollider2D"}, props], children)
+def number(n):
+    return node("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT)])
+def question(text, y=590, size=58, h=220):
+    return node("Question", (0, y), (900, h), [label(text, size, wrap=True)])
+def done_button(expected, y=-690):
+    return node("Done", (0, y), (420, 140), [
+        img("#34C27A", "roundrect", True, radius=48),
+        {"type": "Button", "onClick": [{"target": "/", "method": "CheckSelection", "arg": "Done"}], "accessibleName": "Done"},
+        {"type": "Properties", "StringValue": expected}],
+        [node("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
+def root(n, fields, children):
+    c = {"type": "Puzzle%dController" % n}; c.update(fields)
+    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": [1000, 1670]},
+            "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
+def place(pos=(0, 0)):
+    return node("IndicationPlace", pos, (10, 10))
+def save(n, t):
+    with open(OUT + "P%d.json" % n, "w") as f:
+        json.dump(t, f, indent=1, ensure_ascii=False); f.write("\n")
+def tile(e, size):
+    """An option's look: a soft tile with a picture."""
+    return [img(OPT, "roundrect", True, radius=36)], [node("Picture", (0, 0), (size, size), [emoji(e)])]
+
+
+# 10: every black thing, including the question written in black ink and the
+# two black things hidden under the cloud and the parcel.
+def p10():
+    ch = [number(10),
+          option("Question", (0, 590), (900, 160), [label("Select every black thing, then press Done.", 54, BLACK, hit=True, wrap=True)])]
+    visible = [("Ink", (-300, 250), img(BLACK, "circle", True)), ("Apple", (0, 250), emoji("🍎", True)),
+               ("Leaf", (300, 250), emoji("🍃", True)), ("Sun", (-300, -100), emoji("☀️", True)),
+               ("Sky", (0, -100), img("#4FB0E8", "roundrect", True, radius=30))]
+    for nm, pos, look in visible:
+        ch.append(option(nm, pos, (200, 200), [look]))
+    ch.append(option("Hat", (300, -100), (190, 190), [emoji("🎩", True)]))
+    ch.append(option("Spade", (-150, -420), (170, 170), [emoji("♠️", True)]))
+    ch.append(piece("Cloud", (300, -100), (300, 260), [emoji("☁️", True)]))
+    ch.append(piece("Parcel", (-150, -420), (280, 280), [emoji("📦", True)]))
+    ch += [place((0, 430)), done_button("Question,Ink,Hat,Spade")]
+    return root(10, {"IndicationAppearingPlace": "IndicationPlace",
+                     "AllObjects": ["Question", "Ink", "Apple", "Leaf", "Sun", "Sky", "Hat", "Spade"]}, ch)
+
+
+# 14: the big "8" is only two rings stacked; the digit 8 lies under it.
+def p14():
+    ch = [number(14), question("Select the digit 8, then press Done.")]
+    digits = [("Three", "3", (-300, 250)), ("Six", "6", (0, 250)), ("Nine", "9", (300, 250)),
+              ("LetterB", "B", (-300, -200)), ("Zero", "0", (300, -200)), ("Eight", "8", (0, -200))]
+    for nm, d, pos in digits:
+        ch.append(option(nm, pos, (200, 200), [img(OPT, "roundrect", True, radius=36)], access="Digit " + d,
+                         children=[node("Text", (0, 0), (180, 180), [label(d, 130, BLACK)])]))
+    rings = piece("Rings", (0, -150), (240, 380), [img("#FFFFFF", "rect", True)], children=[
+        node("Top", (0, 85), (170, 170), [img("#F6C343", "circle", outline=True, lineWidth=32)]),
+        node("Bottom", (0, -85), (170, 170), [img("#F6C343", "circle", outline=True, lineWidth=32)])])
+    ch += [rings, place((0, 430)), done_button("Eight")]
+    return root(14, {"IndicationAppearingPlace": "IndicationPlace",
+                     "AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, ch)
+
+
+# 15: everything goes into the box, the question's own text too.
+def p15():
+    slot = {"HasTargetPosition": True, "Target": "Box/Slot"}
+    ch = [number(15),
+          piece("Question", (0, 590), (820, 130), [label("Put everything in the box.", 58, hit=True)], slot),
+          node("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
+                                              {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
+               [node("Slot", (0, 40), (10, 10)), node("Word", (0, -150), (400, 80), [label("BOX", 60, "#FFFFFF")])])]
+    for nm, e, pos in [("Apple", "🍎", (-300, 200)), ("Ball", "⚽", (0, 250)), ("Books", "📚", (300, 200))]:
+        ch.append(piece(nm, pos, (200, 200), [emoji(e, True)], slot))
+    ch.append(place((0, 0)))
+    return root(15, {"IndicationAppearingPlace": "IndicationPlace", "SurfaceArea": "Box"}, ch)
+
+
+# 19: all the food can be eaten; the plate under the pile cannot.
+def p19():
+    ch = [number(19), question("Which one can't you eat?")]
+    for i, (nm, e) in enumerate([("Banana", "🍌"), ("Cheese", "🧀"), ("Carrot", "🥕"), ("Bread", "🍞")]):
+        look, kids = tile(e, 170)
+        ch.append(option(nm, (-360 + 240 * i, 300), (210, 210), look, children=kids))
+    ch.append(option("Plate", (0, -250), (420, 420), [emoji("🍽️", True)], True))
+    for nm, e, pos, s in [("Spaghetti", "🍝", (-60, -200), 300), ("Salad", "🥗", (90, -300), 280),
+                          ("Chicken", "🍗", (-40, -330), 240)]:
+        ch.append(piece(nm, pos, (s, s), [emoji(e, True)]))
+    return root(19, {}, ch)
+
+
+# 20: the round shapes are an oval, a many-sided polygon and a rounded square;
+# the only true circle is the letter o of "out".
+def ngon(k):
+    return [[round(0.5 + 0.5 * math.cos(2 * math.pi * i / k), 4), round(0.5 + 0.5 * math.sin(2 * math.pi * i / k), 4)]
+            for i in range(k)]
+def p20():
+    ch = [number(20), question("Tap the circle. Is it in, or", y=610, h=130)]
+    for i, ch_ in enumerate("out?"):
+        look = [label(ch_, 110, INK, hit=ch_ == "o")]
+        if ch_ == "o":
+            ch.append(option("LetterO", (-70 + 70 * i, 490), (70, 110), look, True, "o"))
+        else:
+            ch.append(node("Letter%d" % i, (-70 + 70 * i, 490), (70, 110), look))
+    shapes = [("Oval", (-250, 150), (300, 200), img("#F6C343", "circle", True)),
+              ("Polygon", (250, 150), (240, 240), img("#4FB0E8", "polygon", True, points=ngon(14))),
+              ("RoundSquare", (-250, -250), (240, 240), img("#FF8A5B", "roundrect", True, radius=90)),
+              ("Nonagon", (250, -250), (240, 240), img("#9B7BE0", "polygon", True, points=ngon(9)))]
+    for nm, pos, size, look in shapes:
+        ch.append(option(nm, pos, size, [look]))
+    ch.append(piece("Coin", (0, -560), (200, 200), [emoji("🪙", True)]))
+    return root(20, {}, ch)
+
+
+# 21: the green things are decoys; the word "green" is the answer.
+def p21():
+    ch = [number(21), question("Tap on", y=620, h=100),
+          option("Word", (0, 480), (360, 150), [label("green", 110, "#E23B3B", hit=True)], True, "green")]
+    for nm, pos, look in [("Frog", (-250, 100), emoji("🐸", True)), ("Clover", (250, 100), emoji("🍀", True)),
+                          ("Box", (-250, -300), img("#34C27A", "roundrect", True, radius=30)),
+                          ("GreenApple", (250, -300), emoji("🍏", True))]:
+        ch.append(option(nm, pos, (240, 240), [look]))
+    ch.append(piece("Leaf", (0, -80), (220, 220), [emoji("🍃", True)]))
+    return root(21, {}, ch)
+
+
+# 39: nothing in the picture is wrong; "misteak" in the question is.
+def p39():
+    ch = [number(39), question("Spot the", y=660, h=100),
+          option("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True)], True, "misteak"),
+          question("in this picture.", y=460, h=100)]
+    ch[-1]["name"] = "QuestionEnd"
+    for nm, e, pos in [("House", "🏠", (-250, 150)), ("Tree", "🌳", (250, 150)),
+                       ("Dog", "🐶", (-250, -250)), ("Sun", "🌞", (250, -250))]:
+        look, kids = tile(e, 200)
+        ch.append(option(nm, pos, (260, 260), look, children=kids))
+    ch.append(piece("Cloud", (0, -560), (260, 200), [emoji("☁️", True)]))
+    return root(39, {}, ch)
+
+
+for n, make in [(10, p10), (14, p14), (15, p15), (19, p19), (20, p20), (21, p21), (39, p39)]:
+    save(n, make())
