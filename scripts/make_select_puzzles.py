@@ -146,7 +146,7 @@ def p20():
 # 21: the green things are decoys; the word "green" is the answer.
 def p21():
     ch = [number(21), question("Tap on", y=620, h=100),
-          option("Word", (0, 480), (360, 150), [label("green", 110, "#E23B3B", hit=True)], True, "green")]
+          option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True)], True, "green")]
     for nm, pos, look in [("Frog", (-250, 100), emoji("🐸", True)), ("Clover", (250, 100), emoji("🍀", True)),
                           ("Box", (-250, -300), img("#34C27A", "roundrect", True, radius=30)),
                           ("GreenApple", (250, -300), emoji("🍏", True))]:
