@@ -4,7 +4,6 @@
 #include "puzzles/arrange/arrange.h"
 #include "puzzles/arrange/tapcount.h"
 #include "puzzles/drag/drag.h"
-#include "puzzles/placeholder/placeholder.h"
 #include "puzzles/select/select.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/options/options.h"
@@ -34,7 +33,6 @@ void registerPuzzleControllers(ComponentTypes& types) {
     registerTapCountPuzzle(types);
     registerOptionPuzzles(types);
     registerSelectPuzzles(types);
-    types.add<PlaceholderController>();
 }
 
 }  // namespace qw

@@ -15,8 +15,7 @@ struct PuzzleTexts {
 // Texts of puzzle n (1 to 78).
 const PuzzleTexts& puzzleTexts(int n);
 
-// Registers each family's Puzzle<n>Controller classes, and the placeholder
-// that stands in for a puzzle whose family has not been built.
+// Registers Puzzle1Controller to Puzzle78Controller, each family's own.
 void registerPuzzleControllers(ComponentTypes& types);
 
 }  // namespace qw

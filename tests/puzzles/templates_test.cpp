@@ -20,6 +20,10 @@ TEST_P(EveryPuzzle, LoadsIntoTheGame) {
     EXPECT_EQ(GameManager::instance->loadedPuzzleNumber(), n);
     EXPECT_FALSE(rt.log().contains("rejected")) << rt.log().lines().back();
     EXPECT_FALSE(GameManager::instance->HintText().empty());
+    // Each puzzle's root carries its own controller class, named after it.
+    GameObject* root = rt.scene().get(GameManager::instance->loadedPuzzle());
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->getByType("Puzzle" + std::to_string(n) + "Controller"), nullptr);
     if (std::getenv("QW_SCREENSHOTS")) {
         EXPECT_TRUE(rt.screenshot(test::outputPath("P" + std::to_string(n) + ".png")));
     }
