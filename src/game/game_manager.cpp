@@ -294,11 +294,7 @@ void GameManager::OnCompletionPanelAppear() {
     valueTween("changeBlur", 0.01f, 0.4f, 0);
     tweenBody(Panel, {1, 1, 1}, 3.2f, Curve::EaseOutBack);
     if (scene().get(FireCracker)) {
-        TweenDef fly;
-        fly.target = FireCracker;
-        fly.kind = TweenKind::Move;
-        fly.to = FireCrackerTargetPos;
-        fly.duration = 0.5f;
+        TweenDef fly = tweenTo(TweenKind::Move, FireCracker, FireCrackerTargetPos, 0.5f);
         fly.onComplete = "gobackfirecracker";
         fly.completeTarget = gameObjectId();
         scene().tween(fly);
@@ -308,13 +304,7 @@ void GameManager::OnCompletionPanelAppear() {
 
 void GameManager::gobackfirecracker() {
     if (!scene().get(FireCracker)) return;
-    TweenDef back;
-    back.target = FireCracker;
-    back.kind = TweenKind::Move;
-    back.to = FireCrackerOriginalPos;
-    back.duration = 0.5f;
-    back.delay = 0.3f;
-    scene().tween(back);
+    scene().tween(tweenTo(TweenKind::Move, FireCracker, FireCrackerOriginalPos, 0.5f, 0.3f));
 }
 
 void GameManager::OnCompletionPanelDisappear() {
@@ -372,13 +362,8 @@ void GameManager::closeModal(ObjectId id) {
 }
 
 void GameManager::valueTween(const char* update, float from, float to, float delay) {
-    TweenDef t;
-    t.target = gameObjectId();
-    t.kind = TweenKind::Value;
+    TweenDef t = tweenTo(TweenKind::Value, gameObjectId(), {to, 0, 0}, 0.3f, delay);
     t.from = from;
-    t.to = {to, 0, 0};
-    t.duration = 0.3f;
-    t.delay = delay;
     t.onUpdate = update;
     scene().tween(t);
 }
@@ -387,13 +372,7 @@ void GameManager::tweenBody(ObjectId panel, Vec3 to, float delay, Curve curve) {
     GameObject* p = scene().get(panel);
     GameObject* body = p ? p->child(0) : nullptr;
     if (!body) return;
-    TweenDef t;
-    t.target = body->id();
-    t.to = to;
-    t.duration = 0.2f;
-    t.delay = delay;
-    t.curve = curve;
-    scene().tween(t);
+    scene().tween(tweenTo(TweenKind::Scale, body->id(), to, 0.2f, delay, curve));
 }
 
 // ---------------------------------------------------------------------------
@@ -477,23 +456,13 @@ void GameManager::NotAvailable() {
     if (!notice) return;
     notice->setActive(true);
     notice->rect.localScale = {0, 0, 0};
-    TweenDef grow;
-    grow.target = notice->id();
-    grow.to = {1, 1, 0};
-    grow.duration = 0.5f;
-    grow.curve = Curve::EaseOutBack;
-    scene().tween(grow);
+    scene().tween(tweenTo(TweenKind::Scale, notice->id(), {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack));
     scene().invoke(id(), "Close", 1.0f);
 }
 
 void GameManager::Close() {
     if (!scene().get(videoNotAvailableText)) return;
-    TweenDef shrink;
-    shrink.target = videoNotAvailableText;
-    shrink.to = {0, 0, 0};
-    shrink.duration = 0.5f;
-    shrink.curve = Curve::EaseOutBack;
-    scene().tween(shrink);
+    scene().tween(tweenTo(TweenKind::Scale, videoNotAvailableText, {0, 0, 0}, 0.5f, 0, Curve::EaseOutBack));
 }
 
 // ---------------------------------------------------------------------------

@@ -88,12 +88,7 @@ ObjectId PuzzleController::WrongFeedback(bool silent) { return WrongFeedback(pla
 
 void PuzzleController::ReScale(ObjectId go) {
     if (!scene().get(go)) return;
-    TweenDef shrink;
-    shrink.target = go;
-    shrink.to = {0, 0, 0};
-    shrink.duration = 0.2f;
-    shrink.delay = 0.2f;
-    scene().tween(shrink);
+    scene().tween(tweenTo(TweenKind::Scale, go, {0, 0, 0}, 0.2f, 0.2f));
     scene().destroy(go, 0.4f);
 }
 
@@ -108,12 +103,7 @@ void PuzzleController::DisappearTheObjects() {
 
 void PuzzleController::PopUpContinueButton() {
     if (!scene().get(ContinueButton)) return;
-    TweenDef grow;
-    grow.target = ContinueButton;
-    grow.to = {1, 1, 1};
-    grow.duration = 0.5f;
-    grow.delay = info_->continueDelay;
-    scene().tween(grow);
+    scene().tween(tweenTo(TweenKind::Scale, ContinueButton, {1, 1, 1}, 0.5f, info_->continueDelay));
 }
 
 void PuzzleController::ShowResult() {
@@ -133,25 +123,12 @@ void PuzzleController::ShowResult() {
 void PuzzleController::DelayedCall() {
     if (GameManager::instance) GameManager::instance->OnCompletion();
     if (info_->finish == Finish::Continue && scene().get(ContinueButton)) {
-        TweenDef shrink;
-        shrink.target = ContinueButton;
-        shrink.to = {0, 0, 0};
-        shrink.duration = 0.5f;
-        scene().tween(shrink);
+        scene().tween(tweenTo(TweenKind::Scale, ContinueButton, {0, 0, 0}, 0.5f));
     }
 }
 
 void PuzzleController::Check() {
     Scene& s = scene();
-    auto tweenTo = [&](ObjectId target, TweenKind kind, Vec3 to, float duration, float delay = 0) {
-        TweenDef t;
-        t.target = target;
-        t.kind = kind;
-        t.to = to;
-        t.duration = duration;
-        t.delay = delay;
-        s.tween(t);
-    };
     switch (info_->reveal) {
         case Reveal::None: break;
         case Reveal::ShowResult:
@@ -160,17 +137,17 @@ void PuzzleController::Check() {
             break;
         case Reveal::GrowResult:
             DisappearTheObjects();
-            tweenTo(Result, TweenKind::Scale, {1, 1, 1}, 1.0f);
+            s.tween(tweenTo(TweenKind::Scale, Result, {1, 1, 1}, 1.0f));
             break;
         case Reveal::TurnResult:
             DisappearTheObjects();
-            tweenTo(Result, TweenKind::Rotate, {0, 0, 180}, 1.0f);
+            s.tween(tweenTo(TweenKind::Rotate, Result, {0, 0, 180}, 1.0f));
             break;
         case Reveal::MirrorResults:
             DisappearTheObjects();
             for (ObjectId r : Results) {
-                tweenTo(r, TweenKind::Scale, {-1, 1, 1}, 0.4f);
-                if (auto* p = s.getComponent<Properties>(r)) tweenTo(r, TweenKind::Move, p->TargetPosition, 0.6f, 0.4f);
+                s.tween(tweenTo(TweenKind::Scale, r, {-1, 1, 1}, 0.4f));
+                if (auto* p = s.getComponent<Properties>(r)) s.tween(tweenTo(TweenKind::Move, r, p->TargetPosition, 0.6f, 0.4f));
             }
             break;
         case Reveal::ActivateResults:

@@ -38,6 +38,20 @@ struct TweenDef {
 
 inline TweenDef DefaultTweenDef() { return {}; }
 
+// A tween of `target` to `to` over `duration` seconds (usually 0.2 to 1),
+// after `delay`; the other fields keep their defaults and can be set after.
+inline TweenDef tweenTo(TweenKind kind, ObjectId target, Vec3 to, float duration, float delay = 0,
+                        Curve curve = Curve::EaseOutExpo) {
+    TweenDef d;
+    d.kind = kind;
+    d.target = target;
+    d.to = to;
+    d.duration = duration;
+    d.delay = delay;
+    d.curve = curve;
+    return d;
+}
+
 struct TweenId {
     uint64_t id = 0;
     constexpr bool operator==(const TweenId&) const = default;

@@ -75,12 +75,7 @@ void ArrangementController::CheckArrangement(Properties* properties) {
     WrongFeedback();
     order_.clear();
     for (ObjectId id : AllObjects) {
-        TweenDef back;
-        back.target = id;
-        back.to = {1, 1, 1};
-        back.duration = 0.4f;
-        back.delay = 0.2f;
-        scene().tween(back);
+        scene().tween(tweenTo(TweenKind::Scale, id, {1, 1, 1}, 0.4f, 0.2f));
     }
 }
 

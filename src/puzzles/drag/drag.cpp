@@ -213,19 +213,11 @@ void DragToTargetController::Check() {
 }
 
 void DragToTargetController::PointerDownEnter(ObjectId underLyingObject) {
-    TweenDef grow;
-    grow.target = underLyingObject;
-    grow.to = {1.3f, 1.3f, 1};
-    grow.duration = 0.3f;
-    scene().tween(grow);
+    scene().tween(tweenTo(TweenKind::Scale, underLyingObject, {1.3f, 1.3f, 1}, 0.3f));
 }
 
 void DragToTargetController::PointerUpExit(ObjectId underLyingObject) {
-    TweenDef shrink;
-    shrink.target = underLyingObject;
-    shrink.to = {1, 1, 1};
-    shrink.duration = 0.3f;
-    scene().tween(shrink);
+    scene().tween(tweenTo(TweenKind::Scale, underLyingObject, {1, 1, 1}, 0.3f));
 }
 
 // ---------------------------------------------------------------------------

@@ -62,11 +62,7 @@ void registerAll(ComponentTypes& types, std::integer_sequence<int, I...>) {
 
 void tweenScale(Scene& s, ObjectId target, Vec3 to, float duration, float delay = 0, const char* onComplete = "",
                 ObjectId completeTarget = {}, Arg completeArg = {}) {
-    TweenDef t;
-    t.target = target;
-    t.to = to;
-    t.duration = duration;
-    t.delay = delay;
+    TweenDef t = tweenTo(TweenKind::Scale, target, to, duration, delay);
     t.onComplete = onComplete;
     t.completeTarget = completeTarget;
     t.completeArg = std::move(completeArg);
@@ -151,12 +147,8 @@ Sequence OptionChoiceController::DisappearOneByOne(std::vector<ObjectId> objects
 }
 
 void OptionChoiceController::StretchTheLine() {
-    TweenDef t;
-    t.target = gameObjectId();
-    t.kind = TweenKind::Value;
+    TweenDef t = tweenTo(TweenKind::Value, gameObjectId(), {1, 0, 0}, 1.5f);
     t.from = 0;
-    t.to = {1, 0, 0};
-    t.duration = 1.5f;
     t.onUpdate = "changePosStore";
     scene().tween(t);
 }

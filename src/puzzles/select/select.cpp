@@ -33,12 +33,7 @@ constexpr SelectRow kRows[] = {
 SoundManager* sounds() { return SoundManager::instance; }
 
 void scaleTo(Scene& s, ObjectId target, Vec3 to, float duration, float delay = 0) {
-    TweenDef t;
-    t.target = target;
-    t.to = to;
-    t.duration = duration;
-    t.delay = delay;
-    s.tween(t);
+    s.tween(tweenTo(TweenKind::Scale, target, to, duration, delay));
 }
 
 }  // namespace
@@ -111,11 +106,7 @@ void SelectController::pulse(ObjectId pressed) {
     if (sounds()) sounds()->CallBackForSelect();
     if (std::find(AllSelectedObjects.begin(), AllSelectedObjects.end(), pressed) == AllSelectedObjects.end())
         AllSelectedObjects.push_back(pressed);
-    TweenDef t;
-    t.target = pressed;
-    t.to = {1.2f, 1.2f, 1.2f};
-    t.duration = 0.5f;
-    t.curve = Curve::Linear;
+    TweenDef t = tweenTo(TweenKind::Scale, pressed, {1.2f, 1.2f, 1.2f}, 0.5f, 0, Curve::Linear);
     t.pingPong = true;
     scene().tween(t);
 }
