@@ -77,6 +77,8 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
     return r.root;
 }
 
+bool PuzzleController::phoneUpsideDown() const { return scene().input().acceleration.y > 0.6f; }
+
 ObjectId PuzzleController::RightFeedback(Vec3 at) { return spawnIndication(RightIndication, at, "Check"); }
 ObjectId PuzzleController::RightFeedback() { return RightFeedback(placeOf(IndicationAppearingPlace)); }
 

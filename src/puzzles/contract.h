@@ -103,6 +103,10 @@ public:
     int index = 0;
     const bool Confirmation = true;
 
+    // The accelerometer reads the phone upside down: y strictly above 0.6 g
+    // (about -1 upright, +1 upside down). Puzzles 68 and 76 answer by it.
+    bool phoneUpsideDown() const;
+
     void setClassName(std::string name) { className_ = std::move(name); }
 
 protected:

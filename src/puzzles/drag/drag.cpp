@@ -116,9 +116,6 @@ constexpr DragTargetRow kRows[] = {
     {77, Copies::CanvasAndFeedback, Finish::Timed, 1, true, S::Snap, S::Failure, S::Failure, false},
 };
 
-// Strictly above this y reading (in g) the phone counts as upside down.
-constexpr float kUpsideDown = 0.6f;
-
 }  // namespace
 
 const DragTargetRow& DragToTargetController::dragRow(int n) {
@@ -224,7 +221,7 @@ void DragToTargetController::PointerUpExit(ObjectId underLyingObject) {
 // [SECTION] upside down (76) and the decoy field (77)
 // ---------------------------------------------------------------------------
 
-bool UpsideDownDragController::snapAllowed() const { return scene().input().acceleration.y > kUpsideDown; }
+bool UpsideDownDragController::snapAllowed() const { return phoneUpsideDown(); }
 
 void UpsideDownDragController::Update() {
     // Only the turn answers: a phone that stays upside down answers once.

@@ -12,9 +12,6 @@ namespace qw {
 
 namespace {
 
-// Strictly above this y reading (in g) the phone counts as upside down.
-constexpr float kUpsideDown = 0.6f;
-
 const std::array<PuzzleInfo, 79>& infos() {
     static const auto a = [] {
         std::array<PuzzleInfo, 79> r{};
@@ -113,7 +110,7 @@ void UpsideDownPadController::ClearNumber(Label* label) {
     label->text = "0";
 }
 
-bool UpsideDownPadController::upsideDown() const { return scene().input().acceleration.y > kUpsideDown; }
+bool UpsideDownPadController::upsideDown() const { return phoneUpsideDown(); }
 
 void UpsideDownPadController::Update() {
     const auto* display = scene().getComponent<Label>(text);
