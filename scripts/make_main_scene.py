@@ -251,7 +251,8 @@ def main_scene():
         node("SnapPoint1", rect((0, 0), (1, 1))),
         node("SnapPoint2", rect((110, 0), (1, 1))),
         completion_panel(),
-        node("Celebration", rect((0, 380), (10, 10)), [{"type": "ParticleEffect"}]),
+        # Two bursts, so the confetti has mostly fallen when the card pops up at 3.2 s.
+        node("Celebration", rect((0, 380), (10, 10)), [{"type": "ParticleEffect", "duration": 1.5}]),
         # At rest just outside the bottom-left corner; it flies in to the celebration.
         node("FireCracker", rect((-640, -1060), (170, 170)), [emoji_image("🎉")]),
         hint_panel(),
