@@ -1,5 +1,6 @@
 // Everything the game needs from outside, one pointer per kind. The runtimes
-// (desktop, headless) fill it in; the ad SDK and analytics join later.
+// (desktop, headless) fill it in, in this order; the ad SDK and analytics
+// join later.
 #pragma once
 
 namespace qw {

@@ -87,12 +87,7 @@ int runDesktop(const DesktopOptions& options) {
     SdlHaptics haptics(log);
     SdlSystemServices system(log, dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/");
     OutboxShareSheet share(log, dataDir);
-    Platform platform;
-    platform.prefs = prefs.get();
-    platform.audio = &audio;
-    platform.haptics = &haptics;
-    platform.system = &system;
-    platform.share = &share;
+    Platform platform{prefs.get(), &audio, &haptics, &system, nullptr, &share};
 
     SDL_DisplayMode mode;
     int winH = 960;

@@ -24,17 +24,6 @@ static std::string makeTempDir() {
     return pattern;
 }
 
-static Platform makePlatform(PreferenceStore* prefs, AudioDevice* audio, Haptics* haptics, SystemServices* system,
-                             ShareSheet* share) {
-    Platform p;
-    p.prefs = prefs;
-    p.audio = audio;
-    p.haptics = haptics;
-    p.system = system;
-    p.share = share;
-    return p;
-}
-
 struct HeadlessRuntime::Video {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -53,7 +42,7 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
       prefs_(options.dataDir.empty() ? std::unique_ptr<PreferenceStore>(std::make_unique<MemoryPreferenceStore>())
                                      : std::unique_ptr<PreferenceStore>(SqlitePreferenceStore::open(options.dataDir, log_))),
       system_(std::make_unique<HeadlessSystemServices>(dataDir_.empty() ? std::string("/tmp/") : dataDir_ + "/")),
-      platform_(makePlatform(prefs_.get(), &audio_, &haptics_, system_.get(), &share_)),
+      platform_{prefs_.get(), &audio_, &haptics_, system_.get(), nullptr, &share_},
       engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {
     log_.setEchoLevel(options.quiet ? LogLevel::Warning : LogLevel::Debug);
     engine_.scene().camera().setScreenSize(kWidth, kHeight);

@@ -36,8 +36,6 @@ struct TweenDef {
     Arg completeArg;
 };
 
-inline TweenDef DefaultTweenDef() { return {}; }
-
 // A tween of `target` to `to` over `duration` seconds (usually 0.2 to 1),
 // after `delay`; the other fields keep their defaults and can be set after.
 inline TweenDef tweenTo(TweenKind kind, ObjectId target, Vec3 to, float duration, float delay = 0,
