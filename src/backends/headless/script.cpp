@@ -328,9 +328,12 @@ Script parseScript(std::string_view text) {
             script.commands.clear();
             return script;
         };
+        // A comment is prose: it is skipped before any word or quote in it is read.
+        const size_t first = line.find_first_not_of(" \t\v\f");
+        if (first == std::string_view::npos || line[first] == '#') continue;
         std::vector<Token> tokens;
         if (std::string why = tokenize(line, tokens); !why.empty()) return fail(why);
-        if (tokens.empty() || (!tokens[0].quoted && tokens[0].text[0] == '#')) continue;
+        if (tokens.empty()) continue;
         if (tokens[0].quoted) return fail("a line starts with a command, not a text");
 
         const CommandInfo* info = nullptr;

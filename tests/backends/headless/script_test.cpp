@@ -139,6 +139,20 @@ TEST(Script, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
     EXPECT_EQ(s.commands[2].kind, Kind::Dump);
 }
 
+// A comment is skipped whatever it holds: quotes, stray backslashes, a
+// quote glued to a word would all be errors on a command line.
+TEST(Script, CommentLinesAreSkippedWhateverTheyHold) {
+    for (const char* comment : {"# a \"quoted\": word", "#\"", "  # drag \"unclosed", "# a \\q escape",
+                                "#no space, then \"text\"x", "\t# after a tab \""}) {
+        const Script s = parseScript(std::string(comment) + "\nwait 1");
+        ASSERT_TRUE(s.ok()) << comment << ": line " << s.errorLine << ": " << s.error;
+        ASSERT_EQ(s.commands.size(), 1u) << comment;
+        EXPECT_EQ(s.commands[0].line, 2) << comment;
+    }
+    // A # inside a command line is not a comment.
+    EXPECT_FALSE(parseScript("wait 1 # one second").ok());
+}
+
 TEST(Script, PreferencesBeforeTheFirstCommandAreAllowed) {
     const Script s = parseScript("pref-int PuzzleNumber 4\n# comment\npref-string SoundIs \"OFF\"\nwait 1");
     ASSERT_TRUE(s.ok()) << s.error;
