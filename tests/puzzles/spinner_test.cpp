@@ -51,7 +51,8 @@ TEST(Spinner, StepsAndClears) {
 
 TEST(Spinner, RightKeepsTheValueWrongResetsItAtOnce) {
     {
-        Spinner right(17, "4", 4);
+        Spinner right(17, "3", 4);
+        right.ctrl->OnRight(right.value);
         right.ctrl->CheckText(right.value);
         EXPECT_EQ(right.value->text, "4");
         EXPECT_EQ(right.f.count("RightIndication"), 1);
@@ -65,6 +66,49 @@ TEST(Spinner, RightKeepsTheValueWrongResetsItAtOnce) {
     EXPECT_EQ(wrong.value->text, "0");
     EXPECT_EQ(wrong.f.count("WrongIndication"), 1);
     EXPECT_EQ(wrong.f.plays("Failure"), 1);
+}
+
+// The spinner starts on a number the player did not choose; when that is the
+// answer (0 in 37, 56 and 73) Check must not solve the puzzle untouched.
+TEST(Spinner, OnlyAValueThePlayerSteppedToCounts) {
+    using S = SpinnerController;
+    struct Case {
+        const char* start;
+        std::vector<void (S::*)(Label*)> presses;
+        bool right;
+    };
+    const Case cases[] = {
+        {"0", {}, false},                          // untouched on the answer
+        {"0", {&S::OnLeft}, false},                // Left at 0 moves nothing
+        {"0", {&S::OnClear}, false},               // nor does Clear on an untouched spinner
+        {"0", {&S::OnRight, &S::OnLeft}, true},    // away and back
+        {"0", {&S::OnRight, &S::OnClear}, true},   // away and cleared back
+        {"1", {&S::OnLeft}, true},
+    };
+    for (const Case& c : cases) {
+        Spinner s(37, c.start, 0);
+        for (auto op : c.presses) (s.ctrl->*op)(s.value);
+        ASSERT_EQ(s.value->text, "0");
+        s.ctrl->CheckText(s.value);
+        EXPECT_EQ(s.f.count("RightIndication"), c.right ? 1 : 0) << c.start << " after " << c.presses.size();
+        EXPECT_EQ(s.f.count("WrongIndication"), c.right ? 0 : 1) << c.start << " after " << c.presses.size();
+    }
+}
+
+TEST(Spinner, AWrongAnswerLeavesTheSpinnerUntouchedAgain) {
+    Spinner s(37, "0", 0);
+    s.ctrl->OnRight(s.value);
+    s.ctrl->CheckText(s.value);  // 1: wrong, back to 0
+    EXPECT_EQ(s.value->text, "0");
+    s.ctrl->CheckText(s.value);  // the 0 it was reset to is not the player's answer
+    EXPECT_EQ(s.f.count("WrongIndication"), 2);
+    EXPECT_EQ(s.f.count("RightIndication"), 0);
+    s.ctrl->OnRight(s.value);
+    s.ctrl->OnLeft(s.value);
+    s.ctrl->CheckText(s.value);
+    EXPECT_EQ(s.f.count("RightIndication"), 1);
+    s.ctrl->CheckText(s.value);  // a right answer keeps its value and its choice
+    EXPECT_EQ(s.f.count("RightIndication"), 2);
 }
 
 TEST(Spinner, PuzzleTwentyNineMakesNoSound) {

@@ -1,6 +1,7 @@
 // [SECTION] rows   [SECTION] spinner   [SECTION] reveals   [SECTION] clock
 #include "puzzles/spinner/spinner.h"
 
+#include <algorithm>
 #include <array>
 
 #include "audio/sound_manager.h"
@@ -106,7 +107,10 @@ void SpinnerController::OnLeft(Label* label) {
     if (!label) return;
     if (!silent() && sounds()) sounds()->CallBackForValueChange();
     int n = spinnerValue(*label);
-    if (n > 0) --n;
+    if (n > 0) {
+        --n;
+        setStepped(*label, true);  // a press at 0 moves nothing, so it chooses nothing
+    }
     label->text = numberText(n);
 }
 
@@ -115,6 +119,7 @@ void SpinnerController::OnRight(Label* label) {
     if (!silent() && sounds()) sounds()->CallBackForValueChange();
     const int n = spinnerValue(*label);
     label->text = numberText(n < INT32_MAX ? n + 1 : n);
+    setStepped(*label, true);
 }
 
 void SpinnerController::OnClear(Label* label) {
@@ -127,12 +132,23 @@ void SpinnerController::CheckText(Label* label) {
     if (!label) return;
     const auto n = parseNumber(upper(label->text));
     const Properties* p = label->gameObject().get<Properties>();
-    if (n && p && *n == p->IntegerValue) {
+    if (n && p && *n == p->IntegerValue && stepped(*label)) {
         RightFeedback();
     } else {
         WrongFeedback(silent());
         label->text = "0";
+        setStepped(*label, false);
     }
+}
+
+bool SpinnerController::stepped(const Label& label) const {
+    return std::find(stepped_.begin(), stepped_.end(), label.gameObjectId()) != stepped_.end();
+}
+
+void SpinnerController::setStepped(const Label& label, bool on) {
+    const ObjectId id = label.gameObjectId();
+    std::erase(stepped_, id);
+    if (on) stepped_.push_back(id);
 }
 
 // ---------------------------------------------------------------------------
