@@ -209,19 +209,36 @@ struct Clock {
     }
 };
 
-TEST(Clock, TheLabelsMustSpellTheTimeOnThePhone) {
+TEST(Clock, TheLabelsMaySpellTheTimeAsEitherClockStyleShowsIt) {
     struct Case {
         int hour, minute;
-        const char* digits;
+        std::vector<std::string> right;
+        const char* wrong;
     };
-    for (const Case& c : {Case{0, 7, "0007"}, Case{12, 30, "1230"}, Case{13, 5, "0105"}, Case{23, 59, "1159"}}) {
+    const Case cases[] = {
+        {0, 7, {"0007", "1207"}, "2407"},  {12, 30, {"1230"}, "0030"},
+        {13, 5, {"0105", "1305"}, "0113"}, {15, 42, {"0342", "1542"}, "1242"},
+        {23, 59, {"1159", "2359"}, "1259"}, {10, 10, {"1010"}, "2210"},
+    };
+    for (const Case& c : cases) {
+        {
+            Clock probe;
+            probe.f.rt.system().setLocalTime(c.hour, c.minute, 0);
+            EXPECT_EQ(probe.ctrl->expectedTimes(), c.right) << c.hour << ":" << c.minute;
+        }
+        for (const std::string& digits : c.right) {
+            Clock clock;
+            clock.f.rt.system().setLocalTime(c.hour, c.minute, 0);
+            for (char d : digits) clock.key(d);
+            clock.ctrl->CheckText();
+            EXPECT_EQ(clock.f.count("RightIndication"), 1) << digits;
+            EXPECT_EQ(clock.f.count("WrongIndication"), 0) << digits;
+        }
         Clock clock;
         clock.f.rt.system().setLocalTime(c.hour, c.minute, 0);
-        EXPECT_EQ(clock.ctrl->expectedTime(), c.digits);
-        for (const char* d = c.digits; *d; ++d) clock.key(*d);
+        for (const char* d = c.wrong; *d; ++d) clock.key(*d);
         clock.ctrl->CheckText();
-        EXPECT_EQ(clock.f.count("RightIndication"), 1) << c.digits;
-        EXPECT_EQ(clock.f.count("WrongIndication"), 0) << c.digits;
+        EXPECT_EQ(clock.f.count("WrongIndication"), 1) << c.wrong;
     }
 }
 

@@ -12,7 +12,8 @@ namespace qw {
 
 class HeadlessSystemServices : public SystemServices {
 public:
-    // dataPath gets a trailing separator if it lacks one; the clock starts at 00:00:00.
+    // dataPath gets a trailing separator if it lacks one; the clock starts at
+    // 10:10:00, an hour at which no untouched clock display reads right.
     explicit HeadlessSystemServices(std::string dataPath, std::string applicationId = kDefaultApplicationId);
 
     bool openURL(const std::string& url) override;
@@ -31,7 +32,8 @@ public:
 private:
     std::string dataPath_;
     std::string applicationId_;
-    double secondsOfDay_ = 0;  // [0, 86400)
+    static constexpr double kStartOfDay = 10 * 3600 + 10 * 60;
+    double secondsOfDay_ = kStartOfDay;  // [0, 86400)
 };
 
 }  // namespace qw

@@ -229,19 +229,27 @@ void ClockController::OnClear() {
     resetLabels();
 }
 
-std::string ClockController::expectedTime() const {
+std::vector<std::string> ClockController::expectedTimes() const {
     LocalTime now;
     if (scene().hasPlatform() && scene().platform().system) now = scene().platform().system->localTime();
-    const int h = now.hour <= 12 ? now.hour : now.hour - 12;
     auto two = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
-    return two(h) + two(now.minute);
+    const std::string minutes = two(now.minute);
+    // Hours past noon lose 12; midnight is 00 as the hour stands and 12 on a
+    // 12-hour phone; a 24-hour phone shows the hour as it is.
+    std::vector<std::string> times{two(now.hour <= 12 ? now.hour : now.hour - 12) + minutes};
+    for (int h : {now.hour % 12 == 0 ? 12 : now.hour % 12, now.hour}) {
+        std::string t = two(h) + minutes;
+        if (std::find(times.begin(), times.end(), t) == times.end()) times.push_back(std::move(t));
+    }
+    return times;
 }
 
 void ClockController::CheckText() {
     std::string typed;
     for (ObjectId id : texts)
         if (auto* l = scene().getComponent<Label>(id)) typed += l->text;
-    if (typed == expectedTime()) {
+    const auto times = expectedTimes();
+    if (std::find(times.begin(), times.end(), typed) != times.end()) {
         RightFeedback();
     } else {
         WrongFeedback();

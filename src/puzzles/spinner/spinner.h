@@ -3,6 +3,7 @@
 // 36's clock, whose four digits must spell the phone's current time.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/sequence.h"
@@ -52,8 +53,9 @@ public:
     void OnButtonClick();
     void OnClear();
     void CheckText();
-    // The time the labels must spell now: 12-hour hours (0 to 12) and minutes.
-    std::string expectedTime() const;
+    // The times the labels may spell now, as either clock style shows it:
+    // 12-hour (15:42 is 0342, and 00:07 both 0007 and 1207) and 24-hour (1542).
+    std::vector<std::string> expectedTimes() const;
 
 private:
     void resetLabels();

@@ -31,6 +31,12 @@ TEST(HeadlessSystem, ClockIsSetAndAdvancedByHand) {
     }
 }
 
+// Not midnight: an untouched clock puzzle reads 00:00 and would be right then.
+TEST(HeadlessSystem, ClockStartsAtTenPastTen) {
+    const LocalTime t = HeadlessSystemServices("/data").localTime();
+    EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second), std::make_tuple(10, 10, 0));
+}
+
 TEST(HeadlessSystem, FractionsOfASecondAddUp) {
     HeadlessSystemServices system("/data");
     system.setLocalTime(8, 0, 0);
