@@ -5,9 +5,12 @@
 // Pitfalls: the loading sequence runs alone; a request made while one runs is
 // kept and started when it ends (the latest request wins). The stored puzzle
 // number is read through PuzzleNumber(), which never yields a number without
-// a template, so nothing derived from it can name a missing puzzle. The
-// panels share one backdrop update, so a panel that opens first puts away any
-// hint panel still showing.
+// a template, so nothing derived from it can name a missing puzzle. It names
+// the puzzle to load next, not the one on screen: from a request until the
+// swap is over the two differ, so a completion is credited to the loaded
+// instance's own number, and the loaded puzzle, on its way out, completes
+// nothing. The panels share one backdrop update, so a panel that opens first
+// puts away any hint panel still showing.
 #include "game/game_manager.h"
 
 #include <algorithm>
@@ -170,6 +173,7 @@ void GameManager::OnDestroy() {
 bool GameManager::isLoading() const { return scene().isRunning(loading_); }
 
 void GameManager::startLoad(bool isReloading) {
+    leaving_ = true;
     if (isLoading()) {
         pendingLoad_ = true;
         pendingReloading_ = isReloading;
@@ -197,6 +201,7 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
     if (r) {
         loadedPuzzle_ = r.root;
         loadedNumber_ = n;
+        leaving_ = pendingLoad_;  // a request made during this swap replaces it in turn
         s.setSiblingIndex(r.root, 0);
         GameObject* p = s.get(r.root);
         p->rect.localScale = {0, 1, 1};
@@ -268,7 +273,9 @@ void GameManager::onLastPuzzle() {
 // ---------------------------------------------------------------------------
 
 void GameManager::OnCompletion() {
-    const int n = PuzzleNumber();
+    // The puzzle on screen completes, and not once it is on its way out.
+    if (leaving_ || loadedNumber_ == 0) return;
+    const int n = loadedNumber_;
     if (AdsManager::Instance) {
         AdsManager::Instance->OnGameComplete();
         AdsManager::Instance->SetEvent("CompletePuzzle", "Number", n);
@@ -380,6 +387,7 @@ void GameManager::tweenBody(ObjectId panel, Vec3 to, float delay, Curve curve) {
 // ---------------------------------------------------------------------------
 
 void GameManager::OnHint() {
+    if (isLoading()) return;  // the hint would be for a puzzle about to go
     click();
     const int n = PuzzleNumber();
     if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end()) {
@@ -393,6 +401,7 @@ void GameManager::OnHint() {
 }
 
 void GameManager::OnSkip() {
+    if (isLoading()) return;  // a skip now would pay for a puzzle never seen
     click();
     if (HintKey() < 2) {
         OnSkipFailPanelAppear();

@@ -92,6 +92,10 @@ public:
     ObjectId loadedPuzzle() const { return loadedPuzzle_; }
     int loadedPuzzleNumber() const { return loadedNumber_; }
     bool isLoading() const;
+    // Whether `puzzle` is the loaded puzzle and a swap will replace it: from
+    // the press of Next, Skip, Reload or a gallery entry until it is gone. Such
+    // a puzzle takes no answers and completes nothing.
+    bool isLeaving(ObjectId puzzle) const { return leaving_ && !puzzle.isNone() && puzzle == loadedPuzzle_; }
     // A puzzle number that has a template (1 to 78 and its file exists).
     bool hasTemplate(int n) const;
     void OnGalleryRefresh();
@@ -134,6 +138,7 @@ private:
     int loadedNumber_ = 0;
     SequenceHandle loading_;
     bool pendingLoad_ = false;
+    bool leaving_ = false;  // the loaded puzzle is on its way out
     bool pendingReloading_ = false;
     bool completionShown_ = false;
     bool subscribed_ = false;

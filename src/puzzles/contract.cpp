@@ -79,10 +79,19 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
 
 bool PuzzleController::phoneUpsideDown() const { return scene().input().acceleration.y > 0.6f; }
 
-ObjectId PuzzleController::RightFeedback(Vec3 at) { return spawnIndication(RightIndication, at, "Check"); }
+bool PuzzleController::takesAnswers() const {
+    const GameManager* gm = GameManager::instance;
+    return !gm || !gm->isLeaving(gameObjectId());
+}
+
+ObjectId PuzzleController::RightFeedback(Vec3 at) {
+    if (!takesAnswers()) return {};
+    return spawnIndication(RightIndication, at, "Check");
+}
 ObjectId PuzzleController::RightFeedback() { return RightFeedback(placeOf(IndicationAppearingPlace)); }
 
 ObjectId PuzzleController::WrongFeedback(Vec3 at, bool silent) {
+    if (!takesAnswers()) return {};
     if (!silent && SoundManager::instance) SoundManager::instance->CallBackForFailure();
     return spawnIndication(WrongIndication, at, "ReScale");
 }
@@ -130,6 +139,7 @@ void PuzzleController::DelayedCall() {
 }
 
 void PuzzleController::Check() {
+    if (!takesAnswers()) return;
     Scene& s = scene();
     switch (info_->reveal) {
         case Reveal::None: break;

@@ -86,6 +86,10 @@ public:
     ObjectId WrongFeedback(Vec3 at, bool silent = false);
     ObjectId WrongFeedback(bool silent = false);
 
+    // False while the game manager swaps this puzzle out: it then shows no
+    // feedback, reveals nothing and completes nothing.
+    bool takesAnswers() const;
+
     void ReScale(ObjectId go);
     virtual void Check();
     void DelayedCall();

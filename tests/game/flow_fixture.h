@@ -59,6 +59,17 @@ public:
         }
     }
     void Solve() { RightFeedback(); }
+    // From now on a right answer completes `seconds` after its mark has
+    // grown, as a puzzle with a timed reveal does.
+    void finishAfter(float seconds) {
+        timed_ = info();
+        timed_.finish = Finish::Timed;
+        timed_.finishDelay = seconds;
+        setInfo(timed_);
+    }
+
+private:
+    PuzzleInfo timed_;
 };
 
 // Stands in for the ads and analytics facade: records every call, can report

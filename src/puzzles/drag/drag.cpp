@@ -40,6 +40,8 @@ void DraggingController::Drag() {
     // A second finger would make the piece jump between them: such frames
     // change nothing, not even a touch that ended.
     if (touches.size() != 1) return;
+    // A puzzle on its way out is only looked at: what is held stays put.
+    if (!takesAnswers()) return;
     const Touch& touch = touches[0];
 
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {

@@ -1,0 +1,130 @@
+// A completion belongs to the puzzle that produced it. While a swap is under
+// way (the second after Next or a gallery choice, a skip's flip) the puzzle on
+// its way out takes no answers and completes nothing, and Hint and Skip wait
+// for the swap to end.
+#include <gtest/gtest.h>
+
+#include "game/flow_fixture.h"
+
+namespace qw {
+namespace {
+
+using test::FlowGame;
+
+// Boots on `puzzle` with `hints` in hand, every puzzle up to it unlocked.
+void start(FlowGame& g, int puzzle, int hints = 2) {
+    for (int n = 1; n <= puzzle; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, puzzle);
+    g.prefs().setInt(keys::kHintKey, hints);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+}
+
+int rightMarks(FlowGame& g) {
+    int n = 0;
+    GameObject* p = g.puzzle();
+    for (size_t i = 0; p && i < p->childCount(); ++i) n += p->child(i)->name == "RightIndication";
+    return n;
+}
+
+int flag(FlowGame& g, const std::string& key) { return g.prefs().getInt(key, 0); }
+
+TEST(SwapCredit, AnsweringAgainAfterNextCreditsNothing) {
+    FlowGame g;
+    start(g, 7);
+    ASSERT_TRUE(g.solve());
+    g.rt.advance(3.5);
+    ASSERT_TRUE(g.press("Next"));
+    g.rt.advance(0.7);  // the panel has gone; the solved puzzle is still on screen
+    ASSERT_EQ(g.gm().loadedPuzzleNumber(), 7);
+    const int marks = rightMarks(g);
+    ASSERT_TRUE(g.press("Solve"));
+    g.rt.advance(0.25);
+    EXPECT_EQ(rightMarks(g), marks) << "the puzzle on its way out takes no answer";
+    EXPECT_FALSE(g.active(g.gm().Panel));
+    g.rt.advance(1.5);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 8);
+    EXPECT_EQ(flag(g, keys::completed(8)), 0) << "puzzle 8 was never played";
+    EXPECT_EQ(flag(g, keys::unlocked(9)), 0);
+    EXPECT_EQ(flag(g, keys::completed(7)), 1);
+}
+
+TEST(SwapCredit, AGalleryChoiceDuringARevealCreditsNeitherPuzzle) {
+    FlowGame g;
+    start(g, 6);
+    g.controller()->finishAfter(2);
+    ASSERT_TRUE(g.solve());  // the reveal runs for 2 s from here
+    g.rt.advance(1);
+    ASSERT_TRUE(g.press("Levels"));
+    g.rt.advance(0.4);
+    ASSERT_TRUE(g.press("3"));
+    g.rt.advance(3);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 3);
+    EXPECT_EQ(flag(g, keys::completed(3)), 0) << "the chosen puzzle was not solved";
+    EXPECT_EQ(flag(g, keys::completed(6)), 0) << "the player left before the reveal ended";
+    EXPECT_EQ(flag(g, keys::unlocked(7)), 0);
+    EXPECT_FALSE(g.active(g.gm().Panel));
+}
+
+TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
+    FlowGame g;
+    start(g, 6);
+    g.controller()->finishAfter(2);
+    ASSERT_TRUE(g.solve());
+    // An unlock written meanwhile (the stored number is read back, not held).
+    g.prefs().setInt(keys::kPuzzleNumber, 2);
+    g.rt.advance(2.1);
+    EXPECT_EQ(flag(g, keys::completed(6)), 1);
+    EXPECT_EQ(flag(g, keys::unlocked(7)), 1);
+    EXPECT_EQ(flag(g, keys::completed(2)), 0);
+    ASSERT_FALSE(g.ads->events.empty());
+    EXPECT_EQ(g.ads->events.back(), (test::RecordingAds::Analytics{"CompletePuzzle", "Number", 6}));
+    g.rt.advance(1.1);
+    EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 1) << "6 is a multiple of 3";
+}
+
+TEST(SwapCredit, SkipJustBeforeATimedCompletionCreditsNothing) {
+    FlowGame g;
+    start(g, 4);
+    g.controller()->finishAfter(2);
+    ASSERT_TRUE(g.solve());
+    g.rt.advance(1.85);  // the completion is due a few frames from now
+    ASSERT_TRUE(g.press("Skip"));
+    g.rt.advance(1);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 5);
+    EXPECT_EQ(flag(g, keys::completed(5)), 0) << "the puzzle skipped to was never played";
+    EXPECT_EQ(flag(g, keys::unlocked(6)), 0);
+    EXPECT_EQ(flag(g, keys::completed(4)), 0) << "skipped, not solved";
+    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_EQ(g.gm().HintKey(), 0);
+}
+
+class DuringTheWait : public ::testing::TestWithParam<const char*> {};
+
+// Next starts a one-second wait before the flip; the top bar is in reach.
+TEST_P(DuringTheWait, HintAndSkipAreIgnored) {
+    FlowGame g;
+    start(g, 7, 5);
+    ASSERT_TRUE(g.solve());
+    g.rt.advance(3.5);
+    ASSERT_TRUE(g.press("Next"));
+    g.rt.advance(0.7);
+    ASSERT_TRUE(g.gm().isLoading());
+    ASSERT_TRUE(g.press(GetParam()));
+    g.rt.advance(0.5);
+    EXPECT_EQ(g.gm().HintKey(), 5) << "nothing was paid for";
+    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
+    g.rt.advance(1.5);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 8) << "the puzzle after 7, not the one after that";
+    EXPECT_EQ(g.gm().PuzzleNumber(), 8);
+    EXPECT_EQ(flag(g, keys::unlocked(9)), 0);
+    // Once the swap is over both work again.
+    ASSERT_TRUE(g.press(GetParam()));
+    g.rt.advance(0.5);
+    EXPECT_LT(g.gm().HintKey(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(TopBar, DuringTheWait, ::testing::Values("Hint", "Skip"));
+
+}  // namespace
+}  // namespace qw
