@@ -171,6 +171,7 @@ TEST_P(CheckTextCases, Judges) {
             EXPECT_EQ(right + wrong, 0);
             EXPECT_EQ(t.f.plays("Failure"), 0);
             EXPECT_EQ(t.field->text, c.typed);
+            EXPECT_TRUE(t.field->shaking());  // the one sign that nothing was judged
             break;
     }
 }
@@ -190,7 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{4, kEight, "-2147483649", Outcome::NotJudged}, CheckCase{4, kEight, "9", Outcome::Wrong},
                       CheckCase{4, kEight, "-8", Outcome::Wrong}, CheckCase{33, kTeapot, "teapot", Outcome::Right},
                       CheckCase{33, kTeapot, "Teapot", Outcome::Right}, CheckCase{33, kTeapot, "TEAPOT", Outcome::Right},
-                      CheckCase{33, kTeapot, "teapot ", Outcome::Wrong}, CheckCase{33, kTeapot, "tea pot", Outcome::Wrong},
+                      // White space around an answer is not part of it (a phone
+                      // keyboard puts a space after a word); inside it is.
+                      CheckCase{33, kTeapot, "teapot ", Outcome::Right}, CheckCase{33, kTeapot, " teapot", Outcome::Right},
+                      CheckCase{33, kTeapot, "\tteapot\n", Outcome::Right},
+                      CheckCase{33, kTeapot, "teapot\u00a0", Outcome::Right},
+                      CheckCase{33, kTeapot, "\u3000teapot", Outcome::Right}, CheckCase{7, kNo, "no ", Outcome::Right},
+                      CheckCase{78, kCode, " 042 ", Outcome::Right}, CheckCase{33, kTeapot, "   ", Outcome::Wrong},
+                      CheckCase{33, kTeapot, "tea pot", Outcome::Wrong},
                       CheckCase{33, kTeapot, "", Outcome::Wrong}, CheckCase{7, kNo, "no", Outcome::Right},
                       CheckCase{7, kNo, "nope", Outcome::Right}, CheckCase{7, kNo, "I know", Outcome::Right},
                       CheckCase{7, kNo, "yes", Outcome::Wrong}, CheckCase{78, kCode, "042", Outcome::Right},

@@ -38,27 +38,53 @@ void Button::press() {
 bool InputField::focused() const { return scene().focusedField == gameObjectId(); }
 void InputField::focus() { scene().focusedField = gameObjectId(); }
 
-void InputField::typeText(const std::string& utf8) {
+bool InputField::typeText(const std::string& utf8) {
     // Whole characters as a player sees them: an emoji with its skin tone or
     // a flag is one character, for the limit and for backspace alike.
     size_t length = graphemeClusters(text).size();
+    bool tookAll = true;
     for (const std::string& ch : graphemeClusters(utf8)) {
         utf8proc_int32_t cp = 0;
-        if (utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(ch.data()),
-                             static_cast<utf8proc_ssize_t>(ch.size()), &cp) <= 0 || cp < 32)
+        const auto first = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(ch.data()),
+                                            static_cast<utf8proc_ssize_t>(ch.size()), &cp);
+        if (first <= 0 || cp < 32) continue;  // control codes are not typing
+        const bool single = first == static_cast<utf8proc_ssize_t>(ch.size());
+        bool fits = !shaking() && (characterLimit <= 0 || static_cast<int>(length) < characterLimit);
+        if (contentType == ContentType::IntegerNumber)
+            fits = fits && single && ((cp >= '0' && cp <= '9') || ((cp == '-' || cp == '+') && text.empty()));
+        if (contentType == ContentType::Alphanumeric && single && cp < 128)
+            fits = fits && std::isalnum(static_cast<unsigned char>(cp));
+        if (!fits) {
+            shake();
+            tookAll = false;
             continue;
-        const bool single = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(ch.data()),
-                                             static_cast<utf8proc_ssize_t>(ch.size()), &cp) ==
-                            static_cast<utf8proc_ssize_t>(ch.size());
-        if (contentType == ContentType::IntegerNumber &&
-            !(single && ((cp >= '0' && cp <= '9') || ((cp == '-' || cp == '+') && text.empty()))))
-            continue;
-        if (contentType == ContentType::Alphanumeric && single && cp < 128 && !std::isalnum(static_cast<unsigned char>(cp)))
-            continue;
-        if (characterLimit > 0 && static_cast<int>(length) >= characterLimit) continue;
+        }
         text += ch;
         ++length;
     }
+    return tookAll;
+}
+
+void InputField::shake() {
+    if (!shakeFromX_) shakeFromX_ = gameObject().rect.anchoredPosition.x;
+    shakeStart_ = scene().time();
+}
+
+bool InputField::shaking() const { return shakeFromX_ && scene().time() - shakeStart_ < kShakeSeconds; }
+
+void InputField::Update() {
+    if (!shakeFromX_) return;
+    float& x = gameObject().rect.anchoredPosition.x;
+    const float t = static_cast<float>(scene().time() - shakeStart_);
+    if (t >= kShakeSeconds) {
+        x = *shakeFromX_;
+        shakeFromX_.reset();
+        return;
+    }
+    // Three swings that die away, like a head shaken "no".
+    constexpr float kTurns = 3;
+    x = *shakeFromX_ + kShakeAmplitude * (1 - t / kShakeSeconds) *
+                           std::sin(2 * 3.14159265f * kTurns * t / kShakeSeconds);
 }
 
 void InputField::backspace() {
@@ -68,6 +94,10 @@ void InputField::backspace() {
 }
 
 void InputField::submit() {
+    if (shaking()) {  // Enter right after a refused key would send what is left
+        shake();
+        return;
+    }
     scene().selectedObject = gameObjectId();
     invokeBindings(scene(), onSubmit);
 }

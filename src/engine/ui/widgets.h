@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,26 @@ public:
     bool interactable = true;
     bool focused() const;
     void focus();
-    void typeText(const std::string& utf8);
+    // Takes what it can of `utf8`; false when it refused something. A
+    // character the field cannot hold (a letter or separator in a number
+    // field, anything past the limit) is refused visibly: the field shakes
+    // and, until it stops, takes no more keys, Enter included, so the rest of
+    // "1.5" cannot join the 1 to make 15.
+    bool typeText(const std::string& utf8);
     void backspace();
     void submit();
+    // Seconds a refusal shakes the field; a new refusal starts it again.
+    static constexpr float kShakeSeconds = 0.4f;
+    // Reference pixels the field swings to either side at first.
+    static constexpr float kShakeAmplitude = 22;
+    void shake();
+    bool shaking() const;
+    bool wantsUpdate() const override { return shakeFromX_.has_value(); }
+    void Update() override;
+
+private:
+    double shakeStart_ = 0;
+    std::optional<float> shakeFromX_;  // where the field stands when not shaking
 };
 
 class ParticleEffect : public Component {

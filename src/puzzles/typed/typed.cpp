@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <utf8proc.h>
+
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "input/properties.h"
@@ -90,9 +92,28 @@ const MethodTable* TypedAnswerController::methods() const {
     return &t;
 }
 
+// White space at either end is not part of an answer: phone keyboards put a
+// space after a word they complete.
+static std::string trimmed(const std::string& text) {
+    auto spaceAt = [&](size_t i, size_t& length) {
+        utf8proc_int32_t cp = 0;
+        const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + i),
+                                        static_cast<utf8proc_ssize_t>(text.size() - i), &cp);
+        length = n > 0 ? static_cast<size_t>(n) : 1;
+        return n > 0 && ((cp >= 0x09 && cp <= 0x0D) || cp == 0x85 || cp == 0x2028 || cp == 0x2029 ||
+                         utf8proc_category(cp) == UTF8PROC_CATEGORY_ZS);
+    };
+    size_t b = 0, length = 0;
+    while (b < text.size() && spaceAt(b, length)) b += length;
+    size_t e = b;  // the end of the last character that is not a space
+    for (size_t i = b; i < text.size(); i += length)
+        if (!spaceAt(i, length)) e = i + length;
+    return text.substr(b, e - b);
+}
+
 void TypedAnswerController::CheckText(InputField* field) {
     if (!field) return;
-    const std::string text = upper(field->text);
+    const std::string text = upper(trimmed(field->text));
     const Properties* p = field->gameObject().get<Properties>();
     if (!p) {
         scene().log().error(std::string(typeName()) + ": the answer field has no Properties");
@@ -102,7 +123,10 @@ void TypedAnswerController::CheckText(InputField* field) {
     switch (kind_) {
         case AnswerKind::Number: {
             const auto n = parseNumber(text);
-            if (!n) return;  // not a whole number: not judged, the text stays
+            if (!n) {  // not a whole number: not judged, the text stays, the field shakes
+                field->shake();
+                return;
+            }
             right = *n == p->IntegerValue;
             break;
         }

@@ -351,26 +351,30 @@ struct TypingCase {
     int limit;
     const char* typed;
     const char* expected;
+    bool shakes;  // something was refused, visibly
 };
 
 class FieldTyping : public TextFields, public ::testing::WithParamInterface<TypingCase> {};
 
+// What a field cannot take it refuses with a shake, and takes nothing more
+// while it shakes: the rest of the same typing never joins what came before.
 TEST_P(FieldTyping, KeepsWhatTheFieldAccepts) {
     field->contentType = GetParam().type;
     field->characterLimit = GetParam().limit;
     tap(screenOf(fieldId));
     type(GetParam().typed);
     EXPECT_EQ(field->text, GetParam().expected);
+    EXPECT_EQ(field->shaking(), GetParam().shakes);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldTyping,
-    ::testing::Values(TypingCase{"Standard", ContentType::Standard, 24, "Ab 1!", "Ab 1!"},
-                      TypingCase{"IntegerDropsLetters", ContentType::IntegerNumber, 24, "a1b2", "12"},
-                      TypingCase{"IntegerSignOnlyFirst", ContentType::IntegerNumber, 24, "-1-2", "-12"},
-                      TypingCase{"AlphanumericDropsPunctuation", ContentType::Alphanumeric, 24, "a b!1", "ab1"},
+    ::testing::Values(TypingCase{"Standard", ContentType::Standard, 24, "Ab 1!", "Ab 1!", false},
+                      TypingCase{"IntegerRefusesLetters", ContentType::IntegerNumber, 24, "a1b2", "", true},
+                      TypingCase{"IntegerSignOnlyFirst", ContentType::IntegerNumber, 24, "-1-2", "-1", true},
+                      TypingCase{"AlphanumericRefusesPunctuation", ContentType::Alphanumeric, 24, "a b!1", "a", true},
                       TypingCase{"LimitCountsCharacters", ContentType::Standard, 3, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                                 "\xC3\xA9\xC3\xA9\xC3\xA9"},
-                      TypingCase{"ControlCharactersDropped", ContentType::Standard, 24, "a\tb\n", "ab"}),
+                                 "\xC3\xA9\xC3\xA9\xC3\xA9", true},
+                      TypingCase{"ControlCharactersDropped", ContentType::Standard, 24, "a\tb\n", "ab", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextFields, BackspaceRemovesAWholeCharacter) {
