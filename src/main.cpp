@@ -23,6 +23,8 @@ void usage() {
         "  --play FILE        play FILE, a script of touches and expectations (needs --headless)\n"
         "  --screenshots DIR  where the script's screenshots go (default: the current folder)\n"
         "  --assets DIR       the game's assets folder (default: the one it was built with)\n"
+        "  --frame-log FILE   desktop: write a line to FILE for every frame shown (for measuring)\n"
+        "  --quit-after-first-frame  desktop: quit once the first screen is shown (for measuring)\n"
         "  --help             this text\n"
         "\n"
         "keys (desktop):\n"
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
             desktop.dataDir = script.dataDir;
         } else if (a == "--screenshots") {
             value(script.screenshotsDir);
+        } else if (a == "--frame-log") {
+            value(desktop.frameLog);
+        } else if (a == "--quit-after-first-frame") {
+            desktop.quitAfterFirstFrame = true;
         } else if (a == "--assets") {
             value(script.assetsDir);
             desktop.assetsDir = script.assetsDir;

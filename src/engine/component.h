@@ -68,6 +68,9 @@ public:
     // Per-frame handler; only called when wantsUpdate() is true.
     virtual void Update() {}
     virtual bool wantsUpdate() const { return false; }
+    // True while it changes what is drawn on its own, frame after frame
+    // (particles in flight): the runtime keeps drawing.
+    virtual bool animating() const { return false; }
     virtual void OnDestroy() {}
 
     Scene& scene() const { return *scene_; }

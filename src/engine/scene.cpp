@@ -428,6 +428,35 @@ void Scene::runUpdates() {
         if (Component* c = get<Component>(id); c && c->enabled && c->gameObject().activeInHierarchy()) c->Update();
 }
 
+bool Scene::busy() const {
+    if (!unstarted_.empty()) return true;
+    for (const auto& r : sequences_)
+        if (!r->seq.done() && get(r->owner.object) &&
+            (r->wait.kind == WaitKind::NextFrame || r->wait.kind == WaitKind::EndOfFrame))
+            return true;
+    if (tweens_.moving(time_)) return true;
+    bool animating = false;
+    walk([&](GameObject& o) {
+        for (const auto& c : o.components_)
+            if (c->enabled && c->animating()) animating = true;
+        return !animating;
+    });
+    return animating;
+}
+
+double Scene::nextDue() const {
+    double next = tweens_.nextStart();
+    for (const auto& d : delayed_) next = std::min(next, d.due);
+    for (const auto& p : pendingDestroy_) next = std::min(next, p.due);
+    for (const auto& r : sequences_)
+        if (!r->seq.done() && r->wait.kind == WaitKind::Seconds && get(r->owner.object)) next = std::min(next, r->due);
+    return next;
+}
+
+void Scene::skipIdle(double seconds) {
+    if (seconds > 0) time_ += seconds;
+}
+
 void Scene::frame(float dt, const std::function<void()>& render) {
     ++frame_;
     deltaTime_ = dt;

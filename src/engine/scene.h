@@ -167,6 +167,20 @@ public:
     uint64_t frameCount() const { return frame_; }
     int targetFrameRate = 60;
 
+    // -- when the next frame matters ---------------------------------------
+    // A runtime that sleeps while nothing can change asks these two after a
+    // frame. busy(): the next frame can differ whatever happens outside
+    // (components not yet started, a sequence waiting for the next frame or
+    // the end of one, a running tween, a component animating on its own).
+    bool busy() const;
+    // Scene time at which something scheduled falls due (a delayed call, a
+    // sequence waiting seconds, a deferred destruction, a tween's delay
+    // running out); infinity when nothing is.
+    double nextDue() const;
+    // Moves the clock over a span in which no frame ran because nothing could
+    // change (seconds, >= 0). The next frame's deltaTime stays a frame's.
+    void skipIdle(double seconds);
+
     // -- UI and input of the current frame ------------------------------------
     Input& input() { return input_; }
     const Input& input() const { return input_; }

@@ -24,6 +24,9 @@ public:
     virtual void setMuted(int source, bool muted) = 0;
     virtual bool isMuted(int source) const = 0;
     virtual bool isPlaying(int source) const = 0;
+    // Holds every source where it is while the game is out of sight, and lets
+    // them go on from there; mute flags are untouched.
+    virtual void setPaused(bool paused) = 0;
 };
 
 }  // namespace qw

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_system.h"
 #include "backends/sdl/sqlite_store.h"
+#include "backends/sdl/sdl_lifecycle.h"
 #include "engine/engine.h"
+#include "engine/frame_loop.h"
 #include "engine/ui/widgets.h"
 #include "game/boot.h"
 #include "platform/platform.h"
@@ -23,6 +26,10 @@
 namespace qw {
 
 namespace {
+
+// Scene seconds the first screen may take to settle before it is shown anyway
+// (a puzzle that moves for ever never settles).
+constexpr double kSettleLimit = 1.0;
 
 // A banner that says the phone is upside down, since a desktop has no sensor.
 ObjectId makeUpsideDownBanner(Scene& scene) {
@@ -94,8 +101,8 @@ int runDesktop(const DesktopOptions& options) {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) winH = std::clamp(mode.h * 85 / 100, 480, 1920);
     const int winW = winH * 9 / 16;
     SDL_Window* window = SDL_CreateWindow("Quizzlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "quizzlewick: could not open a window (%s). Try --headless --play FILE.\n", SDL_GetError());
@@ -135,69 +142,131 @@ int runDesktop(const DesktopOptions& options) {
             return Vec2{x * float(ow) / ww, y * float(oh) / wh};
         };
         bool running = exitCode == 0;
-        Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        bool typing = false;
-        while (running) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT: running = false; break;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeCamera();
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            engine.touches().down(0, toScreen(e.button.x, e.button.y));
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (e.motion.which != SDL_TOUCH_MOUSEID) engine.touches().move(0, toScreen(e.motion.x, e.motion.y));
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            engine.touches().up(0, toScreen(e.button.x, e.button.y));
-                        break;
-                    case SDL_FINGERDOWN:
-                    case SDL_FINGERMOTION:
-                    case SDL_FINGERUP: {
-                        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts
-                        int ow = 1, oh = 1;
-                        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-                        const Vec2 p{e.tfinger.x * ow, e.tfinger.y * oh};
-                        if (e.type == SDL_FINGERDOWN) {
-                            int id = 1;
-                            while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
-                            fingers[e.tfinger.fingerId] = id;
-                            engine.touches().down(id, p);
-                        } else if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
-                            if (e.type == SDL_FINGERMOTION) {
-                                engine.touches().move(it->second, p);
-                            } else {
-                                engine.touches().up(it->second, p);
-                                fingers.erase(it);
-                            }
-                        }
-                        break;
-                    }
-                    case SDL_TEXTINPUT: engine.nextInput().typedText += e.text.text; break;
-                    case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_BACKSPACE) engine.nextInput().backspace = true;
-                        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                            engine.nextInput().enter = true;
-                        else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing) upsideDownKey = !upsideDownKey;
-                        else if (e.key.keysym.sym == SDLK_F12) {
-                            const std::string shot = dataDir + "/screenshot.png";
-                            painter.draw(engine.scene());
-                            if (painter.savePng(shot)) log.info("screenshot written to " + shot);
-                        }
-                        break;
-                    default: break;
-                }
+        auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+        FrameLoop loop(engine);
+        SdlVisibility visibility;
+        std::FILE* frameLog = options.frameLog.empty() ? nullptr : std::fopen(options.frameLog.c_str(), "w");
+        if (!options.frameLog.empty() && !frameLog) log.error("cannot write the frame log " + options.frameLog);
+        auto present = [&] {
+            SDL_RenderPresent(renderer);
+            if (frameLog) {
+                std::fputs("present\n", frameLog);
+                std::fflush(frameLog);
             }
+        };
+        auto draw = [&] { painter.draw(engine.scene()); };
+        bool typing = false;
+        auto handle = [&](const SDL_Event& e) {
+            if (visibility.apply(e)) loop.setHidden(visibility.hidden());
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeCamera();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                        loop.pictureLost();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                        engine.touches().down(0, toScreen(e.button.x, e.button.y));
+                        loop.inputArrived();
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    // A mouse that only hovers touches nothing.
+                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+                        engine.touches().move(0, toScreen(e.motion.x, e.motion.y));
+                        loop.inputArrived();
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                        engine.touches().up(0, toScreen(e.button.x, e.button.y));
+                        loop.inputArrived();
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts
+                    loop.inputArrived();
+                    int ow = 1, oh = 1;
+                    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+                    const Vec2 p{e.tfinger.x * ow, e.tfinger.y * oh};
+                    if (e.type == SDL_FINGERDOWN) {
+                        int id = 1;
+                        while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
+                        fingers[e.tfinger.fingerId] = id;
+                        engine.touches().down(id, p);
+                    } else if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
+                        if (e.type == SDL_FINGERMOTION) {
+                            engine.touches().move(it->second, p);
+                        } else {
+                            engine.touches().up(it->second, p);
+                            fingers.erase(it);
+                        }
+                    }
+                    break;
+                }
+                case SDL_SENSORUPDATE: loop.inputArrived(); break;
+                case SDL_TEXTINPUT:
+                    engine.nextInput().typedText += e.text.text;
+                    loop.inputArrived();
+                    break;
+                case SDL_KEYDOWN:
+                    loop.inputArrived();
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) engine.nextInput().backspace = true;
+                    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                        engine.nextInput().enter = true;
+                    else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing) upsideDownKey = !upsideDownKey;
+                    else if (e.key.keysym.sym == SDLK_F12) {
+                        const std::string shot = dataDir + "/screenshot.png";
+                        painter.draw(engine.scene());
+                        if (painter.savePng(shot)) log.info("screenshot written to " + shot);
+                        loop.pictureLost();
+                    }
+                    break;
+                default: break;
+            }
+        };
 
+        // The first screen is made and drawn while the window is still hidden:
+        // the first picture anyone sees is the finished one, fonts and all.
+        if (running) {
+            loop.settle(kSettleLimit);
+            loop.step(clock(), draw);
+            present();
+            SDL_ShowWindow(window);
+            loop.pictureLost();
+            if (options.quitAfterFirstFrame) {
+                if (loop.step(clock(), draw)) present();
+                running = false;
+            }
+        }
+
+        while (running) {
             // ---------------------------------------------------------------
             // [SECTION] loop
+            // Pitfalls: nothing runs while nothing can change: the loop sleeps
+            // in SDL until the next due timer or an event, and a frame that
+            // runs presents only a picture that differs from the last one.
             // ---------------------------------------------------------------
+            const double wait = loop.timeout(clock());
+            SDL_Event e;
+            bool have = false;
+            if (wait <= 0)
+                have = SDL_PollEvent(&e) != 0;
+            else if (wait == FrameLoop::kForever)
+                have = SDL_WaitEvent(&e) != 0;
+            else
+                have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0))) != 0;
+            loop.wake(clock());
+            while (have) {
+                handle(e);
+                have = SDL_PollEvent(&e) != 0;
+            }
+            if (!running) break;
+
             Vec3 g{0, upsideDownKey ? 1.f : -1.f, 0};
             if (sensor && !upsideDownKey) {
                 float v[3] = {0, 0, 0};
@@ -207,25 +276,16 @@ int runDesktop(const DesktopOptions& options) {
             engine.nextInput().acceleration = g;
             if (GameObject* b = engine.scene().get(banner)) b->setActive(upsideDownKey);
 
+            if (loop.step(clock(), draw)) present();
+
             const bool wantText = !engine.scene().focusedField.isNone();
             if (wantText != typing) {
                 typing = wantText;
                 if (typing) SDL_StartTextInput();
                 else SDL_StopTextInput();
             }
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = std::clamp(static_cast<float>((now - last) / freq), 0.0f, 0.1f);
-            last = now;
-            engine.frame(dt, [&] { painter.draw(engine.scene()); });
-            SDL_RenderPresent(renderer);
-
-            // Pace to the target frame rate the game asked for.
-            const int fps = std::max(1, engine.scene().targetFrameRate);
-            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / fps;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
+        if (frameLog) std::fclose(frameLog);
         if (sensor) SDL_SensorClose(sensor);
     }
     SDL_DestroyRenderer(renderer);

@@ -1,6 +1,6 @@
 // The desktop game: a resizable portrait window on SDL2, the mouse as one
-// finger and SDL finger events as real multi-touch, the frame loop paced to
-// the scene's target frame rate, and the services of the desktop.
+// finger and SDL finger events as real multi-touch, a frame loop that draws
+// only what changed and sleeps otherwise, and the services of the desktop.
 #pragma once
 
 #include <string>
@@ -10,6 +10,10 @@ namespace qw {
 struct DesktopOptions {
     std::string dataDir;    // "" : the per-user folder
     std::string assetsDir;  // "" : the source tree's assets
+    // For measurements: a line for every frame presented, and quitting once
+    // the first screen is on show.
+    std::string frameLog;
+    bool quitAfterFirstFrame = false;
 };
 
 // Runs until the window closes; the process exit code.

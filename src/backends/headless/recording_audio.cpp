@@ -43,7 +43,10 @@ bool RecordingAudioDevice::isPlaying(int source) const {
     return s && s->playing;
 }
 
+void RecordingAudioDevice::setPaused(bool paused) { paused_ = paused; }
+
 void RecordingAudioDevice::advance(double seconds) {
+    if (paused_) return;
     for (Source& s : sources_) {
         if (!s.playing || s.loop) continue;
         s.remaining -= seconds;

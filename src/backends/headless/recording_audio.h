@@ -19,6 +19,8 @@ public:
     void setMuted(int source, bool muted) override;
     bool isMuted(int source) const override;
     bool isPlaying(int source) const override;
+    void setPaused(bool paused) override;
+    bool paused() const { return paused_; }
 
     // Seconds of playback; one-shot effects whose clip has run out stop.
     void advance(double seconds);
@@ -39,6 +41,7 @@ private:
     Source* find(int source);
     const Source* find(int source) const;
 
+    bool paused_ = false;
     std::vector<Source> sources_;  // source id n is sources_[n - 1]
 };
 

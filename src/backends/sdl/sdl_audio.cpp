@@ -100,6 +100,16 @@ void SdlAudioDevice::setMuted(int source, bool muted) {
     if (open_) Mix_Volume(source - 1, muted ? 0 : MIX_MAX_VOLUME);
 }
 
+void SdlAudioDevice::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 bool SdlAudioDevice::isMuted(int source) const {
     const Source* s = find(source);
     return s && s->muted;

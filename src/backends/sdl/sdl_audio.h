@@ -29,6 +29,8 @@ public:
     void setMuted(int source, bool muted) override;
     bool isMuted(int source) const override;
     bool isPlaying(int source) const override;
+    void setPaused(bool paused) override;
+    bool paused() const { return paused_; }
 
     // False when no device opened and every source is silent.
     bool audible() const { return open_; }
@@ -54,6 +56,7 @@ private:
     Log& log_;
     bool subsystem_ = false;
     bool open_ = false;
+    bool paused_ = false;
     std::vector<Source> sources_;  // source id n is sources_[n - 1], on mixer channel n - 1
 };
 

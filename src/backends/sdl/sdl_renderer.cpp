@@ -410,7 +410,7 @@ void SdlRenderer::State::drawField(const InputField& field, const Affine& world,
         style.align = HAlign::Right;
     const float end = drawText(world, area, shown, style, true);
 
-    if (!field.focused() || std::fmod(scene->time(), 1.0) >= 0.5) return;
+    if (!field.caretShown()) return;
     const float h = field.fontSize * 1.1f, w = std::max(2.f / scale, field.fontSize * 0.06f);
     const float caretX = empty ? area.x : std::min(end + w, area.x + area.w);
     mesh.clear();

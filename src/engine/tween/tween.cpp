@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene.h"
 
@@ -67,6 +68,22 @@ bool TweenManager::isRunning(TweenId id) const {
         for (auto& t : *list)
             if (t.id == id.id) return !t.dead;
     return false;
+}
+
+bool TweenManager::moving(double now) const {
+    // Tweens added during a step run from the next one: that frame is needed.
+    for (const auto& t : pending_)
+        if (!t.dead) return true;
+    for (const auto& t : tweens_)
+        if (!t.dead && (t.begun || now - t.createdAt + 1e-6 >= t.def.delay)) return true;
+    return false;
+}
+
+double TweenManager::nextStart() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : tweens_)
+        if (!t.dead && !t.begun) next = std::min(next, t.createdAt + t.def.delay);
+    return next;
 }
 
 void TweenManager::applyAt(Tween& t, float progress) {

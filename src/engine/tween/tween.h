@@ -66,6 +66,10 @@ public:
     void step();
     bool isRunning(TweenId id) const;
     size_t count() const { return tweens_.size() + pending_.size(); }
+    // A tween is moving something now (its delay is over).
+    bool moving(double now) const;
+    // Scene time at which the first waiting tween's delay ends; infinity when none waits.
+    double nextStart() const;
 
 private:
     struct Tween {

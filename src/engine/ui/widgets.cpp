@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include <utf8proc.h>
 
@@ -36,6 +37,13 @@ void Button::press() {
 }
 
 bool InputField::focused() const { return scene().focusedField == gameObjectId(); }
+bool InputField::caretShown() const { return focused() && std::fmod(scene().time(), 1.0) < 0.5; }
+
+double InputField::nextBlink() const {
+    if (!focused()) return std::numeric_limits<double>::infinity();
+    return (std::floor(scene().time() * 2.0) + 1.0) / 2.0;
+}
+
 void InputField::focus() { scene().focusedField = gameObjectId(); }
 
 bool InputField::typeText(const std::string& utf8) {
@@ -107,6 +115,8 @@ void ParticleEffect::Play() {
     playedFor_ = 0;
     nextBurst_ = 0;
 }
+
+bool ParticleEffect::animating() const { return !pieces_.empty() || (playing_ && playedFor_ <= duration); }
 
 void ParticleEffect::Stop() {
     playing_ = false;

@@ -105,6 +105,10 @@ public:
     std::vector<Binding> onSubmit;  // Enter, or a bound submit button
     bool interactable = true;
     bool focused() const;
+    // The caret blinks while focused: shown for the first half of each second.
+    bool caretShown() const;
+    // Scene time of the caret's next blink (infinity while not focused).
+    double nextBlink() const;
     void focus();
     // Takes what it can of `utf8`; false when it refused something. A
     // character the field cannot hold (a letter or separator in a number
@@ -133,6 +137,7 @@ public:
     static constexpr const char* kTypeName = "ParticleEffect";
     std::string_view typeName() const override { return kTypeName; }
     bool wantsUpdate() const override { return true; }
+    bool animating() const override;
     void Update() override;
     void Play();
     void Stop();
