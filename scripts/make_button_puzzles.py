@@ -24,10 +24,10 @@ PINK = "#FF3D7F"       # rings that point things out on green and blue
 # Where the answer widgets sit on the 1000 x 1670 card (y up, centre origin).
 SPINNER_Y = -520
 PAD_Y = -550
-# The tick of a right answer stays up during a reveal: there it sits on the
-# answer itself, so it hides nothing of the solution.
-ON_SPINNER = (0, SPINNER_Y + 90)
-ON_PAD = (0, PAD_Y + 215)
+# The tick of a right answer stays up during a reveal: it stands beside the
+# screen of the widget that shows the answer, so it hides neither that nor the
+# solution. Only a puzzle without such a widget gives the tick a place.
+ANSWER_SCREENS = {"PREFABS/Spinner": "Spinner/Screen", "PREFABS/NumberPad": "NumberPad/Screen"}
 CONTINUE_UNDER_SPINNER = -755
 CONTINUE_ABOVE_PAD = -200
 
@@ -152,14 +152,16 @@ def clock_face(name, pos, d, hour, minute, rim=INDIGO, face=PAPER, hand=INK, ext
 
 def puzzle(n, question, children, fields=None, indication=(0, 100), qsize=58, qy=590, qh=220):
     """A puzzle card: the number caption, the question, the drawing and widgets."""
-    controller = {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": "IndicationPlace"}
+    screens = [ANSWER_SCREENS[c["template"]] for c in children if c.get("template") in ANSWER_SCREENS]
+    controller = {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": screens[0] if screens else "IndicationPlace"}
     controller.update(fields or {})
     kids = [
         text("Number", (0, 740), (900, 80), f"Puzzle {n}", 40, MUTED, bold=True),
         text("Question", (0, qy), (900, qh), question, qsize, INK, bold=True),
     ]
     kids.extend(children)
-    kids.append(node("IndicationPlace", rect(pt(indication), (10, 10))))
+    if not screens:
+        kids.append(node("IndicationPlace", rect(pt(indication), (10, 10))))
     return node(f"P{n}", rect((0, 0), (1000, 1670)),
                 [image(CARD, "roundrect", raycast=False, radius=60), controller], kids)
 
@@ -283,8 +285,7 @@ def p12():
     return puzzle(12, "What is the smallest number of cuts needed to cut out both hearts?",
                   [paper, fold, rule, shown, spinner(1), continue_button(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton",
-                   "Results": ["FoldLine", "Steps", "Steps/Fold", "Steps/Cut", "Steps/Done"]},
-                  indication=ON_SPINNER)
+                   "Results": ["FoldLine", "Steps", "Steps/Fold", "Steps/Cut", "Steps/Done"]})
 
 
 # The thirteen animals of puzzle 13, in the picture's own space (900 x 760).
@@ -353,8 +354,7 @@ def p13():
     scene = node("Picture", rect((0, 80), (900, 760)), children=sky + [animals, cover, found])
     return puzzle(13, "How many animals are hiding in this picture?",
                   [scene, spinner(13), continue_button(CONTINUE_UNDER_SPINNER)],
-                  {"ContinueButton": "ContinueButton", "ObjectsToClose": ["Picture/Cover"], "Result": "Picture/Found"},
-                  indication=ON_SPINNER)
+                  {"ContinueButton": "ContinueButton", "ObjectsToClose": ["Picture/Cover"], "Result": "Picture/Found"})
 
 
 def p17():
@@ -393,7 +393,7 @@ def p17():
             text("Number", (0, -130), (80, 60), str(i + 1), 50, INDIGO, bold=True),
         ]))
     return puzzle(17, "Water pours into the tank. Which glass will fill up?",
-                  [tank] + kids + glasses + [spinner(4)], indication=(0, 120), qy=605, qh=180)
+                  [tank] + kids + glasses + [spinner(4)], qy=605, qh=180)
 
 
 def p22():
@@ -410,7 +410,7 @@ def p22():
                    emoji("Spider", (-320, 330), 50, "🕷️"),
                    box("Floor", (0, -270), (900, 24), "#E6DDF5", "roundrect", radius=12),
                    emoji("Battery", (300, -222), 120, "🪫", rot=-86),
-                   spinner(9)], indication=(0, 160))
+                   spinner(9)])
 
 
 def p29():
@@ -428,7 +428,7 @@ def p29():
         unit_polygon("Parallelogram", (0, -175), (230, 150), [[0, 0], [0.7, 0], [1, 1], [0.3, 1]], SKY),
         unit_polygon("Pentagon4", (290, -175), (180, 180), house, AMBER, rot=305),
     ]
-    return puzzle(29, "How many pentagons can you find here?", shapes + [spinner(4)], indication=(0, 70))
+    return puzzle(29, "How many pentagons can you find here?", shapes + [spinner(4)])
 
 
 def p31():
@@ -441,7 +441,7 @@ def p31():
         box("Hook", (0, 345), (60, 40), "#B98A2E", "roundrect", radius=10),
     ])
     return puzzle(31, "This is a wall clock seen in a mirror. What hour does it really show?",
-                  [mirror, spinner(8)], indication=(0, 100))
+                  [mirror, spinner(8)])
 
 
 def p32():
@@ -464,8 +464,7 @@ def p32():
     kinds = [f"Blocks/Block{i + 1}/Kind" for i in range(12)]
     return puzzle(32, "What number goes in place of the question mark?",
                   [blocks, spinner(6), continue_button(CONTINUE_UNDER_SPINNER)],
-                  {"ContinueButton": "ContinueButton", "Results": kinds, "NeedsToChange": "Blocks/Block12/Mark"},
-                  indication=ON_SPINNER)
+                  {"ContinueButton": "ContinueButton", "Results": kinds, "NeedsToChange": "Blocks/Block12/Mark"})
 
 
 def p35():
@@ -482,7 +481,7 @@ def p35():
         shoes.append(emoji(f"{nm}Left", (x - 52, 40), 120, g, mirror=True, rot=8))
         shoes.append(emoji(f"{nm}Right", (x + 52, 30), 120, g, rot=8))
     return puzzle(35, "Six children left all the shoes they wore at the door. How many were barefoot?",
-                  kids + [mat] + shoes + [spinner(3)], indication=(0, 0), qsize=54, qy=590, qh=220)
+                  kids + [mat] + shoes + [spinner(3)], qsize=54, qy=590, qh=220)
 
 
 def p37():
@@ -495,7 +494,7 @@ def p37():
         box("Chalk", (260, -235), (90, 18), WHITE, "roundrect", radius=8),
         box("Duster", (-250, -232), (130, 34), "#7A869C", "roundrect", radius=8),
     ])
-    return puzzle(37, "Quick! Work it out in your head.", [board, spinner(0)], indication=(0, 110))
+    return puzzle(37, "Quick! Work it out in your head.", [board, spinner(0)])
 
 
 def racket(name, pos, rot):
@@ -554,7 +553,7 @@ def p38():
                    tennis_ball("Ball", (200, 90), 150),
                    price_tag("Together", (190, 330), "together: $1.10", width=430, rot=6),
                    price_tag("More", (90, -190), "racket = ball + $1.00", width=560),
-                   spinner(5)], indication=(0, 110), qsize=50, qy=580, qh=260)
+                   spinner(5)], qsize=50, qy=580, qh=260)
 
 
 def p40():
@@ -569,7 +568,7 @@ def p40():
         node("Numbers", rect((0, 0), (0, 0)), children=cells),
     ])
     return puzzle(40, "If you write the numbers 1 to 100, how many times do you write the digit 9?",
-                  [sheet, spinner(20)], indication=(0, 60))
+                  [sheet, spinner(20)])
 
 
 def p46():
@@ -581,7 +580,7 @@ def p46():
                   [box("Shadow", (0, 15), (420, 56), "#2E2A4F18", "circle"),
                    emoji("Basket", (0, 150), 380, "🧺"),
                    text("Tag", (250, 330), (240, 60), "empty!", 44, CORAL, bold=True, rot=-10)] + eggs +
-                  [spinner(1)], indication=(0, 150))
+                  [spinner(1)])
 
 
 def p52():
@@ -599,7 +598,7 @@ def p52():
                    moment("Then", -230, "👶", "the day he was born"),
                    text("Arrow", (0, -150), (100, 100), "→", 80, MUTED, bold=True),
                    moment("Now", 230, "🧒", "today, 12 years on"),
-                   spinner(1)], indication=(0, 200))
+                   spinner(1)])
 
 
 def teapot(name, x, body_h, color, tip_y, table_y):
@@ -629,7 +628,7 @@ def p56():
                    teapot("ShortTeapot", 170, 330, SKY, 110, table_y),
                    emoji("Cup1", (-60, table_y + 45), 90, "☕"),
                    emoji("Cup2", (395, table_y + 45), 90, "☕"),
-                   spinner(0)], indication=(0, 80), qsize=52)
+                   spinner(0)], qsize=52)
 
 
 def grid_lines(name, pos, size, cells, color=INK, width=10):
@@ -664,7 +663,7 @@ def p62():
                    grid_lines("Figure1", f1, small, 2), grid_lines("Figure2", f2, big, 3),
                    node("Squares", rect(pt(f2), (big, big)), children=squares),
                    spinner(14), continue_button(CONTINUE_UNDER_SPINNER)],
-                  {"ContinueButton": "ContinueButton", "Result": "Squares"}, indication=ON_SPINNER)
+                  {"ContinueButton": "ContinueButton", "Result": "Squares"})
 
 
 def letter_tile(name, pos, s, color):
@@ -689,7 +688,7 @@ def p64():
                 x += w + 10
         kids.append(node(nm, rect((0, y), (800, 150)), [image(SCREEN, "roundrect", raycast=False, radius=36)],
                          [node("Items", rect((60, 0), (0, 0)), children=items)]))
-    return puzzle(64, "Find the value of the question mark.", kids + [spinner(5)], indication=(0, 130))
+    return puzzle(64, "Find the value of the question mark.", kids + [spinner(5)])
 
 
 def p67():
@@ -702,7 +701,7 @@ def p67():
                                                                        INK, bold=True)]),
                       node("Now", rect((0, -150), (820, 170)), [image(SCREEN, "roundrect", raycast=False, radius=36)], [
                           text("Task", (0, 0), (800, 160), "60 🐑 in 60 min = ? 🐺", 60, INDIGO, bold=True)]),
-                      spinner(6)], indication=(0, 100), qsize=52)
+                      spinner(6)], qsize=52)
 
 
 def p69():
@@ -735,7 +734,7 @@ def p69():
                                          (tip[0] + uy * 26, tip[1] - ux * 26)], WHITE))
     kids.append(emoji("Flag", (380, top + 45), 100, "🏁"))
     return puzzle(69, "In a race, you overtake the runner in 2nd place. What place are you in now?",
-                  kids + [spinner(2)], indication=(0, top - h / 2))
+                  kids + [spinner(2)])
 
 
 def p72():
@@ -753,7 +752,7 @@ def p72():
             box("Ring1", (-45, 95), (16, 30), INK, "roundrect", radius=8),
             box("Ring2", (45, 95), (16, 30), INK, "roundrect", radius=8),
         ]))
-    return puzzle(72, "How many months of the year have 28 days?", kids + [spinner(12)], indication=(0, 100))
+    return puzzle(72, "How many months of the year have 28 days?", kids + [spinner(12)])
 
 
 def scenery(name, pos):
@@ -777,7 +776,7 @@ def scenery(name, pos):
 
 def p73():
     return puzzle(73, "How many differences are there between these two pictures?",
-                  [scenery("Top", (0, 280)), scenery("Bottom", (0, -80)), spinner(0)], indication=(0, 100))
+                  [scenery("Top", (0, 280)), scenery("Bottom", (0, -80)), spinner(0)])
 
 
 # ---------------------------------------------------------------------------
@@ -830,7 +829,7 @@ def p42():
     return puzzle(42, "What is the largest number you can make from the numbers in this picture?",
                   dice + cards + [number_pad([{"path": "Screen/Display", "type": "Properties", "IntegerValue": 987}],
                                              [check])],
-                  {"Results": ["Card9", "Card8", "Card7"]}, indication=ON_PAD)
+                  {"Results": ["Card9", "Card8", "Card7"]})
 
 
 # Puzzle 43: the six sheep that stayed in the pen, and the eleven that ran.
@@ -859,8 +858,7 @@ def p43():
                   meadow + stayed + ran + rings +
                   [number_pad([{"path": "Screen/Display", "type": "Properties", "IntegerValue": 6}], [check]),
                    continue_button(CONTINUE_ABOVE_PAD)],
-                  {"ContinueButton": "ContinueButton", "Results": [f"Count{i + 1}" for i in range(6)]},
-                  indication=ON_PAD)
+                  {"ContinueButton": "ContinueButton", "Results": [f"Count{i + 1}" for i in range(6)]})
 
 
 def p68():
@@ -884,7 +882,7 @@ def p68():
                    number_pad([{"path": "Screen/Display", "type": "Label", "text": ""},
                                {"path": "Screen/Display", "type": "Properties", "StringValue": "07734"}], [tile]),
                    continue_button(CONTINUE_ABOVE_PAD)],
-                  {"ContinueButton": "ContinueButton", "text": "NumberPad/Screen/Display"}, indication=(-170, 150),
+                  {"ContinueButton": "ContinueButton", "text": "NumberPad/Screen/Display"},
                   qsize=54)
 
 

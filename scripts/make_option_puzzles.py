@@ -86,8 +86,9 @@ ch += [node("Lion", (-150, 310), (240, 240), [emoji("🦁")]), node("Plus", (0, 
        node("Crown", (150, 310), (240, 240), [emoji("👑")])]
 films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
 for i, f in enumerate(films):
-    ch.append(option(f.replace(" ", ""), (0, 60 - 190 * i), (800, 160), f == "Lion King", f,
-                     [node("Text", (0, 0), (760, 140), [label(f.upper(), 56, INK, True)])]))
+    # Narrower than the card by room for the tick beside the right film.
+    ch.append(option(f.replace(" ", ""), (-60, 60 - 190 * i), (680, 160), f == "Lion King", f,
+                     [node("Text", (0, 0), (640, 140), [label(f.upper(), 56, INK, True)])]))
 save(9, root(9, {}, ch))
 
 # 41 and 59: the Earth has lived far longer than any creature on it.

@@ -72,8 +72,9 @@ def p10():
     ch.append(option("Spade", (-150, -420), (170, 170), [emoji("♠️", True)]))
     ch.append(piece("Cloud", (300, -100), (300, 260), [emoji("☁️", True)]))
     ch.append(piece("Parcel", (-150, -420), (280, 280), [emoji("📦", True)]))
-    ch += [place((0, 430)), done_button("Question,Ink,Hat,Spade")]
-    return root(10, {"IndicationAppearingPlace": "IndicationPlace",
+    ch += [done_button("Question,Ink,Hat,Spade")]
+    # The tick stands beside Done, clear of the things just chosen.
+    return root(10, {"IndicationAppearingPlace": "Done",
                      "AllObjects": ["Question", "Ink", "Apple", "Leaf", "Sun", "Sky", "Hat", "Spade"]}, ch)
 
 
@@ -88,8 +89,8 @@ def p14():
     rings = piece("Rings", (0, -150), (240, 380), [img("#FFFFFF", "rect", True)], children=[
         node("Top", (0, 85), (170, 170), [img("#F6C343", "circle", outline=True, lineWidth=32)]),
         node("Bottom", (0, -85), (170, 170), [img("#F6C343", "circle", outline=True, lineWidth=32)])])
-    ch += [rings, place((0, 430)), done_button("Eight")]
-    return root(14, {"IndicationAppearingPlace": "IndicationPlace",
+    ch += [rings, done_button("Eight")]
+    return root(14, {"IndicationAppearingPlace": "Done",
                      "AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, ch)
 
 

@@ -13,6 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
 #include "input/properties.h"
+#include "puzzles/mark_place.h"
 
 namespace qw {
 
@@ -61,14 +62,25 @@ Vec3 PuzzleController::placeOf(ObjectId id) const {
     return o ? o->worldPosition() : gameObject().worldPosition();
 }
 
-ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete) {
+ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside) {
     if (tpl.empty() || !scene().templates()) return {};
     LoadResult r = scene().templates()->instantiate(scene(), tpl.path, gameObjectId());
     if (!r) return {};
-    scene().get(r.root)->setWorldPosition(at);
+    GameObject* mark = scene().get(r.root);
+    mark->setWorldPosition(at);
+    float scale = 1;
+    // A bare place (nothing drawn) is where the template wants the mark;
+    // anything drawn is the answer itself, and the mark stands beside it.
+    const GameObject* anchor = scene().get(beside);
+    if (anchor && anchor->id() != gameObjectId() && !anchor->components().empty()) {
+        const MarkSpot spot = markSpotBeside(gameObject(), *anchor, mark->size().x);
+        const Vec2 w = gameObject().worldMatrix().apply(spot.centre);
+        mark->setWorldPosition({w.x, w.y, at.z});
+        scale = spot.scale;
+    }
     TweenDef grow;
     grow.target = r.root;
-    grow.to = {1, 1, 1};
+    grow.to = {scale, scale, scale};
     grow.duration = 0.2f;
     grow.onComplete = onComplete;
     grow.completeTarget = gameObjectId();
@@ -84,11 +96,14 @@ bool PuzzleController::takesAnswers() const {
     return !gm || !gm->isLeaving(gameObjectId());
 }
 
-ObjectId PuzzleController::RightFeedback(Vec3 at) {
+// The right mark stays up through the reveal, so it stands beside its answer
+// (or at the place the template gives it); with neither it takes the middle of
+// the card.
+ObjectId PuzzleController::RightFeedback(ObjectId beside) {
     if (!takesAnswers()) return {};
-    return spawnIndication(RightIndication, at, "Check");
+    return spawnIndication(RightIndication, placeOf(beside), "Check", beside);
 }
-ObjectId PuzzleController::RightFeedback() { return RightFeedback(placeOf(IndicationAppearingPlace)); }
+ObjectId PuzzleController::RightFeedback() { return RightFeedback(IndicationAppearingPlace); }
 
 ObjectId PuzzleController::WrongFeedback(Vec3 at, bool silent) {
     if (!takesAnswers()) return {};

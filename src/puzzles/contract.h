@@ -77,10 +77,11 @@ public:
     // The creation step: texts, then the shared references.
     void Start() override;
 
-    // Right feedback at a world position: the right indication grows over
-    // 0.2 s and its completion runs Check. Returns the indication.
-    ObjectId RightFeedback(Vec3 at);
-    ObjectId RightFeedback();  // at IndicationAppearingPlace
+    // Right feedback beside an object (the answer it judges): the right
+    // indication grows over 0.2 s and its completion runs Check. Returns the
+    // indication.
+    ObjectId RightFeedback(ObjectId beside);
+    ObjectId RightFeedback();  // beside IndicationAppearingPlace
     // Wrong feedback: failure sound (unless silent), the wrong indication grows
     // over 0.2 s, then ReScale. The caller resets its input.
     ObjectId WrongFeedback(Vec3 at, bool silent = false);
@@ -117,7 +118,7 @@ protected:
     virtual void reveal() {}
     void setInfo(const PuzzleInfo& info) { info_ = &info; }
     Vec3 placeOf(ObjectId id) const;
-    ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete);
+    ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside = {});
 
 private:
     const PuzzleInfo* info_;

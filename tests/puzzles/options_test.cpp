@@ -1,4 +1,4 @@
-// Option choice (indications at the pressed option, 41's green label, the
+// Option choice (wrong indications at the pressed option, right ones beside it, 41's green label, the
 // reveals of 58, 59 and 75) and hidden objects (finds, 49's every-object rule).
 #include <cmath>
 
@@ -87,7 +87,12 @@ TEST(OptionChoice, RightOptionTwiceCompletesTwiceAfterEachIndicationGrows) {
         o.press("Right");
         const auto places = o.placesOf("RightIndication");
         ASSERT_EQ(places.size(), 2u) << n;
-        for (Vec3 p : places) expectNear(p, at, n);
+        // Beside the option on its row, with the whole 230-wide mark clear of
+        // the option's 200-wide box: there is room to its left.
+        for (Vec3 p : places) {
+            EXPECT_NEAR(p.y, at.y, 0.01) << n;
+            EXPECT_LE(p.x, at.x - 100 - 115) << n;
+        }
         EXPECT_EQ(o.f.plays("Failure"), 0) << n;
         o.f.step(0.05);  // 0.15 s: neither has grown
         EXPECT_EQ(o.f.completions(), 0) << n;

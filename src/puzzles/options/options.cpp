@@ -79,18 +79,17 @@ Label* optionLabel(GameObject* option) {
     return nullptr;
 }
 
-void chooseOption(PuzzleController& controller, std::optional<Color> mark) {
+ObjectId chooseOption(PuzzleController& controller, std::optional<Color> mark) {
     Scene& s = controller.scene();
     GameObject* pressed = s.get(s.selectedObject);
-    const Vec3 at = pressed ? pressed->worldPosition() : controller.gameObject().worldPosition();
     const Properties* p = pressed ? pressed->get<Properties>() : nullptr;
     if (p && p->NeedsToBeSelected) {
         if (mark)
             if (Label* l = optionLabel(pressed)) l->color = *mark;
-        controller.RightFeedback(at);
-    } else {
-        controller.WrongFeedback(at);
+        return controller.RightFeedback(pressed->id());
     }
+    const Vec3 at = pressed ? pressed->worldPosition() : controller.gameObject().worldPosition();
+    return controller.WrongFeedback(at);
 }
 
 const PuzzleInfo& OptionChoiceController::row(int n) { return infos()[static_cast<size_t>(n)]; }

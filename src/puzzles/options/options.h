@@ -19,9 +19,10 @@ class Label;
 Label* optionLabel(GameObject* option);
 
 // The option choice every one-option answer shares: the option just pressed is
-// judged by its NeedsToBeSelected, the right or wrong indication grows at it,
-// and a right option's text takes `mark` if one is given.
-void chooseOption(PuzzleController& controller, std::optional<Color> mark = std::nullopt);
+// judged by its NeedsToBeSelected, the wrong indication grows at it or the
+// right one beside it, and a right option's text takes `mark` if one is given.
+// Returns the indication.
+ObjectId chooseOption(PuzzleController& controller, std::optional<Color> mark = std::nullopt);
 
 class OptionChoiceController : public PuzzleController {
 public:

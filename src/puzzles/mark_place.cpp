@@ -1,0 +1,83 @@
+// The right mark's place beside its answer.
+#include "puzzles/mark_place.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+namespace {
+
+constexpr float kMinScale = 0.3f;   // below this a tick no longer reads as one
+constexpr float kGap = 14;          // between the mark and what it sits beside
+constexpr float kCardMargin = 16;   // the card's rounded corners stay clear
+
+bool takesPresses(const GameObject& o) { return o.get<Button>() || o.get<InputField>(); }
+
+Box boxOf(const Affine& m, const Rect& r) {
+    const Vec2 c[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x + r.w, r.y + r.h}),
+                       m.apply({r.x, r.y + r.h})};
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec2& p : c) {
+        b.minX = std::min(b.minX, p.x); b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y); b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
+}  // namespace
+
+Box boxIn(const GameObject& space, const GameObject& o) {
+    const Vec3 s = o.localScale();
+    auto full = [](float v) { return v == 0 ? 1.f : v; };
+    const Affine own = Affine::trs(o.localPosition(), o.rect.rotation, {full(s.x), full(s.y)});
+    const GameObject* parent = o.scene().get(o.parent());
+    const Affine world = parent ? parent->worldMatrix() * own : own;
+    return boxOf(space.worldMatrix().inverse() * world, o.localRect());
+}
+
+MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize) {
+    const Box a = boxIn(card, anchor);
+    Box bounds = boxOf(Affine{}, card.localRect());
+    bounds.minX += kCardMargin; bounds.minY += kCardMargin;
+    bounds.maxX -= kCardMargin; bounds.maxY -= kCardMargin;
+
+    std::vector<Box> keepClear{a};
+    card.scene().walkFrom(card.id(), [&](GameObject& o) {
+        if (o.id() != card.id() && takesPresses(o)) keepClear.push_back(boxIn(card, o));
+        return true;
+    });
+
+    const float cx = (a.minX + a.maxX) / 2, cy = (a.minY + a.maxY) / 2;
+    auto centreAt = [&](int side, float half) -> Vec2 {
+        switch (side) {
+            case 0: return {a.maxX + kGap + half, cy};
+            case 1: return {a.minX - kGap - half, cy};
+            case 2: return {cx, a.minY - kGap - half};
+            default: return {cx, a.maxY + kGap + half};
+        }
+    };
+    auto fits = [&](Vec2 c, float half) {
+        const Box m{c.x - half, c.y - half, c.x + half, c.y + half};
+        if (!m.inside(bounds)) return false;
+        for (const Box& k : keepClear)
+            if (m.overlaps(k)) return false;
+        return true;
+    };
+
+    // The biggest mark wins; among equals the side first named.
+    MarkSpot best{centreAt(0, markSize * kMinScale / 2), 0};
+    for (int side = 0; side < 4; ++side)
+        for (float s = 1; s > best.scale + 1e-4f && s >= kMinScale - 1e-4f; s -= 0.05f)
+            if (fits(centreAt(side, markSize * s / 2), markSize * s / 2)) {
+                best = {centreAt(side, markSize * s / 2), s};
+                break;
+            }
+    if (best.scale == 0) best.scale = kMinScale;
+    return best;
+}
+
+}  // namespace qw

@@ -1,0 +1,32 @@
+// Where the right mark stands: beside what it judges (the answer display, the
+// option pressed), never over it, over a button or off the puzzle's card.
+#pragma once
+
+#include "engine/math.h"
+
+namespace qw {
+
+class GameObject;
+
+struct Box {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool overlaps(const Box& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
+    bool inside(const Box& o) const { return minX >= o.minX && maxX <= o.maxX && minY >= o.minY && maxY <= o.maxY; }
+};
+
+// An object's rectangle in `space`'s local coordinates, as drawn at full
+// size: a button still waiting at zero scale (Continue) counts as it will show.
+Box boxIn(const GameObject& space, const GameObject& o);
+
+struct MarkSpot {
+    Vec2 centre;      // in the card's local space
+    float scale = 1;  // of a mark `markSize` wide at scale one
+};
+
+// The largest spot against one side of `anchor` (right, left, below, above,
+// in that order of preference) where a square mark fits inside `card`, clear
+// of the anchor and of every shown button and field on the card. With no room
+// anywhere the smallest mark goes to the anchor's right.
+MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize);
+
+}  // namespace qw

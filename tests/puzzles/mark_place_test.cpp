@@ -1,0 +1,105 @@
+// The right mark stands beside what it judges in every puzzle (or at the bare
+// place its template gives it): once grown it covers neither the answer it
+// marks nor any button or field on the card (Continue counted at its full size
+// before it pops up), and stays on the card.
+#include <gtest/gtest.h>
+
+#include "game/game_manager.h"
+#include "game/prefs_keys.h"
+#include "input/properties.h"
+#include "puzzles/contract.h"
+#include "puzzles/mark_place.h"
+#include "puzzles/options/options.h"
+#include "support/test_support.h"
+
+namespace qw {
+namespace {
+
+struct Booted {
+    HeadlessRuntime rt;
+    GameObject* card = nullptr;
+    PuzzleController* ctrl = nullptr;
+    explicit Booted(int n) {
+        rt.prefs().setInt(keys::kPuzzleNumber, n);
+        EXPECT_EQ(rt.boot(), "");
+        rt.advance(0.4);
+        card = rt.scene().get(GameManager::instance->loadedPuzzle());
+        if (card) ctrl = card->get<PuzzleController>();
+    }
+};
+
+// What a right mark can judge: the answer place, and every option that is the
+// right one to press.
+std::vector<std::string> anchorsOf(Booted& b) {
+    std::vector<std::string> out;
+    const std::string cardPath = b.card->path() + "/";
+    auto relative = [&](const GameObject& o) { return o.path().substr(cardPath.size()); };
+    if (GameObject* place = b.rt.scene().get(b.ctrl->IndicationAppearingPlace)) out.push_back(relative(*place));
+    b.rt.scene().walkFrom(b.card->id(), [&](GameObject& o) {
+        const auto* p = o.get<Properties>();
+        if (p && p->NeedsToBeSelected && o.get<Button>()) out.push_back("option:" + relative(o));
+        return true;
+    });
+    return out;
+}
+
+Box grownBox(const GameObject& card, const GameObject& mark) {
+    Vec2 c[4];
+    worldCorners(mark, c);
+    const Affine toCard = card.worldMatrix().inverse();
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec2 p : c) {
+        const Vec2 q = toCard.apply(p);
+        b.minX = std::min(b.minX, q.x); b.maxX = std::max(b.maxX, q.x);
+        b.minY = std::min(b.minY, q.y); b.maxY = std::max(b.maxY, q.y);
+    }
+    return b;
+}
+
+class RightMark : public ::testing::TestWithParam<int> {};
+
+TEST_P(RightMark, StandsBesideItsAnswerClearOfButtons) {
+    const int n = GetParam();
+    std::vector<std::string> anchors;
+    {
+        Booted b(n);
+        ASSERT_NE(b.ctrl, nullptr);
+        anchors = anchorsOf(b);
+    }
+    for (const std::string& a : anchors) {
+        Booted b(n);
+        const bool option = a.rfind("option:", 0) == 0;
+        GameObject* anchor = b.rt.scene().find(option ? a.substr(7) : a, b.card->id());
+        ASSERT_NE(anchor, nullptr) << n << " " << a;
+        // A bare place is where the mark goes; anything drawn is the answer.
+        std::vector<std::pair<std::string, Box>> keepClear;
+        if (!anchor->components().empty()) keepClear.push_back({"the answer", boxIn(*b.card, *anchor)});
+        b.rt.scene().walkFrom(b.card->id(), [&](GameObject& o) {
+            if (o.get<Button>() || o.get<InputField>()) keepClear.push_back({o.path(), boxIn(*b.card, o)});
+            return true;
+        });
+        ObjectId markId;
+        if (option) {
+            b.rt.scene().selectedObject = anchor->id();
+            markId = chooseOption(*b.ctrl);
+        } else {
+            markId = b.ctrl->RightFeedback();
+        }
+        if (!markId) continue;  // this puzzle shows no right mark
+        b.rt.advance(0.21);
+        GameObject* mark = b.rt.scene().get(markId);
+        ASSERT_NE(mark, nullptr) << n;
+        const Box m = grownBox(*b.card, *mark);
+        EXPECT_GT(m.maxX - m.minX, 60) << n << " " << a << ": the mark is too small to read";
+        EXPECT_TRUE(m.inside(boxIn(*b.card, *b.card)))
+            << n << " " << a << ": off the card";
+        for (const auto& [what, k] : keepClear)
+            EXPECT_FALSE(m.overlaps(k)) << n << " " << a << ": the mark covers " << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPuzzle, RightMark, ::testing::Range(1, 79),
+                         [](const auto& info) { return "P" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace qw
