@@ -90,6 +90,11 @@ int runDesktop(const DesktopOptions& options) {
 
     const std::string dataDir = options.dataDir.empty() ? sdlPrefPath("Quizzlewick", "quizzlewick") : options.dataDir;
     auto prefs = SqlitePreferenceStore::open(dataDir, log);
+    if (prefs->refused()) {
+        std::fprintf(stderr, "quizzlewick: %s\n", prefs->refusal().c_str());
+        SDL_Quit();
+        return 1;
+    }
     SdlAudioDevice audio(log);
     SdlHaptics haptics(log);
     SdlSystemServices system(log, dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/");

@@ -45,6 +45,8 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
       platform_{prefs_.get(), &audio_, &haptics_, system_.get(), nullptr, &share_},
       engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {
     log_.setEchoLevel(options.quiet ? LogLevel::Warning : LogLevel::Debug);
+    if (auto* store = dynamic_cast<SqlitePreferenceStore*>(prefs_.get()); store && store->refused())
+        refusal_ = store->refusal();
     engine_.scene().camera().setScreenSize(kWidth, kHeight);
 }
 

@@ -62,6 +62,8 @@ public:
     HeadlessSystemServices& system() { return *system_; }
     RecordingShareSheet& share() { return share_; }
     const std::string& dataDir() const { return dataDir_; }
+    // Not empty when another game holds the data folder: nothing may be played.
+    const std::string& refusal() const { return refusal_; }
 
 private:
     bool ensureRenderer();
@@ -69,6 +71,7 @@ private:
     Log log_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    std::string refusal_;
     std::unique_ptr<PreferenceStore> prefs_;
     RecordingAudioDevice audio_;
     RecordingHaptics haptics_;

@@ -305,6 +305,10 @@ int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err
     ho.assetsDir = options.assetsDir;
     ho.dataDir = options.dataDir;
     HeadlessRuntime rt(ho);
+    if (!rt.refusal().empty()) {
+        err << "quizzlewick: " << rt.refusal() << "\n";
+        return 3;
+    }
     ScriptRunner runner(rt, options.file, options.screenshotsDir, out);
     const int code = runner.run(script);
     if (code != 0) err << runner.failure() << "\n";

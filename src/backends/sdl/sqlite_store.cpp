@@ -1,20 +1,28 @@
-// [SECTION] Looking at an existing file without changing it
+// [SECTION] What an error says about the file
+// [SECTION] Checking a file and bringing it to our version
+// [SECTION] Reading without writing
 // [SECTION] Moving a damaged file aside
 // [SECTION] Opening
 // [SECTION] Reads and writes
 //
-// Pitfalls: the first look at a file goes through a read-only connection, as
-// a read-write one would checkpoint a foreign write-ahead log into the file
-// on close and so change what we meant to keep. A moved file takes its -wal
-// and -shm with it; a -wal left behind would be replayed onto the new store.
+// Pitfalls: until a file is known to be ours and sound, its connection must
+// not checkpoint on close, or a damaged file's write-ahead log would be
+// folded into it before it is moved aside. A moved file takes its -wal,
+// -shm and -journal with it: a log left behind would be replayed onto the new
+// store, and a journal is the other half of an unfinished commit. Never delete
+// a -wal or a -journal: SQLite recovers them on the next read-write open.
 #include "backends/sdl/sqlite_store.h"
 
 #include "backends/timestamp.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -39,6 +47,19 @@ constexpr const char* kCreateTable =
     "     OR (type = 'string' AND text_value IS NOT NULL AND int_value IS NULL)))";
 // name:type:pk of each column, in order, as pragma_table_info reports them.
 constexpr const char* kExpectedColumns = "key:TEXT:1,type:TEXT:0,int_value:INTEGER:0,text_value:TEXT:0";
+
+// The steps from each store version to the next, run in order inside the one
+// write transaction that also checks the version. Version 0 is a new, empty
+// file. A new version adds its step here and raises kSchemaVersion.
+struct Migration {
+    int from;
+    const char* sql;
+};
+constexpr Migration kMigrations[] = {
+    {0, kCreateTable},
+};
+static_assert(sizeof kMigrations / sizeof kMigrations[0] == SqlitePreferenceStore::kSchemaVersion,
+              "one step for each version");
 
 std::string joinPath(const std::string& dir, const char* name) {
     if (dir.empty()) return name;
@@ -88,77 +109,152 @@ bool queryInt(sqlite3* db, const char* sql, long long& out, int& rc) {
     return true;
 }
 
-// [SECTION] Looking at an existing file without changing it
-
-enum class Verdict {
-    Missing,  // no file yet: a new store is made
-    Usable,   // an empty database or our own layout, checked
-    Damaged,  // to be moved aside; reason says why
-    InUse,    // locked by another program: left alone
-};
-
-struct Inspection {
-    Verdict verdict = Verdict::Missing;
-    std::string reason;
-};
-
-Inspection failedWith(sqlite3* db, int rc) {
-    const std::string message = errorText(db, rc);
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB: return {Verdict::Damaged, "is not an SQLite database"};
-        case SQLITE_CORRUPT: return {Verdict::Damaged, "is damaged (" + oneLine(message) + ")"};
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return {Verdict::InUse, "is locked by another program (" + message + ")"};
-        case SQLITE_NOMEM: return {Verdict::InUse, "cannot be read just now (" + message + ")"};
-        default: return {Verdict::Damaged, "cannot be read (" + message + ")"};
-    }
-}
-
-Inspection inspect(const std::string& path) {
+bool exists(const std::string& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return {Verdict::Missing, {}};
-    if (!fs::is_regular_file(status)) return {Verdict::Damaged, "is not a regular file"};
-
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
-    if (rc != SQLITE_OK) return failedWith(db.get(), rc);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-
-    long long version = 0, tables = 0;
-    if (!queryInt(db.get(), "PRAGMA user_version", version, rc)) return failedWith(db.get(), rc);
-    if (!queryInt(db.get(), "SELECT count(*) FROM sqlite_master", tables, rc)) return failedWith(db.get(), rc);
-    if (version > SqlitePreferenceStore::kSchemaVersion)
-        return {Verdict::Damaged, "was written by a newer version of the game (store version " +
-                                      std::to_string(version) + ")"};
-    if (version < 0) return {Verdict::Damaged, "has an unknown store version " + std::to_string(version)};
-    if (version == 0) {
-        if (tables == 0) return {Verdict::Usable, {}};
-        return {Verdict::Damaged, "holds tables but no store version"};
-    }
-
-    std::string columns;
-    if (!queryText(db.get(),
-                   "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
-                   " FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)",
-                   columns, rc))
-        return failedWith(db.get(), rc);
-    if (columns != kExpectedColumns) return {Verdict::Damaged, "has an unknown table layout"};
-
-    std::string check;
-    if (!queryText(db.get(), "PRAGMA integrity_check(1)", check, rc)) return failedWith(db.get(), rc);
-    if (check != "ok") return {Verdict::Damaged, "is damaged (integrity check: " + oneLine(check) + ")"};
-    return {Verdict::Usable, {}};
+    return fs::exists(fs::symlink_status(path, ec));
 }
+
+bool nonEmptyFile(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+}  // namespace
+
+// [SECTION] What an error says about the file
+
+struct SqlitePreferenceStore::Outcome {
+    enum Kind {
+        Ok,       // ours (or a new, empty file) and sound
+        Damaged,  // SQLite's verdict, or a layout that is not ours: to be moved aside
+        Newer,    // written by a newer version of the game: read, never written
+        Trouble,  // the storage failed; says nothing about the file
+    };
+    Kind kind = Ok;
+    std::string reason;  // follows the path in a log line
+    SaveTrouble trouble = SaveTrouble::None;
+    long long version = 0;
+
+    static Outcome troubled(SaveTrouble t, std::string why) { return {Trouble, std::move(why), t}; }
+};
+
+namespace {
+
+using Outcome = SqlitePreferenceStore::Outcome;
+
+// Only NOTADB and CORRUPT speak of the file itself. Full, read-only, I/O and
+// lock errors speak of the storage around it, and leave the file alone.
+Outcome classify(sqlite3* db, int rc) {
+    const std::string message = oneLine(errorText(db, rc));
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    const bool full = sys == ENOSPC || sys == EDQUOT;
+    const bool readOnly = sys == EROFS || sys == EACCES || sys == EPERM;
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB: return {Outcome::Damaged, "is not an SQLite database"};
+        case SQLITE_CORRUPT: return {Outcome::Damaged, "is damaged (" + message + ")"};
+        case SQLITE_FULL: return Outcome::troubled(SaveTrouble::StorageFull, message);
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return Outcome::troubled(SaveTrouble::ReadOnly, message);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Outcome::troubled(SaveTrouble::Unavailable, "locked by another program: " + message);
+        default: break;
+    }
+    std::string why = message;
+    if (sys != 0) why += ": " + std::generic_category().message(sys);
+    return Outcome::troubled(full ? SaveTrouble::StorageFull : readOnly ? SaveTrouble::ReadOnly : SaveTrouble::Unavailable,
+                             why);
+}
+
+// [SECTION] Checking a file and bringing it to our version
+
+// Reads only: the version, the layout and SQLite's quick check.
+Outcome verify(sqlite3* db) {
+    int rc = SQLITE_OK;
+    long long version = 0, tables = 0;
+    if (!queryInt(db, "PRAGMA user_version", version, rc)) return classify(db, rc);
+    if (!queryInt(db, "SELECT count(*) FROM sqlite_master", tables, rc)) return classify(db, rc);
+    if (version > SqlitePreferenceStore::kSchemaVersion) {
+        Outcome newer{Outcome::Newer, "was saved by a newer version of the game (store version " +
+                                          std::to_string(version) + ")"};
+        newer.version = version;
+        return newer;
+    }
+    if (version < 0) return {Outcome::Damaged, "has an unknown store version " + std::to_string(version)};
+    if (version == 0) {
+        if (tables == 0) return {};
+        return {Outcome::Damaged, "holds tables but no store version"};
+    }
+    if (version == SqlitePreferenceStore::kSchemaVersion) {
+        std::string columns;
+        if (!queryText(db,
+                       "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
+                       " FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)",
+                       columns, rc))
+            return classify(db, rc);
+        if (columns != kExpectedColumns) return {Outcome::Damaged, "has an unknown table layout"};
+    }
+    std::string check;
+    if (!queryText(db, "PRAGMA quick_check(1)", check, rc)) return classify(db, rc);
+    if (check != "ok") return {Outcome::Damaged, "is damaged (quick check: " + oneLine(check) + ")"};
+    Outcome ok;
+    ok.version = version;
+    return ok;
+}
+
+// Every step of a statement list, failing at the first error with its code.
+int execAll(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+// [SECTION] Reading without writing
+
+// A URI for a path that may hold '?', '#' or '%'.
+std::string uriFor(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Copies the file and its log or journal into a private folder, where SQLite
+// may recover them without touching the originals.
+struct Snapshot {
+    std::string dir, path;
+    ~Snapshot() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    bool make(const std::string& original) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "quizzlewick-prefs-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return false;
+        dir = pattern;
+        path = dir + "/" + SqlitePreferenceStore::kFileName;
+        fs::copy_file(original, path, ec);
+        if (ec) return false;
+        for (const char* suffix : {"-wal", "-journal"}) {
+            if (!exists(original + suffix)) continue;
+            fs::copy_file(original + suffix, path + suffix, ec);
+            if (ec) return false;
+        }
+        return true;
+    }
+};
 
 // [SECTION] Moving a damaged file aside
 
 bool taken(const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(name, ec))) return true;
+    if (exists(name)) return true;
     for (const char* suffix : kCompanions)
-        if (fs::exists(fs::symlink_status(name + suffix, ec))) return true;
+        if (exists(name + suffix)) return true;
     return false;
 }
 
@@ -176,7 +272,7 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& error
         return false;
     }
     for (const char* suffix : kCompanions) {
-        if (!fs::exists(fs::symlink_status(path + suffix, ec))) continue;
+        if (!exists(path + suffix)) continue;
         fs::rename(path + suffix, movedTo + suffix, ec);
         if (ec) {
             error = "was moved to " + movedTo + " but its " + suffix + " file could not follow: " + ec.message();
@@ -186,6 +282,29 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& error
     return true;
 }
 
+// A -wal or -shm that an earlier session made without write permission (a
+// read-only store, another user) would make every later save fail once the
+// store itself is writable again. The -shm is only an index, rebuilt from the
+// log; a -wal or -journal is rewritten as a writable copy, never dropped.
+void makeCompanionsWritable(const std::string& path, Log& log) {
+    if (::access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : kCompanions) {
+        const std::string companion = path + suffix;
+        if (!exists(companion) || ::access(companion.c_str(), W_OK) == 0) continue;
+        std::error_code ec;
+        if (std::string(suffix) == "-shm") {
+            fs::remove(companion, ec);
+        } else {
+            const std::string copy = companion + ".writable";
+            fs::copy_file(companion, copy, fs::copy_options::overwrite_existing, ec);
+            if (!ec) fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+            if (!ec) fs::rename(copy, companion, ec);
+            if (ec) fs::remove(copy, ec);
+        }
+        if (!ec) log.info("prefs: made " + companion + " writable again");
+    }
+}
+
 }  // namespace
 
 void SqlitePreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -193,92 +312,242 @@ void SqlitePreferenceStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const 
 
 // [SECTION] Opening
 
-SqlitePreferenceStore::SqlitePreferenceStore(PassKey, Log& log, std::string path)
-    : log_(log), path_(std::move(path)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(PassKey, Log& log, std::string dir)
+    : log_(log), dir_(std::move(dir)), path_(joinPath(dir_, kFileName)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (!pending_.empty() && !flush()) {
+        std::string keys;
+        for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+        log_.error("prefs: " + std::to_string(pending_.size()) + " change(s) could not be saved to " + path_ +
+                   " before the game closed and are lost: " + keys);
+    }
+    close();
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& dir, Log& log) {
-    auto store = std::make_unique<SqlitePreferenceStore>(PassKey{}, log, joinPath(dir, kFileName));
-    const std::string& path = store->path_;
-    const std::string inMemory = "; preferences are kept in memory for this session";
+    auto store = std::make_unique<SqlitePreferenceStore>(PassKey{}, log, dir);
     std::error_code folderError;
     if (!dir.empty()) fs::create_directories(dir, folderError);
-
-    const Inspection look = inspect(path);
-    std::string whyNot;
-    switch (look.verdict) {
-        case Verdict::InUse:
-            log.error("prefs: " + path + " " + look.reason + inMemory);
-            store->openInMemory(false);
-            break;
-        case Verdict::Damaged: {
-            std::string movedTo, moveError;
-            if (!moveAside(path, movedTo, moveError)) {
-                log.error("prefs: " + path + " " + look.reason + " and " + moveError + inMemory);
-                store->openInMemory(false);
-            } else if (!store->openDurable(whyNot)) {
-                log.error("prefs: " + path + " " + look.reason + "; moved it aside to " + movedTo +
-                          ", but a new store cannot be made (" + whyNot + ")" + inMemory);
-                store->openInMemory(false);
-            } else {
-                log.error("prefs: " + path + " " + look.reason + "; moved it aside to " + movedTo +
-                          " and started with empty preferences");
-            }
-            break;
-        }
-        case Verdict::Missing:
-        case Verdict::Usable:
-            if (!store->openDurable(whyNot)) {
-                if (folderError) whyNot = "cannot make the folder: " + folderError.message();
-                log.error("prefs: cannot save preferences to " + path + " (" + whyNot + ")" + inMemory);
-                store->openInMemory(look.verdict == Verdict::Usable);
-            }
-            break;
+    if (!store->lockFolder()) {
+        log.error("prefs: " + store->refusal_);
+        return store;
     }
+    store->start();
     return store;
 }
 
-bool SqlitePreferenceStore::openDurable(std::string& whyNot) {
+bool SqlitePreferenceStore::lockFolder() {
+    const std::string lockPath = joinPath(dir_, kLockName);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // No lock file and no way to make one: the folder cannot be written, so no
+    // second game can change the store either.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK) return true;  // a file system without locks
+        refused_ = true;
+        refusal_ = "another Quizzlewick is already playing with the data folder " + (dir_.empty() ? "." : dir_) +
+                   " (it holds " + lockPath + "); close it first, or give this one another --data-dir";
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void SqlitePreferenceStore::start() {
+    const std::string inMemory = "; changes are kept in memory and saved when it can be written again";
+    Outcome o = openForWriting();
+    if (o.kind == Outcome::Damaged) {
+        close();
+        std::string movedTo, moveError;
+        if (!moveAside(path_, movedTo, moveError)) {
+            log_.error("prefs: " + path_ + " " + o.reason + " and " + moveError + inMemory);
+            trouble_ = SaveTrouble::ReadOnly;
+            reported_ = true;
+            return;
+        }
+        const std::string damage = "prefs: " + path_ + " " + o.reason + "; moved it aside to " + movedTo;
+        o = openForWriting();
+        if (o.kind == Outcome::Ok) {
+            log_.error(damage + " and started with empty preferences");
+            return;
+        }
+        log_.error(damage + ", but a new store cannot be made (" + o.reason + ")" + inMemory);
+        close();
+        trouble_ = o.kind == Outcome::Trouble ? o.trouble : SaveTrouble::Unavailable;
+        reported_ = true;
+        return;
+    }
+    if (o.kind == Outcome::Ok) return;
+
+    close();
+    std::string how;
+    const bool read = readOnlyLoad(how);
+    const std::string progress = read ? "; its progress is read " + how : "; its progress cannot be read either (" + how + ")";
+    if (o.kind == Outcome::Newer) {
+        trouble_ = SaveTrouble::NewerVersion;
+        log_.error("prefs: " + path_ + " " + o.reason + progress +
+                   ", it is left as it is and nothing is saved in this session");
+    } else {
+        trouble_ = o.trouble;
+        log_.error("prefs: cannot save to " + path_ + " just now (" + o.reason + ")" + progress + inMemory);
+    }
+    reported_ = true;
+}
+
+SqlitePreferenceStore::Outcome SqlitePreferenceStore::openForWriting() {
+    Outcome o = connect();
+    if (o.kind == Outcome::Ok) o = migrate();
+    if (o.kind == Outcome::Ok) o = prepareStatements();
+    if (o.kind != Outcome::Ok) return o;
+    std::map<std::string, Value> stored;
+    if (!loadValues(db_.get(), stored)) return classify(db_.get(), sqlite3_errcode(db_.get()));
+    // What was set while the store could not be written wins over the file.
+    for (auto& [key, value] : pending_) stored[key] = value;
+    values_ = std::move(stored);
+    // Ours and sound: its log may be folded in on close from now on.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return o;
+}
+
+SqlitePreferenceStore::Outcome SqlitePreferenceStore::connect() {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return {Outcome::Damaged, "is not a regular file"};
+    makeCompanionsWritable(path_, log_);
+
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
-    auto fail = [&](std::string why) {
-        whyNot = std::move(why);
-        close();
-        return false;
-    };
-    if (rc != SQLITE_OK) return fail(errorText(db_.get(), rc));
-    if (sqlite3_db_readonly(db_.get(), "main") == 1) return fail("the file is read-only");
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    if (rc != SQLITE_OK) return classify(db_.get(), rc);
+    sqlite3* db = db_.get();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) return Outcome::troubled(SaveTrouble::ReadOnly, "the file is read-only");
+
+    // The first read recovers a hot journal or a log: SQLite's own business.
+    Outcome o = verify(db);
+    if (o.kind != Outcome::Ok) return o;
 
     // A committed set must survive a power cut, not just a crash: WAL with
     // FULL syncs the log on every commit.
     std::string mode;
     int queryRc = SQLITE_OK;
-    if (!queryText(db_.get(), "PRAGMA journal_mode=WAL", mode, queryRc))
-        return fail("cannot use a write-ahead log: " + errorText(db_.get(), queryRc));
-    if (mode != "wal") return fail("the folder does not allow a write-ahead log");
-    if (sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db_.get()));
+    if (!queryText(db, "PRAGMA journal_mode=WAL", mode, queryRc)) return classify(db, queryRc);
+    if (mode != "wal") return Outcome::troubled(SaveTrouble::Unavailable, "the folder does not allow a write-ahead log");
+    if (const int syncRc = execAll(db, "PRAGMA synchronous=FULL"); syncRc != SQLITE_OK) return classify(db, syncRc);
 #ifdef __APPLE__
     // fsync alone does not reach the platter on Apple systems.
-    sqlite3_exec(db_.get(), "PRAGMA fullfsync=ON; PRAGMA checkpoint_fullfsync=ON", nullptr, nullptr, nullptr);
+    execAll(db, "PRAGMA fullfsync=ON; PRAGMA checkpoint_fullfsync=ON");
 #endif
-    if (!createSchemaAndStatements(whyNot)) return fail(whyNot);
-    persistent_ = true;
-    return true;
+    return o;
 }
 
-void SqlitePreferenceStore::openInMemory(bool copyFromFile) {
-    persistent_ = false;
-    close();
-    if (!copyFromFile) return;
-    // Keep what the player has so far visible even though it cannot be saved.
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Db source(raw);
-    if (rc == SQLITE_OK) loadValues(source.get());
+SqlitePreferenceStore::Outcome SqlitePreferenceStore::migrate() {
+    sqlite3* db = db_.get();
+    // The version is read again inside the write transaction, so two games
+    // starting on one new file cannot both create the table.
+    if (const int rc = execAll(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return classify(db, rc);
+    auto fail = [&](Outcome o) {
+        execAll(db, "ROLLBACK");
+        return o;
+    };
+    Outcome o = verify(db);
+    if (o.kind != Outcome::Ok) return fail(o);
+    for (const Migration& step : kMigrations) {
+        if (step.from < o.version) continue;
+        if (const int rc = execAll(db, step.sql); rc != SQLITE_OK) return fail(classify(db, rc));
+    }
+    if (o.version != kSchemaVersion) {
+        const std::string bump = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        if (const int rc = execAll(db, bump); rc != SQLITE_OK) return fail(classify(db, rc));
+    }
+    if (const int rc = execAll(db, "COMMIT"); rc != SQLITE_OK) return fail(classify(db, rc));
+    o.version = kSchemaVersion;
+    return o;
+}
+
+SqlitePreferenceStore::Outcome SqlitePreferenceStore::prepareStatements() {
+    sqlite3* db = db_.get();
+    auto prepare = [&](Stmt& stmt, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        stmt.reset(raw);
+        return rc;
+    };
+    for (auto [stmt, sql] : {std::pair<Stmt*, const char*>{&upsert_,
+                                                           "INSERT INTO prefs (key, type, int_value, text_value)"
+                                                           " VALUES (?1, ?2, ?3, ?4)"
+                                                           " ON CONFLICT (key) DO UPDATE SET type = excluded.type,"
+                                                           " int_value = excluded.int_value,"
+                                                           " text_value = excluded.text_value"},
+                             {&begin_, "BEGIN IMMEDIATE"},
+                             {&commit_, "COMMIT"},
+                             {&rollback_, "ROLLBACK"}})
+        if (const int rc = prepare(*stmt, sql); rc != SQLITE_OK) return classify(db, rc);
+    return {};
+}
+
+bool SqlitePreferenceStore::readOnlyLoad(std::string& how) {
+    if (!exists(path_)) {
+        how = "as empty: there is no file yet";
+        return true;
+    }
+    // Least intrusive first. Without a log or journal beside it, the file is
+    // the whole store and `immutable` reads it with no lock and no -shm; with
+    // a log and its index, a read-only connection reads both; anything else
+    // is recovered in a private copy.
+    const bool hotLog = nonEmptyFile(path_ + "-wal"), hotJournal = exists(path_ + "-journal");
+    struct Attempt {
+        const char* how;
+        bool applies;
+        bool copy;
+        const char* query;
+    };
+    const Attempt attempts[] = {
+        {"as it is", !hotLog && !hotJournal, false, "immutable=1"},
+        {"with its log", hotLog && !hotJournal && exists(path_ + "-shm"), false, "mode=ro"},
+        {"from a private copy", true, true, "mode=rw"},
+    };
+    std::string lastError = "no way to read it";
+    for (const Attempt& attempt : attempts) {
+        if (!attempt.applies) continue;
+        Snapshot snapshot;
+        if (attempt.copy && !snapshot.make(path_)) {
+            lastError = "it cannot be copied";
+            continue;
+        }
+        const std::string uri = uriFor(attempt.copy ? snapshot.path : path_, attempt.query);
+        sqlite3* raw = nullptr;
+        const int flags = (attempt.copy ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+        Db db(raw);
+        if (rc != SQLITE_OK) {
+            lastError = errorText(db.get(), rc);
+            continue;
+        }
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        const Outcome o = verify(db.get());
+        if (o.kind == Outcome::Damaged) {
+            lastError = "it " + o.reason;
+            break;  // every way of reading would agree
+        }
+        std::map<std::string, Value> stored;
+        if (o.kind == Outcome::Trouble || !loadValues(db.get(), stored)) {
+            lastError = o.kind == Outcome::Trouble ? o.reason : errorText(db.get(), sqlite3_errcode(db.get()));
+            continue;
+        }
+        for (auto& [key, value] : stored) values_.emplace(key, std::move(value));
+        how = attempt.how;
+        return true;
+    }
+    how = lastError;
+    return false;
 }
 
 void SqlitePreferenceStore::close() {
@@ -286,47 +555,7 @@ void SqlitePreferenceStore::close() {
     db_.reset();
 }
 
-bool SqlitePreferenceStore::createSchemaAndStatements(std::string& whyNot) {
-    sqlite3* db = db_.get();
-    int rc = SQLITE_OK;
-    long long version = 0;
-    if (!queryInt(db, "PRAGMA user_version", version, rc)) {
-        whyNot = errorText(db, rc);
-        return false;
-    }
-    if (version == 0) {
-        // Table and version in one commit, so a crash leaves either nothing or both.
-        const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA user_version = " +
-                                std::to_string(kSchemaVersion) + "; COMMIT";
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            whyNot = sqlite3_errmsg(db);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-    }
-    if (!loadValues(db)) {
-        whyNot = sqlite3_errmsg(db);
-        return false;
-    }
-    auto prepare = [&](Stmt& stmt, const char* sql) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
-            whyNot = sqlite3_errmsg(db);
-            sqlite3_finalize(raw);
-            return false;
-        }
-        stmt.reset(raw);
-        return true;
-    };
-    return prepare(upsert_,
-                   "INSERT INTO prefs (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"
-                   " ON CONFLICT (key) DO UPDATE SET type = excluded.type,"
-                   " int_value = excluded.int_value, text_value = excluded.text_value") &&
-           prepare(begin_, "BEGIN IMMEDIATE") && prepare(commit_, "COMMIT") && prepare(rollback_, "ROLLBACK");
-}
-
-bool SqlitePreferenceStore::loadValues(sqlite3* db) {
-    values_.clear();
+bool SqlitePreferenceStore::loadValues(sqlite3* db, std::map<std::string, Value>& into) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &raw, nullptr) != SQLITE_OK)
         return false;
@@ -345,7 +574,7 @@ bool SqlitePreferenceStore::loadValues(sqlite3* db) {
         } else if (type == "string" && sqlite3_column_type(raw, 3) != SQLITE_NULL) {
             value = text(3);
         }
-        values_[text(0)] = std::move(value);
+        into[text(0)] = std::move(value);
     }
     return rc == SQLITE_DONE;
 }
@@ -355,16 +584,15 @@ bool SqlitePreferenceStore::loadValues(sqlite3* db) {
 namespace {
 
 // Steps a statement that gives no rows and makes it ready for the next use.
-bool runOnce(sqlite3_stmt* stmt) {
+int runOnce(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 }  // namespace
 
-bool SqlitePreferenceStore::write(const std::string& key, const Value& value) {
-    if (!upsert_) return false;
+int SqlitePreferenceStore::write(const std::string& key, const Value& value) {
     sqlite3_stmt* stmt = upsert_.get();
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
@@ -376,52 +604,66 @@ bool SqlitePreferenceStore::write(const std::string& key, const Value& value) {
         sqlite3_bind_null(stmt, 3);
         sqlite3_bind_text(stmt, 4, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
     }
-    const bool ok = runOnce(stmt);
+    const int rc = runOnce(stmt);
     sqlite3_clear_bindings(stmt);
-    return ok;
+    return rc;
 }
 
-bool SqlitePreferenceStore::writePending() {
-    if (!begin_ || !runOnce(begin_.get())) return false;
-    for (const auto& [key, value] : pending_) {
-        if (!write(key, value)) {
-            runOnce(rollback_.get());
-            return false;
-        }
-    }
-    if (!runOnce(commit_.get())) {
+// Everything kept in memory, in one commit; what failed when it does not.
+SqlitePreferenceStore::Outcome SqlitePreferenceStore::writePending() {
+    auto failed = [&](int rc) {
+        Outcome o = classify(db_.get(), rc);
         runOnce(rollback_.get());
+        return o;
+    };
+    if (const int rc = runOnce(begin_.get()); rc != SQLITE_OK) return failed(rc);
+    for (const auto& [key, value] : pending_)
+        if (const int rc = write(key, value); rc != SQLITE_OK) return failed(rc);
+    if (const int rc = runOnce(commit_.get()); rc != SQLITE_OK) return failed(rc);
+    return {};
+}
+
+// A store that could not be written at start-up (or since) is opened afresh
+// for each retry: the folder may have become writable, the disk may have room.
+bool SqlitePreferenceStore::reopen() {
+    const Outcome o = openForWriting();
+    if (o.kind == Outcome::Ok) return true;
+    close();
+    noteTrouble(o.kind == Outcome::Newer ? SaveTrouble::NewerVersion
+                : o.kind == Outcome::Trouble ? o.trouble : SaveTrouble::Unavailable,
+                o.reason);
+    return false;
+}
+
+bool SqlitePreferenceStore::flush() {
+    if (pending_.empty() || refused_ || trouble_ == SaveTrouble::NewerVersion) return pending_.empty();
+    if (!db_ && !reopen()) return false;
+    if (const Outcome o = writePending(); o.kind != Outcome::Ok) {
+        // A fresh connection for the next try; this one may hold a broken state.
+        close();
+        noteTrouble(o.kind == Outcome::Trouble ? o.trouble : SaveTrouble::Unavailable, o.reason);
         return false;
     }
+    pending_.clear();
+    if (trouble_ != SaveTrouble::None) log_.info("prefs: saving to " + path_ + " works again");
+    trouble_ = SaveTrouble::None;
+    reported_ = false;
     return true;
+}
+
+void SqlitePreferenceStore::noteTrouble(SaveTrouble trouble, const std::string& why) {
+    trouble_ = trouble;
+    if (reported_) return;
+    reported_ = true;
+    log_.error("prefs: cannot save to " + path_ + " (" + why +
+               "); changes are kept in memory and saved when the store works again");
 }
 
 void SqlitePreferenceStore::set(const std::string& key, Value value) {
     values_[key] = value;
-    if (!persistent_) return;
-    bool saved;
-    if (pending_.empty()) {
-        saved = write(key, value);
-        if (!saved) pending_.emplace(key, std::move(value));
-    } else {
-        pending_[key] = std::move(value);
-        saved = writePending();
-        if (saved) pending_.clear();
-    }
-    if (saved && failing_) {
-        failing_ = false;
-        log_.info("prefs: saving to " + path_ + " works again");
-    } else if (!saved) {
-        reportWriteFailure();
-    }
-}
-
-void SqlitePreferenceStore::reportWriteFailure() {
-    if (failing_) return;
-    failing_ = true;
-    const std::string why = db_ ? sqlite3_errmsg(db_.get()) : "the store is closed";
-    log_.error("prefs: cannot save to " + path_ + " (" + why +
-               "); changes are kept in memory and saved when the store works again");
+    if (refused_ || trouble_ == SaveTrouble::NewerVersion) return;
+    pending_[key] = std::move(value);
+    flush();
 }
 
 int SqlitePreferenceStore::getInt(const std::string& key, int defaultValue) {

@@ -1,7 +1,9 @@
 // The desktop preference store: one SQLite file, <dir>/prefs.sqlite3, where
-// every set is its own durable commit and reads come from a copy in memory
-// (the game process owns the file). A damaged store is moved aside, never
-// overwritten; when nothing can be written the values live in memory only.
+// every set is its own durable commit and reads come from a copy in memory.
+// One game owns the folder at a time (an advisory lock on <dir>/prefs.lock).
+// Only SQLite's verdict of damage moves a file aside; any other trouble keeps
+// the file as it is, reads what it can and keeps changes in memory, retrying
+// them on each set and once more when the store closes.
 #pragma once
 
 #include <map>
@@ -23,13 +25,15 @@ class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr int kSchemaVersion = 1;  // PRAGMA user_version of the file
     static constexpr const char* kFileName = "prefs.sqlite3";
+    static constexpr const char* kLockName = "prefs.lock";
 
     // Opens (creating the folder and file if needed) <dir>/prefs.sqlite3.
-    // Never fails: a damaged file is moved aside with one error line and an
-    // unwritable folder gives an in-memory store with one error line.
+    // Never fails: see refused() for a folder another game holds, and
+    // saveTrouble() for a store that cannot be written just now.
     static std::unique_ptr<SqlitePreferenceStore> open(const std::string& dir, Log& log);
 
-    SqlitePreferenceStore(PassKey, Log& log, std::string path);
+    SqlitePreferenceStore(PassKey, Log& log, std::string dir);
+    // Tries once more to save what is kept in memory; says what is lost if it cannot.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -39,10 +43,21 @@ public:
     std::string getString(const std::string& key, const std::string& defaultValue) override;
     void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) override;
+    SaveTrouble saveTrouble() const override { return trouble_; }
 
-    // False for the in-memory fallback: nothing set now survives the run.
-    bool persistent() const { return persistent_; }
+    // Another game holds the folder: nothing was read or touched, and the
+    // runtime should say refusal() and stop.
+    bool refused() const { return refused_; }
+    const std::string& refusal() const { return refusal_; }
+    // False while sets are kept in memory only.
+    bool persistent() const { return trouble_ == SaveTrouble::None && !refused_; }
+    // Sets made in this run that are not yet in the file.
+    size_t unsaved() const { return pending_.size(); }
+    // Tries to save what is kept in memory; true when nothing is left unsaved.
+    bool flush();
     const std::string& path() const { return path_; }
+
+    struct Outcome;  // what an opening step found
 
 private:
     // monostate: a row of neither kind, which hasKey sees but no typed read does.
@@ -56,22 +71,32 @@ private:
     using Db = std::unique_ptr<sqlite3, DbCloser>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
+    bool lockFolder();
+    void start();
+    // The steps of opening for writing: connect, verify, migrate, prepare.
+    Outcome openForWriting();
+    Outcome connect();
+    Outcome migrate();
+    Outcome prepareStatements();
+    // Reads what it can without writing anything (not even a -shm).
+    bool readOnlyLoad(std::string& how);
+    bool loadValues(sqlite3* db, std::map<std::string, Value>& into);
     void close();
-    bool openDurable(std::string& whyNot);
-    void openInMemory(bool copyFromFile);
-    bool createSchemaAndStatements(std::string& whyNot);
-    bool loadValues(sqlite3* db);
+    bool reopen();
     void set(const std::string& key, Value value);
-    bool write(const std::string& key, const Value& value);
-    bool writePending();
-    void reportWriteFailure();
+    int write(const std::string& key, const Value& value);
+    Outcome writePending();
+    void noteTrouble(SaveTrouble trouble, const std::string& why);
 
     Log& log_;
-    std::string path_;
-    bool persistent_ = false;
-    bool failing_ = false;  // inside a run of failed writes; reported once
+    std::string dir_, path_;
+    int lockFd_ = -1;
+    bool refused_ = false;
+    std::string refusal_;
+    SaveTrouble trouble_ = SaveTrouble::None;
+    bool reported_ = false;  // the current run of failures has had its line
     std::map<std::string, Value> values_;   // everything in the store, as read at open and set since
-    std::map<std::string, Value> pending_;  // sets whose commit failed; each later set retries them
+    std::map<std::string, Value> pending_;  // sets not yet committed; each later set retries them
     // Declared after the connection so they are finalised before it closes.
     Db db_;
     Stmt upsert_, begin_, commit_, rollback_;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/sdl/sqlite_store.h"
 #include "backends/temp_dir.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/game_manager.h"
@@ -284,6 +285,19 @@ TEST_F(ScriptFile, ADataFolderIsKeptForTheNextRun) {
     EXPECT_EQ(run("wait 1\nexpect-pref-int HintKey 1\nexpect-text \"1\"\n", data), 0) << err.str();
     // Without the folder every run starts fresh.
     EXPECT_EQ(run("expect-pref-int HintKey 2\n"), 0) << err.str();
+}
+
+TEST_F(ScriptFile, ASecondGameOnTheSameDataFolderIsRefusedBeforePlaying) {
+    const std::string data = dir.file("data");
+    Log log;
+    auto playing = SqlitePreferenceStore::open(data, log);
+    playing->setInt("HintKey", 5);
+    EXPECT_EQ(run("wait 1\npress \"Hint\"\nwait 1\n", data), 3);
+    EXPECT_NE(err.str().find("another Quizzlewick is already playing with the data folder " + data), std::string::npos)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    playing.reset();
+    EXPECT_EQ(run("expect-pref-int HintKey 5\n", data), 0) << err.str();
 }
 
 }  // namespace

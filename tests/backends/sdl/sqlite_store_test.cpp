@@ -234,14 +234,12 @@ std::vector<DamagedCase> damagedCases() {
                                    "INSERT INTO prefs VALUES ('SoundIs', 'OFF'); PRAGMA user_version = 1");
          },
          "has an unknown table layout"},
-        {"FutureVersion",
+        {"GarbageWithItsOwnLog",
          [](const TempDir& d) {
-             execSql(storePath(d),
-                     "PRAGMA journal_mode = WAL; CREATE TABLE prefs2 (key TEXT, value);"
-                     "INSERT INTO prefs2 VALUES ('SoundIs', 'OFF'); PRAGMA user_version = 2",
-                     true);
+             writeBytes(storePath(d), garbage(5000, 3));
+             writeBytes(storePath(d) + "-wal", garbage(4128, 4));
          },
-         "newer version of the game (store version 2)", true, true},
+         "is not an SQLite database", true, true},
         {"NotAFile",
          [](const TempDir& d) {
              fs::create_directory(storePath(d));
