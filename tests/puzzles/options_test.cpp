@@ -2,11 +2,15 @@
 // reveals of 58, 59 and 75) and hidden objects (finds, 49's every-object rule).
 #include <cmath>
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "game/game_manager.h"
+#include "game/prefs_keys.h"
 #include "input/properties.h"
 #include "puzzles/options/options.h"
 #include "support/puzzle_fixture.h"
+#include "support/test_support.h"
 
 namespace qw {
 namespace {
@@ -277,7 +281,8 @@ TEST(HiddenObjects, FortyNineCompletesHalfASecondAfterTheLastFind) {
         h.press(i);
         EXPECT_EQ(h.f.component<Image>("H" + std::to_string(i))->color, Color::white());
         EXPECT_FALSE(h.f.find("H" + std::to_string(i) + "Cover")->activeSelf());
-        EXPECT_FALSE(h.f.component<Button>("H" + std::to_string(i))->interactable);
+        EXPECT_FALSE(h.f.component<Button>("H" + std::to_string(i))->enabled);
+        EXPECT_TRUE(h.f.component<Button>("H" + std::to_string(i))->interactable);
         h.f.step(1.0);
         EXPECT_EQ(h.f.completions(), 0);
     }
@@ -289,6 +294,49 @@ TEST(HiddenObjects, FortyNineCompletesHalfASecondAfterTheLastFind) {
     h.f.step(0.04);
     EXPECT_EQ(h.f.completions(), 1);
     EXPECT_EQ(h.f.count("RightIndication") + h.f.count("WrongIndication"), 0);
+}
+
+// The share of clearly red pixels in a square of the screenshot around a point.
+double redShare(const std::string& png, Vec2 centre, int half) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return -1;
+    int red = 0, all = 0;
+    for (int y = static_cast<int>(centre.y) - half; y < static_cast<int>(centre.y) + half; ++y)
+        for (int x = static_cast<int>(centre.x) - half; x < static_cast<int>(centre.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) continue;
+            const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            ++all;
+            red += p[0] > 170 && p[1] < 90 && p[2] < 90;
+        }
+    SDL_FreeSurface(rgba);
+    return all ? static_cast<double>(red) / all : 0;
+}
+
+// In the real garden of 49 a found ladybird is drawn in its own red, as its
+// checklist icon is; still hidden it shows none.
+TEST(HiddenObjects, FortyNinesFoundCreatureShowsInItsOwnColours) {
+    HeadlessRuntime rt;
+    rt.prefs().setInt(keys::kPuzzleNumber, 49);
+    ASSERT_EQ(rt.boot(), "");
+    rt.advance(1.0);
+    GameObject* card = rt.scene().get(GameManager::instance->loadedPuzzle());
+    ASSERT_NE(card, nullptr);
+    const GameObject* bug = rt.scene().find("Garden/Ladybird", card->id());
+    const GameObject* icon = rt.scene().find("Checklist/Slot1/Icon", card->id());
+    ASSERT_TRUE(bug && icon);
+    const std::string before = test::outputPath("P49-hidden-ladybird.png"), after = test::outputPath("P49-found-ladybird.png");
+    ASSERT_TRUE(rt.screenshot(before));
+    EXPECT_LT(redShare(before, test::screenCentre(rt, bug->id()), 30), 0.02);
+    ASSERT_TRUE(test::press(rt, "Ladybird"));
+    rt.advance(0.2);
+    ASSERT_TRUE(rt.screenshot(after));
+    const double found = redShare(after, test::screenCentre(rt, bug->id()), 30);
+    const double listed = redShare(after, test::screenCentre(rt, icon->id()), 30);
+    EXPECT_GT(listed, 0.1);  // the probe sees the ladybird's red where it is drawn plainly
+    EXPECT_GT(found, listed * 0.6);
 }
 
 TEST(HiddenObjects, AFoundObjectCannotBeTappedAgain) {

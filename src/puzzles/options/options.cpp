@@ -192,7 +192,9 @@ void HiddenObjectController::SelectOption() {
     if (pressed && info().number == 49) {
         if (const auto* p = pressed->get<Properties>())
             if (GameObject* ref = scene().get(p->Reference)) ref->setActive(false);
-        if (auto* b = pressed->get<Button>()) b->interactable = false;
+        // Switched off rather than made non-interactable: a found creature
+        // shows in its own colours, not faded like a disabled button.
+        if (auto* b = pressed->get<Button>()) b->enabled = false;
     }
     if (pressed)
         if (auto* img = pressed->get<Image>()) img->color = Color::white();
