@@ -501,6 +501,7 @@ void GameManager::slidePanel(ObjectId id, const char* update, bool in) {
     GameObject* panel = scene().get(id);
     if (!panel) return;
     const float w = panel->size().x;
+    if (in) scene().focusedField = {};  // the keyboard goes away under the panel
     valueTween(update, in ? -w : 0, in ? 0 : -w, 0);
 }
 

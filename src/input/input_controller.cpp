@@ -28,7 +28,9 @@ Vec3 InputController::toWorld(Vec2 screen) const { return scene().camera().scree
 
 ObjectId InputController::pick(Vec2 screen) const {
     const Ray r = scene().camera().screenPointToRay(screen);
-    return raycast2D(scene(), r.origin, r.direction);
+    const ObjectId hit = raycast2D(scene(), r.origin, r.direction);
+    // A collider under a panel or a bar drawn over it is out of the finger's reach.
+    return reachesLayer(scene(), hit, screen) ? hit : ObjectId{};
 }
 
 void InputController::PointerEnterExit() {

@@ -55,6 +55,20 @@ TEST(InputController, StartsAtNoFingerAndAsksFor120FramesASecond) {
     }
 }
 
+TEST(InputController, PicksNoColliderUnderAPanelDrawnOverIt) {
+    Rig r;
+    GameObject& panel = r.scene.create("Panel");
+    panel.rect.anchoredPosition = {100, 0};  // over the box's right half: screen x 540..840
+    panel.rect.sizeDelta = {300, 300};
+    panel.add<Image>();
+    r.frame({touch(0, 600, 960, P::Began)});
+    EXPECT_TRUE(r.ic->underLyingObject.isNone()) << "the panel keeps the touch";
+    r.frame({touch(0, 600, 960, P::Ended)});
+    r.frame({});
+    r.frame({touch(0, 480, 960, P::Began)});
+    EXPECT_EQ(r.ic->underLyingObject, r.boxId) << "the box shows beside the panel";
+}
+
 struct Step {
     std::vector<Touch> touches;
     S expected;

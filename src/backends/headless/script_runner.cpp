@@ -197,6 +197,15 @@ bool ScriptRunner::type(const std::string& text) {
             return fail("type " + inQuotes(text) + ": no text field has focus and there " +
                         (fields.empty() ? std::string("is no visible one") : "are several: " + listOf(names)));
         }
+        // A player taps the field first: one under a panel cannot be reached.
+        const GameObject& field = fields[0]->gameObject();
+        const Vec2 centre = screenRect(scene, field).centre();
+        const ObjectId handler = pressHandlerFor(scene, uiHit(scene, centre));
+        if (handler != field.id()) {
+            const GameObject* cover = scene.get(handler);
+            return fail("type " + inQuotes(text) + ": no text field has focus and the one on screen, " +
+                        inQuotes(accessibleName(field)) + ", is covered by " + (cover ? cover->path() : "nothing"));
+        }
         fields[0]->focus();
     }
     rt_.type(text);

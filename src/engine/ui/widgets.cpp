@@ -257,6 +257,24 @@ ObjectId pressHandlerFor(const Scene& scene, ObjectId hit) {
     return hit;
 }
 
+bool reachesLayer(const Scene& scene, ObjectId layer, Vec2 screen) {
+    const ObjectId hit = uiHit(scene, screen);
+    if (hit.isNone()) return true;
+    for (const GameObject* o = scene.get(hit); o; o = scene.get(o->parent()))
+        if (o->id() == layer) return true;
+    // Neither inside the other: whichever the walk meets first is drawn below.
+    bool layerFirst = false, found = false;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        if (found) return false;
+        if (o.id() == layer || o.id() == hit) {
+            layerFirst = o.id() == layer;
+            found = true;
+        }
+        return !found;
+    });
+    return !layerFirst;
+}
+
 bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local) {
     const Affine m = rect.worldMatrix();
     if (std::fabs(m.det()) < 1e-9f) return false;

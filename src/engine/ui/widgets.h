@@ -187,6 +187,11 @@ ObjectId raycast2D(const Scene& scene, Vec3 origin, Vec3 direction);
 // itself when neither is above it). none when nothing is hit.
 ObjectId uiHit(const Scene& scene, Vec2 screen);
 ObjectId pressHandlerFor(const Scene& scene, ObjectId hit);
+// Whether a touch at a screen point reaches `layer` (an object and its tree)
+// rather than something drawn over it: nothing that takes presses is there,
+// or the topmost such element belongs to the layer or is drawn before it. A
+// panel, its backdrop or a bar drawn above the layer keeps the touch.
+bool reachesLayer(const Scene& scene, ObjectId layer, Vec2 screen);
 // Screen point to a local point in an object's rectangle.
 bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local);
 // The four world-space corners of an object's rectangle.

@@ -54,6 +54,9 @@ void DraggingController::Drag() {
         // it lies: the new touch decides what is held.
         if (options_.grabOffset) offset = {};
         SnappedElement = {};
+        // A touch that begins on a panel, its backdrop or the top bar belongs
+        // to them, for as long as it lasts.
+        if (!reachesLayer(s, gameObjectId(), touch.position)) return;
         const ObjectId hit = objectUnder(touch.position);
         GameObject* piece = s.get(hit);
         if (!piece || !piece->get<Properties>()) return;

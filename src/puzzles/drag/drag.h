@@ -41,8 +41,9 @@ public:
 
 protected:
     // One frame: nothing unless exactly one touch is down; a touch that ended
-    // releases the held piece; a touch that began picks the piece under it;
-    // any other phase moves a held Draggable piece under the finger.
+    // releases the held piece; a touch that began picks the piece under it,
+    // unless something drawn over the puzzle is there; any other phase moves
+    // a held Draggable piece under the finger.
     void Drag();
     // The touch holding `piece` ended or was cancelled at `screen`. The piece
     // is no longer held once this returns.

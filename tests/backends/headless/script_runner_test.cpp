@@ -114,6 +114,19 @@ TEST_F(Played, TypeWithNoFieldOnScreenFails) {
     EXPECT_EQ(runner.failure(), "t.play:2: type \"hello\": no text field has focus and there is no visible one");
 }
 
+// Pressing Hint takes the keyboard away; the field behind the panel cannot
+// be tapped, so a script cannot type into it either.
+TEST_F(Played, TypeBehindAPanelFailsAndTypesNothing) {
+    EXPECT_EQ(play("pref-int PuzzleNumber 4\npref-int HintKey 3\nwait 1\npress \"Type your answer\"\ntype \"8\"\n"
+                   "press \"Hint\"\nwait 0.5\ntype \"8\""),
+              1);
+    EXPECT_EQ(runner.failure(), "t.play:8: type \"8\": no text field has focus and the one on screen, "
+                                "\"Type your answer\", is covered by Main/Canvas/HintShowPanel");
+    EXPECT_EQ(focused(), nullptr);
+    auto* field = rt.scene().find("Main/Canvas/PuzzleHolder/P4/AnswerBar/Field")->get<InputField>();
+    EXPECT_EQ(field->text, "8");
+}
+
 TEST_F(Played, SubmitWithNoFocusedFieldFails) {
     EXPECT_EQ(play("pref-int PuzzleNumber 4\nwait 1\nsubmit"), 1);
     EXPECT_TRUE(contains(runner.failure(), "t.play:3: submit: no text field has focus")) << runner.failure();

@@ -50,6 +50,41 @@ TEST_F(Picking, RaycastHitsTheTopmostColliderAndMissesEmptySpace) {
     }
 }
 
+// A layer with an element of its own, a backdrop drawn before it and a panel
+// drawn after it, half over it: only the panel keeps a touch from the layer.
+TEST_F(Picking, ALayerIsReachedUnlessSomethingDrawnAboveItTakesTheTouch) {
+    auto element = [&](const std::string& name, Vec2 pos, Vec2 size, ObjectId parent, bool target = true) {
+        GameObject& o = scene->create(name, parent);
+        o.rect.anchoredPosition = pos;
+        o.rect.sizeDelta = size;
+        o.add<Image>().raycastTarget = target;
+        return o.id();
+    };
+    GameObject& root = scene->create("Root");
+    root.rect.sizeDelta = {1080, 1920};
+    element("Backdrop", {0, 0}, {1080, 1920}, root.id());
+    const ObjectId layer = element("Layer", {0, 0}, {800, 800}, root.id());
+    element("Piece", {-200, 0}, {100, 100}, layer);
+    element("Panel", {300, 0}, {400, 400}, root.id());
+    element("Veil", {-300, 300}, {100, 100}, root.id(), false);
+    auto screen = [&](Vec2 world) { return scene->camera().worldToScreen({world.x, world.y, 0}).xy(); };
+    struct Case {
+        Vec2 at;
+        bool reached;
+    };
+    const Case cases[] = {{{-200, 0}, true},   // its own piece
+                          {{0, -300}, true},   // its own image
+                          {{0, 900}, true},    // only the backdrop, drawn before it
+                          {{300, 0}, false},   // the panel over it
+                          {{450, 0}, false},   // the panel beside it
+                          {{-300, 300}, true}, // a veil that takes no touches
+                          {{0, 5000}, true}};  // off everything
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at.x << ", " << c.at.y);
+        EXPECT_EQ(reachesLayer(*scene, layer, screen(c.at)), c.reached);
+    }
+}
+
 TEST_F(Picking, DisabledAndInactiveCollidersAreNotHit) {
     const ObjectId back = box("Back", {0, 0}, {400, 400}).id();
     GameObject& front = box("Front", {0, 0}, {100, 100});
