@@ -58,16 +58,31 @@ def tile(e, size):
     return [img(OPT, "roundrect", True, radius=36)], [node("Picture", (0, 0), (size, size), [emoji(e)])]
 
 
+def splash(lobes=7, steps=56):
+    """A splat of spilt ink: a round blob with uneven rounded lobes, so it reads
+    as ink and not as a disc."""
+    pts = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        lobe = abs(math.cos(lobes * a / 2)) ** 3
+        r = 0.34 + (0.1 + 0.05 * math.sin(3 * a)) * lobe
+        pts.append([round(0.5 + r * math.cos(a), 4), round(0.5 + r * math.sin(a), 4)])
+    return pts
+def ink_drops():
+    return [node("Drop%d" % i, pos, (d, d), [img(BLACK, "circle")])
+            for i, (pos, d) in enumerate([((88, 70), 26), ((-92, -58), 20), ((70, -92), 16)])]
+
+
 # 10: every black thing, including the question written in black ink and the
 # two black things hidden under the cloud and the parcel.
 def p10():
     ch = [number(10),
           option("Question", (0, 590), (900, 160), [label("Select every black thing, then press Done.", 54, BLACK, hit=True, wrap=True)])]
-    visible = [("Ink", (-300, 250), img(BLACK, "circle", True)), ("Apple", (0, 250), emoji("🍎", True)),
+    visible = [("Ink", (-300, 250), img(BLACK, "polygon", True, points=splash())), ("Apple", (0, 250), emoji("🍎", True)),
                ("Leaf", (300, 250), emoji("🍃", True)), ("Sun", (-300, -100), emoji("☀️", True)),
                ("Sky", (0, -100), img("#4FB0E8", "roundrect", True, radius=30))]
     for nm, pos, look in visible:
-        ch.append(option(nm, pos, (200, 200), [look]))
+        ch.append(option(nm, pos, (200, 200), [look], children=ink_drops() if nm == "Ink" else None))
     ch.append(option("Hat", (300, -100), (190, 190), [emoji("🎩", True)]))
     ch.append(option("Spade", (-150, -420), (170, 170), [emoji("♠️", True)]))
     ch.append(piece("Cloud", (300, -100), (300, 260), [emoji("☁️", True)]))
@@ -86,9 +101,13 @@ def p14():
     for nm, d, pos in digits:
         ch.append(option(nm, pos, (200, 200), [img(OPT, "roundrect", True, radius=36)], access="Digit " + d,
                          children=[node("Text", (0, 0), (180, 180), [label(d, 130, BLACK)])]))
-    rings = piece("Rings", (0, -150), (240, 380), [img("#FFFFFF", "rect", True)], children=[
-        node("Top", (0, 85), (170, 170), [img("#F6C343", "circle", outline=True, lineWidth=32)]),
-        node("Bottom", (0, -85), (170, 170), [img("#F6C343", "circle", outline=True, lineWidth=32)])])
+    # Behind the rings only their own outline is filled, wide enough to hide
+    # the 8 tile at rest; dragged over another tile it covers no more than the
+    # rings themselves do.
+    rings = piece("Rings", (0, -200), (240, 450), [img("#FFFFFF00", "rect", True)], children=[
+        node("Face", (0, 0), (220, 440), [img("#FFFFFF", "roundrect", radius=110)]),
+        node("Top", (0, 110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)]),
+        node("Bottom", (0, -110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)])])
     ch += [rings, done_button("Eight")]
     return root(14, {"IndicationAppearingPlace": "Done",
                      "AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, ch)
@@ -140,7 +159,8 @@ def p20():
               ("Nonagon", (250, -250), (240, 240), img("#9B7BE0", "polygon", True, points=ngon(9)))]
     for nm, pos, size, look in shapes:
         ch.append(option(nm, pos, size, [look]))
-    ch.append(piece("Coin", (0, -560), (200, 200), [emoji("🪙", True)]))
+    # A set square to push about: nothing else on the card may be round.
+    ch.append(piece("SetSquare", (0, -560), (220, 220), [emoji("📐", True)]))
     return root(20, {}, ch)
 
 
