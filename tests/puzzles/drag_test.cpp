@@ -268,13 +268,22 @@ TEST(DragToTarget, AllPiecesMustBePlaced) {
         b.f.step(1);
         EXPECT_EQ(b.f.completions(), 0) << n;
 
-        // A placed piece taken away glides home and still counts.
+        // A placed piece taken away glides home and no longer counts: the
+        // board would show a wrong answer.
         b.dragPieceTo("A", b.props("A").OriginalPosition);
         b.f.step(0.3);
         expectNear(b.world("A"), b.props("A").OriginalPosition, "A home, puzzle " + std::to_string(n));
-        EXPECT_TRUE(b.props("A").HasReachedTarget) << n;
-
+        EXPECT_FALSE(b.props("A").HasReachedTarget) << n;
         b.dragPieceTo("C", b.props("C").TargetPosition);
+        b.f.step(1);
+        EXPECT_EQ(b.f.completions(), 0) << n;
+
+        // Picked up and dropped back on its target, it counts again.
+        b.dragPieceTo("B", b.props("B").TargetPosition);
+        EXPECT_TRUE(b.props("B").HasReachedTarget) << n;
+        b.f.step(1);
+        EXPECT_EQ(b.f.completions(), 0) << n;
+        b.dragPieceTo("A", b.props("A").TargetPosition);
         b.f.step(0.15);
         EXPECT_EQ(b.f.completions(), 0) << n;
         b.f.step(0.1);
@@ -283,7 +292,7 @@ TEST(DragToTarget, AllPiecesMustBePlaced) {
             EXPECT_EQ(b.pickUps(), 0);
             EXPECT_EQ(b.f.plays("Failure") + b.f.plays("Deselect"), 0);
         } else {
-            EXPECT_EQ(b.pickUps(), 4);
+            EXPECT_EQ(b.pickUps(), 6);
             EXPECT_EQ(b.f.plays("Failure"), 1);  // A dropped far from its target
         }
     }

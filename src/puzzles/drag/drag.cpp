@@ -202,6 +202,11 @@ void DragToTargetController::onRelease(ObjectId id, Vec2) {
     }
 }
 
+void DragToTargetController::onPickUp(ObjectId id) {
+    if (!row_->allPlaced) return;
+    if (auto* p = scene().getComponent<Properties>(id)) p->HasReachedTarget = false;
+}
+
 void DragToTargetController::Check() {
     if (!row_->allPlaced) {
         PuzzleController::Check();

@@ -71,7 +71,7 @@ struct DragTargetRow {
     float finishDelay;
     bool grabOffset;
     DragSound pickUp, miss, noTarget;
-    bool allPlaced;  // HasReachedTarget at each snap; Check waits for all of HaveTargetObjects
+    bool allPlaced;  // HasReachedTarget at each snap, cleared at each pick-up; Check waits for all of HaveTargetObjects
 };
 
 class DragToTargetController : public DraggingController {
@@ -91,6 +91,9 @@ public:
 
 protected:
     void onRelease(ObjectId piece, Vec2 screen) override;
+    // A piece picked up has left its target: it counts again only once it
+    // snaps back.
+    void onPickUp(ObjectId piece) override;
     // Whether a drop within the radius may snap right now.
     virtual bool snapAllowed() const { return true; }
 
