@@ -190,7 +190,9 @@ def spinner_prefab():
 
     screen = node("Screen", rect((0, 90), (380, 170)), [image(SCREEN, "roundrect", raycast=False, radius=50)], [
         box("Frame", (0, 0), (380, 170), INDIGO, "roundrect", radius=50, outline=True, lineWidth=8),
-        node("Value", rect(stretch=True), [label("0", 120, INK, bold=True), {"type": "Properties"}]),
+        # Long values shrink, then scroll to their latest digits, inside the frame.
+        node("Value", rect((0, 0), (340, 170)), [label("0", 120, INK, bold=True, wrap=False, shrink_to=64),
+                                                {"type": "Properties"}]),
     ])
     clear = text_button("Clear", "Clear", (-200, -90), (340, 140), [bind("OnClear", "/", value)], color=AMBER,
                         text_color=INK, font=56)
@@ -229,8 +231,10 @@ def number_pad_prefab():
     """The number pad: a display label and the ten digit keys (each named after
     its digit) with Clear. The puzzle adds its own Check key, or none."""
     display = "Screen/Display"
-    screen = node("Screen", rect((0, 215), (600, 130)), [image(INDIGO_DARK, "roundrect", raycast=False, radius=36)], [
-        node("Display", rect(stretch=True), [label("0", 84, WHITE, bold=True), {"type": "Properties"}]),
+    screen = node("Screen", rect((0, 215), (640, 130)), [image(INDIGO_DARK, "roundrect", raycast=False, radius=36)], [
+        # Past ten digits the number shrinks, then scrolls to the latest ones.
+        node("Display", rect((0, 0), (600, 130)), [label("0", 84, WHITE, bold=True, wrap=False, shrink_to=52),
+                                                  {"type": "Properties"}]),
     ])
     keys = digit_keys(lambda d: [bind("SelectNumber", "/", display)])
     return node("NumberPad", rect((0, PAD_Y), (940, 560)), [],

@@ -34,8 +34,9 @@ def top_bar():
     counter = node("KeyDisplay", rect((-80, -20), (200, 170), anchor=(0.5, 1), pivot=(0.5, 1)), [
         image("#FFE8A3", "roundrect", radius=40, raycast=False),
     ], [
-        node("Count", rect((35, 0), (100, 100)), [label("2", 72, INK, bold=True)]),
-        node("Bulb", rect((-45, 0), (90, 90)), [emoji_image("💡")]),
+        # The count keeps to its own side of the bulb; three digits and more shrink.
+        node("Count", rect((42, 0), (108, 100)), [label("2", 72, INK, bold=True, wrap=False, shrink_to=36)]),
+        node("Bulb", rect((-56, 0), (80, 80)), [emoji_image("💡")]),
     ])
     return node("TopBar", rect((0, 0), (0, 210), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
         image(INDIGO, "rect"),
@@ -71,11 +72,13 @@ def watch_video_button(y):
 
 
 def hint_panel():
+    # The text's box lies between the title and Close; the longest hint (26)
+    # fits it at full size, and a longer one would shrink rather than spill.
     return modal("HintShowPanel", [
-        node("HintText", rect((0, 40), (800, 420)), [label("", 54, INK)]),
-        node("Title", rect((0, 300), (800, 100)), [label("💡 Hint", 64, INDIGO, bold=True)]),
-        close_button("OnHintShowPanelClose", -270),
-    ])
+        node("HintText", rect((0, 40), (820, 540)), [label("", 54, INK, shrink_to=40)]),
+        node("Title", rect((0, 375), (800, 100)), [label("💡 Hint", 64, INDIGO, bold=True)]),
+        close_button("OnHintShowPanelClose", -335),
+    ], height=900)
 
 
 def fail_panel(name, title, text, close_method):

@@ -70,7 +70,9 @@ def emoji_image(glyph, raycast=False):
     return {"type": "Image", "sprite": {"shape": "emoji", "emoji": glyph}, "raycastTarget": raycast}
 
 
-def label(text, size=48, color=INK, align="center", valign="middle", bold=False, wrap=True):
+def label(text, size=48, color=INK, align="center", valign="middle", bold=False, wrap=True, shrink_to=None):
+    """A text label; shrink_to: the smallest font size a text too big for the
+    label may shrink to (a line that does not wrap then shows its end)."""
     c = {"type": "Label", "text": text, "fontSize": size, "color": color}
     if align != "center":
         c["align"] = align
@@ -80,6 +82,9 @@ def label(text, size=48, color=INK, align="center", valign="middle", bold=False,
         c["bold"] = True
     if not wrap:
         c["wrap"] = False
+    if shrink_to is not None:
+        c["shrinkToFit"] = True
+        c["minFontSize"] = shrink_to
     return c
 
 

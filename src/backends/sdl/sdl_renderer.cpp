@@ -132,6 +132,11 @@ struct SdlRenderer::State {
     int runWidth(const TextRun& run, TTF_Font* font, int lineHeight);
     // Draws the text; returns where its last line ends (local x) for a caret.
     float drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style, bool clip);
+    // The fonts' widths and line heights in reference pixels at `scale`
+    // device pixels per reference pixel.
+    TextMeasure measureAt(bool bold, float scale);
+    // `shrink` false lays it out at its own size only.
+    FittedText fitLabel(const Label& label, Vec2 size, float scale, bool shrink);
     void drawLabel(const Label& label, const Affine& world, Rect r);
     void drawField(const InputField& field, const Affine& world, Rect r);
     void drawParticles(const GameObject& o, const ParticleEffect& effect);
@@ -384,10 +389,43 @@ float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::st
     return endX;
 }
 
+TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
+    auto px = [scale](float size) { return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 1000); };
+    auto lines = [this, bold, px](std::string_view text, float size) {
+        return layout(std::string(text.empty() ? " " : text), bold, px(size), false, 0);
+    };
+    return {[=](std::string_view text, float size) {
+                const TextLayout* l = text.empty() ? nullptr : lines(text, size);
+                return l && !l->lines.empty() ? static_cast<float>(l->lines.front().width) / scale : 0.f;
+            },
+            [=](float size) {
+                const TextLayout* l = lines(" ", size);
+                return l ? static_cast<float>(l->lineSkip) / scale : size;
+            },
+            [=](float size) {
+                const TextLayout* l = lines(" ", size);
+                return l ? static_cast<float>(l->lineHeight) / scale : size;
+            }};
+}
+
+FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, bool shrink) {
+    const TextMeasure m = measureAt(label.bold, scale);
+    if (!shrink) return layOutText(label.text, label.fontSize, label.wrap, size.x, size.y, m);
+    return shrinkToFit(label.text, label.fontSize, label.smallestFontSize(), label.wrap, size.x, size.y, m);
+}
+
 void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect r) {
     if (label.color.a <= 0.f) return;
-    drawText(world, r, label.text, {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap},
-             false);
+    if (!label.shrinkToFit || label.text.empty()) {
+        drawText(world, r, label.text, {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap},
+                 false);
+        return;
+    }
+    // Drawn as fitted, line by line, so the breaks are the ones measured.
+    const FittedText fit = fitLabel(label, {r.w, r.h}, camera.scale(), true);
+    std::string lines;
+    for (const std::string& line : fit.lines) lines += (lines.empty() ? "" : "\n") + line;
+    drawText(world, r, lines, {fit.fontSize, label.bold, label.color, label.align, label.valign, false}, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -521,6 +559,10 @@ void SdlRenderer::draw(const Scene& scene) {
     for (ObjectId root : rootsInDrawOrder(scene)) drawTree(root, canvas);
     SDL_RenderSetClipRect(s.sdl, nullptr);
     s.scene = nullptr;
+}
+
+FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size) {
+    return state_->fitLabel(label, size, 1.f, label.shrinkToFit);
 }
 
 bool SdlRenderer::readPixels(RgbaImage& out) {

@@ -11,7 +11,9 @@
 #include <SDL.h>
 
 #include "engine/log.h"
+#include "engine/render/text_runs.h"
 #include "engine/scene.h"
+#include "engine/ui/widgets.h"
 #include "platform/imaging.h"
 
 namespace qw {
@@ -32,6 +34,10 @@ public:
     bool readPixels(RgbaImage& out);
     // readPixels written as a PNG file; false with a log line naming the path.
     bool savePng(const std::string& path);
+    // A label's text laid out as draw() lays it out in a rectangle of `size`
+    // reference pixels on a reference-sized screen: the font size after any
+    // shrinking, the lines and their block. For checks that texts fit.
+    FittedText layoutLabel(const Label& label, Vec2 size);
 
 private:
     struct State;

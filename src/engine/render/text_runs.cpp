@@ -1,5 +1,8 @@
 #include "engine/render/text_runs.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <utf8proc.h>
 
 namespace qw {
@@ -179,6 +182,53 @@ std::vector<std::string> wrapText(std::string_view text, bool wrap, float maxWid
         start = nl + 1;
     }
     return lines;
+}
+
+FittedText layOutText(std::string_view text, float fontSize, bool wrap, float width, float height,
+                      const TextMeasure& m) {
+    FittedText out;
+    out.fontSize = fontSize;
+    out.lines = wrapText(text, wrap, width, [&](std::string_view s) { return m.width(s, fontSize); });
+    for (const std::string& line : out.lines) out.width = std::max(out.width, m.width(line, fontSize));
+    const size_t n = out.lines.size();
+    out.height = n == 0 ? 0 : m.lineSkip(fontSize) * static_cast<float>(n - 1) + m.lineHeight(fontSize);
+    // A hair over from rounding the font to whole pixels still fits.
+    constexpr float kSlack = 0.5f;
+    out.fits = out.width <= width + kSlack && out.height <= height + kSlack;
+    return out;
+}
+
+FittedText shrinkToFit(std::string_view text, float fontSize, float minFontSize, bool wrap, float width, float height,
+                       const TextMeasure& measure) {
+    if (FittedText f = layOutText(text, fontSize, wrap, width, height, measure); f.fits) return f;
+    // Whole reference pixels, the largest that fits: text grows with its
+    // size, so the sizes that fit are all the ones below some size.
+    int lo = std::max(1, static_cast<int>(std::ceil(std::min(fontSize, minFontSize))));
+    int hi = static_cast<int>(std::ceil(fontSize)) - 1;
+    FittedText best = layOutText(text, static_cast<float>(lo), wrap, width, height, measure);
+    if (best.fits) {
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (FittedText f = layOutText(text, static_cast<float>(mid), wrap, width, height, measure); f.fits) {
+                lo = mid;
+                best = std::move(f);
+            } else {
+                hi = mid - 1;
+            }
+        }
+        return best;
+    }
+    if (wrap || best.lines.size() != 1) return best;
+    // One line too long even small: keep its end, with an ellipsis in front.
+    const std::vector<std::string> clusters = graphemeClusters(best.lines.front());
+    const float size = best.fontSize;
+    std::string tail;
+    for (size_t i = clusters.size(); i-- > 0;) {
+        const std::string longer = clusters[i] + tail;
+        if (measure.width("\u2026" + longer, size) > width) break;
+        tail = longer;
+    }
+    return layOutText("\u2026" + tail, size, false, width, height, measure);
 }
 
 }  // namespace qw

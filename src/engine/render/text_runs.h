@@ -1,6 +1,6 @@
 // Text split for drawing: grapheme clusters, runs of colour emoji versus plain
 // text (our font library has no fallback, so each run goes to its own font),
-// and word wrapping against any width measure.
+// word wrapping against any width measure, and shrinking a text to its box.
 #pragma once
 
 #include <functional>
@@ -36,5 +36,32 @@ std::vector<TextRun> splitEmojiRuns(std::string_view utf8);
 // point are dropped.
 std::vector<std::string> wrapText(std::string_view text, bool wrap, float maxWidth,
                                   const std::function<float(std::string_view)>& measure);
+
+// What fitting a text to a box needs of the fonts, in reference pixels for a
+// font size in reference pixels.
+struct TextMeasure {
+    std::function<float(std::string_view line, float fontSize)> width;
+    std::function<float(float fontSize)> lineSkip;    // from one line's top to the next one's
+    std::function<float(float fontSize)> lineHeight;  // the box of one line
+};
+
+struct FittedText {
+    float fontSize = 0;
+    std::vector<std::string> lines;  // as drawn, wrapped at fontSize
+    float width = 0, height = 0;     // of the block of lines
+    bool fits = false;               // inside the box, lines and block
+};
+
+// Lays `text` out at `fontSize` in a box `width` wide (where it wraps) and
+// says whether it fits the box.
+FittedText layOutText(std::string_view text, float fontSize, bool wrap, float width, float height,
+                      const TextMeasure& measure);
+
+// Lays `text` out in a box of `size`: at `fontSize` when it fits, else at the
+// largest size down to `minFontSize` at which it does. A single line (no wrap)
+// that is still too wide at `minFontSize` shows its end after an ellipsis, so
+// the latest characters typed stay in view, as in a calculator's display.
+FittedText shrinkToFit(std::string_view text, float fontSize, float minFontSize, bool wrap, float width, float height,
+                       const TextMeasure& measure);
 
 }  // namespace qw

@@ -15,7 +15,8 @@ void registerEngineComponents(ComponentTypes& types) {
         field("text", &Label::text), field("fontSize", &Label::fontSize), field("color", &Label::color),
         enumField("align", &Label::align, {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}),
         enumField("valign", &Label::valign, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}),
-        field("wrap", &Label::wrap), field("bold", &Label::bold), field("raycastTarget", &Label::raycastTarget)});
+        field("wrap", &Label::wrap), field("bold", &Label::bold), field("raycastTarget", &Label::raycastTarget),
+        field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize)});
     static const FieldTable button({
         field("onClick", &Button::onClick), field("interactable", &Button::interactable),
         field("accessibleName", &Button::accessibleName)});

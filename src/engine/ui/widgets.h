@@ -74,6 +74,12 @@ public:
     bool wrap = true;
     bool bold = false;
     bool raycastTarget = false;
+    // A text too big for the label's rectangle is drawn smaller, down to
+    // minFontSize (0: half of fontSize); a line that does not wrap and is
+    // still too wide then shows its end, so the latest digits stay in view.
+    bool shrinkToFit = false;
+    float minFontSize = 0;
+    float smallestFontSize() const { return minFontSize > 0 ? minFontSize : fontSize / 2; }
 };
 
 class Button : public Component {

@@ -74,5 +74,50 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"empty", "", true, 100, {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Half the font size per cluster; lines 1.2 font sizes apart, one font size high.
+const TextMeasure kHalfEm{
+    [](std::string_view s, float size) { return 0.5f * size * static_cast<float>(graphemeClusters(s).size()); },
+    [](float size) { return 1.2f * size; }, [](float size) { return size; }};
+
+struct FitCase {
+    const char* name;
+    std::string text;
+    bool wrap;
+    float width, height;
+    float fontSize;                  // drawn at
+    std::vector<std::string> lines;  // as drawn
+};
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+// The label's size is 80, its smallest 40.
+TEST_P(Fit, ShrinksThenShowsTheEnd) {
+    const FitCase& c = GetParam();
+    const FittedText f = shrinkToFit(c.text, 80, 40, c.wrap, c.width, c.height, kHalfEm);
+    EXPECT_EQ(f.fontSize, c.fontSize);
+    EXPECT_EQ(f.lines, c.lines);
+    EXPECT_LE(f.width, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextRuns, Fit,
+    ::testing::Values(
+        FitCase{"fits_as_it_is", "1234567890", false, 400, 100, 80, {"1234567890"}},
+        FitCase{"shrinks_to_the_largest_that_fits", "123456789012", false, 400, 100, 66, {"123456789012"}},
+        FitCase{"smallest_size_exactly", "12345678901234567890", false, 400, 100, 40, {"12345678901234567890"}},
+        FitCase{"then_the_latest_digits", "1234567890123456789012345", false, 400, 100, 40,
+                {"\u20267890123456789012345"}},
+        FitCase{"wrapped_text_shrinks_to_the_height", "aaaa bbbb cccc dddd", true, 200, 130, 44,
+                {"aaaa bbbb", "cccc dddd"}},
+        FitCase{"wrapped_text_never_cut", "aaaa bbbb cccc dddd eeee ffff gggg", true, 200, 100, 40,
+                {"aaaa bbbb", "cccc dddd", "eeee ffff", "gggg"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextRuns, FittingSaysWhetherTheBlockFits) {
+    EXPECT_TRUE(layOutText("aa bb", 80, true, 80, 200, kHalfEm).fits);   // two lines, 176 high
+    EXPECT_FALSE(layOutText("aa bb", 80, true, 80, 150, kHalfEm).fits);  // not that low
+    EXPECT_FALSE(layOutText("aaaaa", 80, false, 150, 200, kHalfEm).fits);
+}
+
 }  // namespace
 }  // namespace qw

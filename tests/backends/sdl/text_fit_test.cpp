@@ -1,0 +1,182 @@
+// Texts laid out as the renderer lays them out, in the real scene and
+// puzzles: every hint and completion text fits its panel, and long numbers
+// in the answer displays and the hint counter shrink, then show their end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "backends/sdl/sdl_renderer.h"
+#include "game/game_manager.h"
+#include "game/prefs_keys.h"
+#include "puzzles/catalog.h"
+#include "support/test_support.h"
+
+namespace qw {
+namespace {
+
+class TextFit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    void SetUp() override {
+        window_ = SDL_CreateWindow("text fit", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<SdlRenderer>(log_, sdl_, QW_SOURCE_ASSETS);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_DestroyWindow(window_);
+    }
+
+    // A fresh game on `puzzle` (one at a time: the game manager is a singleton).
+    void boot(int puzzle, int hints = 2) {
+        rt_.reset();
+        rt_ = std::make_unique<HeadlessRuntime>();
+        rt_->prefs().setInt(keys::kPuzzleNumber, puzzle);
+        rt_->prefs().setInt(keys::kHintKey, hints);
+        ASSERT_EQ(rt_->boot(), "");
+        rt_->advance(1.5);  // flipped in
+    }
+    GameObject& object(const std::string& path) {
+        GameObject* o = rt_->scene().find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    // The first label of the loaded puzzle on an object of this name.
+    Label& puzzleLabel(const std::string& name) {
+        Label* found = nullptr;
+        rt_->scene().walkFrom(GameManager::instance->loadedPuzzle(), [&](GameObject& o) {
+            if (o.name == name && !found) found = o.get<Label>();
+            return !found;
+        });
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    FittedText fit(const Label& label, const std::string& text) {
+        Label& l = const_cast<Label&>(label);
+        l.text = text;
+        return renderer_->layoutLabel(l, l.gameObject().rect.sizeDelta);
+    }
+    // Bottom and top of a centred child in its parent's space.
+    static std::pair<float, float> span(const GameObject& o) {
+        EXPECT_EQ(o.rect.anchorMin.y, 0.5f) << o.name;
+        EXPECT_EQ(o.rect.anchorMax.y, 0.5f) << o.name;
+        const float y = o.rect.anchoredPosition.y, h = o.rect.sizeDelta.y * o.rect.localScale.y;
+        return {y - h / 2, y + h / 2};
+    }
+
+    std::unique_ptr<HeadlessRuntime> rt_;
+    Log log_;
+    std::unique_ptr<SdlRenderer> renderer_;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+};
+
+// Each panel's text lies between the panel's title and its button below, and
+// every text the panel can show fits that box, so none runs over either.
+TEST_F(TextFit, EveryHintAndCompletionTextFitsItsPanel) {
+    boot(1);
+    struct Panel {
+        const char* text;
+        const char* title;
+        const char* button;
+        const char* (*of)(const PuzzleTexts&);
+    };
+    const Panel panels[] = {
+        {"Main/Canvas/HintShowPanel/Body/HintText", "Main/Canvas/HintShowPanel/Body/Title",
+         "Main/Canvas/HintShowPanel/Body/CloseButton", [](const PuzzleTexts& t) { return t.hint; }},
+        {"Main/Canvas/CompletionPanel/Body/CompletionText", "Main/Canvas/CompletionPanel/Body/Title",
+         "Main/Canvas/CompletionPanel/Body/NextButton", [](const PuzzleTexts& t) { return t.completion; }},
+    };
+    for (const Panel& p : panels) {
+        GameObject& box = object(p.text);
+        const auto [bottom, top] = span(box);
+        EXPECT_LE(top, span(object(p.title)).first) << p.text << " reaches the title";
+        EXPECT_GE(bottom, span(object(p.button)).second) << p.text << " reaches the button";
+        const Label* label = box.get<Label>();
+        ASSERT_NE(label, nullptr);
+        for (int n = 1; n <= 78; ++n) {
+            const FittedText f = fit(*label, p.of(puzzleTexts(n)));
+            EXPECT_TRUE(f.fits) << p.text << ", puzzle " << n << ": " << f.lines.size() << " lines, " << f.height
+                                << " high in " << box.rect.sizeDelta.y;
+            EXPECT_GE(f.fontSize, label->smallestFontSize()) << p.text << ", puzzle " << n;
+        }
+    }
+}
+
+// Past what fits at full size a number shrinks, and past the smallest size it
+// shows its latest digits after an ellipsis; it never wraps.
+TEST_F(TextFit, LongNumbersShrinkThenShowTheirLatestDigits) {
+    struct Case {
+        int puzzle;
+        const char* label;  // on the loaded puzzle, or a scene path
+        std::string text;
+        enum { Full, Shrunk, End } shown;
+    };
+    const std::string digits = "1234567890123456789012345678901234567890";
+    const Case cases[] = {
+        {42, "Display", digits.substr(0, 10), Case::Full},   {42, "Display", digits.substr(0, 14), Case::Shrunk},
+        {43, "Display", digits.substr(0, 40), Case::End},    {68, "Display", "0" + digits.substr(0, 15), Case::Shrunk},
+        {37, "Value", "9999", Case::Full},                   {37, "Value", "12345", Case::Shrunk},
+        {56, "Value", digits.substr(0, 12), Case::End},      {1, "Main/Canvas/TopBar/KeyDisplay/Count", "10", Case::Full},
+        {1, "Main/Canvas/TopBar/KeyDisplay/Count", "100", Case::Shrunk},
+    };
+    for (const Case& c : cases) {
+        boot(c.puzzle);
+        const Label& label = std::string_view(c.label).find('/') != std::string_view::npos ? *object(c.label).get<Label>() : puzzleLabel(c.label);
+        const FittedText f = fit(label, c.text);
+        const std::string where = std::to_string(c.puzzle) + " " + c.label + " " + c.text;
+        ASSERT_EQ(f.lines.size(), 1u) << where;
+        EXPECT_TRUE(f.fits) << where;
+        EXPECT_GE(f.fontSize, label.smallestFontSize()) << where;
+        switch (c.shown) {
+            case Case::Full:
+                EXPECT_EQ(f.fontSize, label.fontSize) << where;
+                EXPECT_EQ(f.lines.front(), c.text) << where;
+                break;
+            case Case::Shrunk:
+                EXPECT_LT(f.fontSize, label.fontSize) << where;
+                EXPECT_EQ(f.lines.front(), c.text) << where;
+                break;
+            case Case::End: {
+                const std::string& line = f.lines.front();
+                EXPECT_EQ(line.rfind("\u2026", 0), 0u) << where;
+                EXPECT_EQ(c.text.substr(c.text.size() - (line.size() - 3)), line.substr(3)) << where;
+                EXPECT_GE(line.size() - 3, 5u) << where << ": the end shows too few digits";
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(TextFit, TheHintCountKeepsClearOfTheBulb) {
+    boot(1);
+    const GameObject& count = object("Main/Canvas/TopBar/KeyDisplay/Count");
+    const GameObject& bulb = object("Main/Canvas/TopBar/KeyDisplay/Bulb");
+    const GameObject& display = object("Main/Canvas/TopBar/KeyDisplay");
+    const float countLeft = count.rect.anchoredPosition.x - count.rect.sizeDelta.x / 2;
+    const float bulbRight = bulb.rect.anchoredPosition.x + bulb.rect.sizeDelta.x / 2;
+    EXPECT_GE(countLeft, bulbRight);
+    EXPECT_LE(count.rect.anchoredPosition.x + count.rect.sizeDelta.x / 2, display.rect.sizeDelta.x / 2);
+    // Screenshots of the long numbers, for a look (QW_SCREENSHOTS=1).
+    if (std::getenv("QW_SCREENSHOTS")) {
+        for (int n : {37, 42}) {
+            boot(n, 100);
+            Label& l = puzzleLabel(n == 37 ? "Value" : "Display");
+            l.text = n == 37 ? "12345" : "98765432109876543210";
+            EXPECT_TRUE(rt_->screenshot(test::outputPath("long-number-P" + std::to_string(n) + ".png")));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qw
