@@ -102,9 +102,10 @@ save(41, root(41, {}, ch))
 
 ch = header(59, "Join the dot to the one that has lived the longest.")
 rows = [280, 80, -120, -320]
-order = [("Dinosaur", "🦖"), ("Tortoise", "🐢"), ("Whale", "🐋"), ("Earth", "🌍")]
+# Other long lives than 41's, so the pair shares its hint but not its drawing.
+order = [("Oak tree", "🌳"), ("Elephant", "🐘"), ("Crocodile", "🐊"), ("Earth", "🌍")]
 for (nm, e), y in zip(order, rows):
-    ch.append(option(nm, (180, y), (560, 170), nm == "Earth", nm, [
+    ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
         node("Picture", (-190, 0), (130, 130), [emoji(e)]),
         node("Name", (60, 0), (340, 110), [label(nm, 54, INK, True)])]))
 ch.append(node("Dot", (-370, -20), (70, 70), [img(EDGE, "circle")]))
@@ -114,33 +115,37 @@ ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -690], "siz
 save(59, root(59, {"ContinueButton": "ContinueButton", "Line": "Line"}, ch))
 
 # 58 and 75: each figure is a digit touching its own mirror image: 1, 2, 3, 4, so 5 comes next.
-def cell(name, pos, d, font=120, mirrored=True):
+def cell(name, pos, d, font=120, mirrored=True, bg="#F4F4FA", ink=INK):
     kids = []
     if mirrored:
-        kids.append(node("Mirror", (-32, 0), (64, 150), [label(d, font, INK, True)], scale=(-1, 1, 1)))
-        kids.append(node("Digit", (32, 0), (64, 150), [label(d, font, INK, True)]))
+        kids.append(node("Mirror", (-32, 0), (64, 150), [label(d, font, ink, True)], scale=(-1, 1, 1)))
+        kids.append(node("Digit", (32, 0), (64, 150), [label(d, font, ink, True)]))
     else:
-        kids.append(node("Digit", (-32, 0), (64, 150), [label(d, font, INK, True)]))
-        kids.append(node("Digit2", (32, 0), (64, 150), [label(d, font, INK, True)]))
-    return node(name, pos, (170, 190), [img("#F4F4FA", "roundrect", radius=24)], kids)
-def mirror_puzzle(n):
+        kids.append(node("Digit", (-32, 0), (64, 150), [label(d, font, ink, True)]))
+        kids.append(node("Digit2", (32, 0), (64, 150), [label(d, font, ink, True)]))
+    return node(name, pos, (170, 190), [img(bg, "roundrect", radius=24)], kids)
+def mirror_puzzle(n, run, choices, bg, ink, opt_bg, lift=0):
+    """`run`: the four digits shown; `choices`: (letter, digit, mirrored) with C right."""
     ch = header(n, "Which figure comes next?")
     xs = [-360, -180, 0, 180]
-    pat = [cell("C%d" % (i + 1), (x, 340), str(i + 1)) for i, x in enumerate(xs)]
-    pat.append(node("Next", (360, 340), (170, 190), [img("#F4F4FA", "roundrect", radius=24)],
+    pat = [cell("C%d" % (i + 1), (x, 340), d, bg=bg, ink=ink) for i, (x, d) in enumerate(zip(xs, run))]
+    pat.append(node("Next", (360, 340), (170, 190), [img(bg, "roundrect", radius=24)],
                     [node("Mark", (0, 0), (150, 150), [label("?", 120, "#E0504F", True)])]))
     ch.append(node("Pattern", (0, 0), (0, 0), None, pat))
-    choices = [("A", "6", True), ("B", "5", False), ("C", "5", True), ("D", "7", True)]
-    pos = [(-220, -10), (220, -10), (-220, -370), (220, -370)]
+    pos = [(-220, -10 + lift), (220, -10 + lift), (-220, -370 + lift), (220, -370 + lift)]
     for (L, d, m), p in zip(choices, pos):
         ch.append(option("Option" + L, p, (400, 320), L == "C", "Option " + L, [
             node("Letter", (-150, 115), (70, 70), [label(L, 48, SOFT, True)]),
-            cell("Figure", (0, -10), d, mirrored=m)]))
+            cell("Figure", (0, -10), d, mirrored=m, bg=bg, ink=ink)], bg=opt_bg))
     return ch
-ch = mirror_puzzle(58)
+ch = mirror_puzzle(58, "1234", [("A", "6", True), ("B", "5", False), ("C", "5", True), ("D", "7", True)],
+                   "#F4F4FA", INK, OPT)
 save(58, root(58, {"ObjectsToClose": ["Pattern/C%d/Mirror" % i for i in range(1, 5)]}, ch))
-ch = mirror_puzzle(75)
-ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -690], "size": [520, 140]}})
+# 75 runs on from where 58 stopped, in its own colours: 5, 6, 7, 8, so 9.
+ch = mirror_puzzle(75, "5678", [("A", "8", True), ("B", "9", False), ("C", "9", True), ("D", "0", True)],
+                   "#FFF4E2", "#7A3E12", "#FFE7C7", lift=60)
+# Lower than 59's, with the options lifted, to leave the tick room under C.
+ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -730], "size": [520, 140]}})
 save(75, root(75, {"ObjectsToReverse": ["Pattern/C%d" % i for i in range(1, 5)], "ContinueButton": "ContinueButton"}, ch))
 
 # Hidden objects: a picture with decoys, the hidden ones tinted to blend in.

@@ -12,6 +12,7 @@ namespace qw {
 namespace {
 
 constexpr float kMinScale = 0.3f;   // below this a tick no longer reads as one
+constexpr float kGoodScale = 0.6f;  // big enough not to look for a bigger place
 constexpr float kGap = 14;          // between the mark and what it sits beside
 constexpr float kCardMargin = 16;   // the card's rounded corners stay clear
 
@@ -55,8 +56,8 @@ MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float 
     auto centreAt = [&](int side, float half) -> Vec2 {
         switch (side) {
             case 0: return {a.maxX + kGap + half, cy};
-            case 1: return {a.minX - kGap - half, cy};
-            case 2: return {cx, a.minY - kGap - half};
+            case 1: return {cx, a.minY - kGap - half};
+            case 2: return {a.minX - kGap - half, cy};
             default: return {cx, a.maxY + kGap + half};
         }
     };
@@ -68,12 +69,14 @@ MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float 
         return true;
     };
 
-    // The biggest mark wins; among equals the side first named.
+    // The first side, in order, with room for a mark of a good size wins;
+    // failing that the biggest mark anywhere, among equals the side first named.
     MarkSpot best{centreAt(0, markSize * kMinScale / 2), 0};
     for (int side = 0; side < 4; ++side)
         for (float s = 1; s > best.scale + 1e-4f && s >= kMinScale - 1e-4f; s -= 0.05f)
             if (fits(centreAt(side, markSize * s / 2), markSize * s / 2)) {
                 best = {centreAt(side, markSize * s / 2), s};
+                if (s >= kGoodScale) return best;
                 break;
             }
     if (best.scale == 0) best.scale = kMinScale;

@@ -23,10 +23,11 @@ struct MarkSpot {
     float scale = 1;  // of a mark `markSize` wide at scale one
 };
 
-// The largest spot against one side of `anchor` (right, left, below, above,
-// in that order of preference) where a square mark fits inside `card`, clear
-// of the anchor and of every shown button and field on the card. With no room
-// anywhere the smallest mark goes to the anchor's right.
+// A spot against one side of `anchor` where a square mark fits inside
+// `card`, clear of the anchor and of every shown button and field on the card:
+// the first side (right, below, left, above: where the eye goes after reading
+// it) with room for a good-sized mark, else the side with room for the
+// biggest. With no room anywhere the smallest mark goes to the anchor's right.
 MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize);
 
 }  // namespace qw

@@ -91,11 +91,12 @@ TEST(OptionChoice, RightOptionTwiceCompletesTwiceAfterEachIndicationGrows) {
         o.press("Right");
         const auto places = o.placesOf("RightIndication");
         ASSERT_EQ(places.size(), 2u) << n;
-        // Beside the option on its row, with the whole 230-wide mark clear of
-        // the option's 200-wide box: there is room to its left.
+        // Beside the option, in line with it, the whole 230-wide mark clear of
+        // the option's 200-wide box (there is room for it at full size).
         for (Vec3 p : places) {
-            EXPECT_NEAR(p.y, at.y, 0.01) << n;
-            EXPECT_LE(p.x, at.x - 100 - 115) << n;
+            const float dx = std::fabs(p.x - at.x), dy = std::fabs(p.y - at.y);
+            EXPECT_TRUE(dx < 0.01f || dy < 0.01f) << n << ": " << p.x << ", " << p.y;
+            EXPECT_GE(std::max(dx, dy), 100 + 115) << n;
         }
         EXPECT_EQ(o.f.plays("Failure"), 0) << n;
         o.f.step(0.05);  // 0.15 s: neither has grown
