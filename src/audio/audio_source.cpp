@@ -1,9 +1,11 @@
 #include "audio/audio_source.h"
 
+#include "audio/music_loader.h"
 #include "audio/synth.h"
 #include "engine/scene.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace qw {
 
@@ -13,16 +15,37 @@ const FieldTable& AudioSource::Fields() {
     return t;
 }
 
+AudioSource::AudioSource() = default;
+AudioSource::~AudioSource() = default;
+
 void AudioSource::Awake() {
     if (!scene().hasPlatform() || !scene().platform().audio) return;
     AudioDevice& audio = *scene().platform().audio;
     if (clip == "Music") {
-        source_ = audio.createSource(makeMusic(), loop || playOnAwake);
+        // Silent until its sound is ready; the game does not wait for it.
+        SoundClip pending;
+        pending.name = "Music";
+        pending.pending = true;
+        source_ = audio.createSource(pending, loop || playOnAwake);
+        const SystemServices* system = scene().platform().system;
+        music_ = std::make_unique<MusicLoader>(system ? system->persistentDataPath() : std::string());
+        scene().startSequence(id(), WaitForMusic());
     } else {
         if (const auto c = makeSoundEffect(clip)) source_ = audio.createSource(*c, loop);
         if (source_ == 0) scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");
     }
     if (source_ && muted_) audio.setMuted(source_, true);
+}
+
+Sequence AudioSource::WaitForMusic() {
+    for (;;) {
+        if (auto music = music_->take()) {
+            if (AudioDevice* audio = scene().platform().audio; audio && source_) audio->setClip(source_, *music);
+            music_.reset();
+            co_return;
+        }
+        co_await WaitSeconds{0.05};
+    }
 }
 
 void AudioSource::Play() {

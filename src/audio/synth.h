@@ -22,6 +22,10 @@ std::vector<SoundClip> makeSoundEffects();
 // a name that is not one of them.
 std::optional<SoundClip> makeSoundEffect(const std::string& name);
 
+// Goes up by one whenever makeMusic's output changes, so that music kept
+// from an earlier version is made again rather than played.
+inline constexpr int kMusicVersion = 1;
+
 // "Music": 8 bars at 100 beats a minute (19.2 s) whose end runs straight into
 // its start, so it loops without a seam; quieter than the effects.
 SoundClip makeMusic();

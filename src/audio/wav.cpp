@@ -16,7 +16,38 @@ void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
+uint32_t get32(const std::vector<uint8_t>& in, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | in[at + static_cast<size_t>(i)];
+    return v;
+}
+uint16_t get16(const std::vector<uint8_t>& in, size_t at) {
+    return static_cast<uint16_t>(in[at] | (in[at + 1] << 8));
+}
+bool hasTag(const std::vector<uint8_t>& in, size_t at, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        if (in[at + static_cast<size_t>(i)] != static_cast<uint8_t>(tag[i])) return false;
+    return true;
+}
+
 }  // namespace
+
+std::optional<SoundClip> decodeWav(const std::vector<uint8_t>& in, std::string name) {
+    constexpr size_t kHeader = 44;
+    if (in.size() < kHeader || !hasTag(in, 0, "RIFF") || !hasTag(in, 8, "WAVE") || !hasTag(in, 12, "fmt ") ||
+        get32(in, 16) != 16 || get16(in, 20) != 1 || get16(in, 22) != 1 || get16(in, 32) != 2 ||
+        get16(in, 34) != 16 || !hasTag(in, 36, "data"))
+        return std::nullopt;
+    const uint32_t dataBytes = get32(in, 40);
+    if (dataBytes % 2 != 0 || in.size() != kHeader + dataBytes || get32(in, 4) != 36 + dataBytes) return std::nullopt;
+    SoundClip clip;
+    clip.name = std::move(name);
+    clip.sampleRate = static_cast<int>(get32(in, 24));
+    if (clip.sampleRate <= 0) return std::nullopt;
+    clip.samples.resize(dataBytes / 2);
+    for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = static_cast<int16_t>(get16(in, kHeader + 2 * i));
+    return clip;
+}
 
 std::vector<uint8_t> encodeWav(const SoundClip& clip) {
     const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -10,5 +12,9 @@
 namespace qw {
 
 std::vector<uint8_t> encodeWav(const SoundClip& clip);
+
+// Reads back what encodeWav wrote (mono 16-bit PCM and nothing else); nothing
+// for any other file, a cut-off one included.
+std::optional<SoundClip> decodeWav(const std::vector<uint8_t>& bytes, std::string name);
 
 }  // namespace qw

@@ -13,13 +13,18 @@ struct SoundClip {
     std::string name;
     int sampleRate = 22050;
     std::vector<int16_t> samples;
+    bool pending = false;  // no samples yet: they come later, through setClip
 };
 
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // Returns a source id (> 0) for the clip.
+    // Returns a source id (> 0) for the clip; a pending clip makes a silent
+    // source whose sound comes later, through setClip.
     virtual int createSource(const SoundClip& clip, bool loop) = 0;
+    // The sound of a source made without one (it took a while to make); a
+    // looping source that had started plays from now on.
+    virtual void setClip(int source, const SoundClip& clip) = 0;
     virtual void play(int source) = 0;
     virtual void setMuted(int source, bool muted) = 0;
     virtual bool isMuted(int source) const = 0;

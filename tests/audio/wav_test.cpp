@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace qw {
 namespace {
@@ -45,6 +46,45 @@ TEST(Wav, SdlReadsBackTheSameSamples) {
         EXPECT_EQ(s, clip.samples[i]) << i;
     }
     SDL_FreeWAV(data);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(Wav, DecodeReadsBackWhatEncodeWrote) {
+    const SoundClip clip{"Tone", 22050, {0, 1, -1, 32767, -32767, 1234}};
+    const auto back = decodeWav(encodeWav(clip), "Again");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->name, "Again");
+    EXPECT_EQ(back->sampleRate, 22050);
+    EXPECT_TRUE(back->samples == clip.samples);
+}
+
+TEST(Wav, DecodeRefusesAnythingElse) {
+    const std::vector<uint8_t> good = encodeWav(SoundClip{"T", 22050, {1, 2, 3, 4}});
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    };
+    const Case cases[] = {
+        {"empty", [](auto& b) { b.clear(); }},
+        {"cut short", [](auto& b) { b.pop_back(); }},
+        {"one byte more", [](auto& b) { b.push_back(0); }},
+        {"not RIFF", [](auto& b) { b[0] = 'X'; }},
+        {"stereo", [](auto& b) { b[22] = 2; }},
+        {"8-bit", [](auto& b) { b[34] = 8; }},
+        {"not PCM", [](auto& b) { b[20] = 3; }},
+        {"no data tag", [](auto& b) { b[36] = 'x'; }},
+        {"zero rate", [](auto& b) { b[24] = b[25] = b[26] = b[27] = 0; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        c.spoil(bytes);
+        EXPECT_FALSE(decodeWav(bytes, "T").has_value()) << c.name;
+    }
 }
 
 }  // namespace

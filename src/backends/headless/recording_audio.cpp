@@ -1,5 +1,7 @@
 #include "backends/headless/recording_audio.h"
 
+#include <algorithm>
+
 namespace qw {
 
 RecordingAudioDevice::Source* RecordingAudioDevice::find(int source) {
@@ -19,6 +21,13 @@ int RecordingAudioDevice::createSource(const SoundClip& clip, bool loop) {
     s.remaining = s.length;
     sources_.push_back(s);
     return static_cast<int>(sources_.size());
+}
+
+void RecordingAudioDevice::setClip(int source, const SoundClip& clip) {
+    Source* s = find(source);
+    if (!s || clip.sampleRate <= 0) return;
+    s->length = static_cast<double>(clip.samples.size()) / clip.sampleRate;
+    if (!s->loop) s->remaining = std::min(s->remaining, s->length);
 }
 
 void RecordingAudioDevice::play(int source) {

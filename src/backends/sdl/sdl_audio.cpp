@@ -59,17 +59,11 @@ int SdlAudioDevice::createSource(const SoundClip& clip, bool loop) {
     s.name = clip.name;
     s.loop = loop;
     if (clip.sampleRate > 0) s.lengthMs = clip.samples.size() * 1000 / static_cast<uint64_t>(clip.sampleRate);
-    if (open_) {
-        if (clip.samples.empty() || clip.sampleRate <= 0) {
+    if (open_ && !clip.pending) {
+        if (clip.samples.empty() || clip.sampleRate <= 0)
             log_.warning("audio: clip '" + clip.name + "' has no samples; its source stays silent");
-        } else {
-            const std::vector<uint8_t> wav = encodeWav(clip);
-            // The mixer converts to the device's format and keeps its own copy.
-            s.chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
-            if (!s.chunk)
-                log_.warning("audio: cannot load clip '" + clip.name + "' (" + Mix_GetError() +
-                             "); its source stays silent");
-        }
+        else
+            s.chunk = load(clip);
     }
     sources_.push_back(std::move(s));
     const int id = static_cast<int>(sources_.size());
@@ -79,6 +73,29 @@ int SdlAudioDevice::createSource(const SoundClip& clip, bool loop) {
     }
     if (loop) start(id);  // the music is never asked to start; it starts by itself
     return id;
+}
+
+std::unique_ptr<Mix_Chunk, SdlAudioDevice::ChunkFree> SdlAudioDevice::load(const SoundClip& clip) {
+    const std::vector<uint8_t> wav = encodeWav(clip);
+    // The mixer converts to the device's format and keeps its own copy.
+    std::unique_ptr<Mix_Chunk, ChunkFree> chunk(
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
+    if (!chunk)
+        log_.warning("audio: cannot load clip '" + clip.name + "' (" + Mix_GetError() + "); its source stays silent");
+    return chunk;
+}
+
+void SdlAudioDevice::setClip(int source, const SoundClip& clip) {
+    Source* s = find(source);
+    if (!s || clip.samples.empty() || clip.sampleRate <= 0) return;
+    s->lengthMs = clip.samples.size() * 1000 / static_cast<uint64_t>(clip.sampleRate);
+    if (!open_) return;
+    if (Mix_Playing(source - 1)) Mix_HaltChannel(source - 1);
+    s->chunk = load(clip);
+    if (s->loop && s->started) {
+        start(source);
+        if (paused_) Mix_Pause(source - 1);
+    }
 }
 
 void SdlAudioDevice::start(int source) {

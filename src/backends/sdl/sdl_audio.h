@@ -25,6 +25,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     int createSource(const SoundClip& clip, bool loop) override;
+    void setClip(int source, const SoundClip& clip) override;
     void play(int source) override;
     void setMuted(int source, bool muted) override;
     bool isMuted(int source) const override;
@@ -52,6 +53,7 @@ private:
     Source* find(int source);
     const Source* find(int source) const;
     void start(int source);
+    std::unique_ptr<Mix_Chunk, ChunkFree> load(const SoundClip& clip);
 
     Log& log_;
     bool subsystem_ = false;

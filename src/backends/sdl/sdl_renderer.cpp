@@ -15,6 +15,7 @@
 #include <SDL_image.h>
 
 #include "backends/sdl/font_library.h"
+#include "backends/sdl/png_encode.h"
 #include "backends/sdl/sdl_resources.h"
 #include "engine/render/image_scale.h"
 #include "engine/render/lru_cache.h"
@@ -586,10 +587,9 @@ bool SdlRenderer::readPixels(RgbaImage& out) {
 bool SdlRenderer::savePng(const std::string& path) {
     RgbaImage image;
     if (!readPixels(image)) return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
-                                                          image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        state_->log.error("renderer: cannot write screenshot " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!writePngFast(image, path, error)) {
+        state_->log.error("renderer: cannot write screenshot " + error);
         return false;
     }
     return true;

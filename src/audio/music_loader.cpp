@@ -1,0 +1,71 @@
+#include "audio/music_loader.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "audio/synth.h"
+#include "audio/wav.h"
+
+namespace qw {
+
+namespace {
+
+std::optional<SoundClip> readKept(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeWav(bytes, "Music");
+}
+
+// Written beside its final name and renamed over it, so that a reader sees the
+// whole file or none (two games starting at once write the same bytes).
+void keep(const std::string& path, const SoundClip& clip) {
+    const std::vector<uint8_t> bytes = encodeWav(clip);
+    std::error_code ec;
+    const auto tid = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    const std::string part = path + ".part" + std::to_string(tid);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return;  // a read-only folder: make it again next time
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, path, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+std::string MusicLoader::cacheFile(const std::string& folder) {
+    return folder + "music-" + std::to_string(kMusicVersion) + ".wav";
+}
+
+MusicLoader::MusicLoader(std::string folder) {
+    job_ = std::async(std::launch::async, [folder = std::move(folder)] {
+        const std::string path = folder.empty() ? std::string() : cacheFile(folder);
+        if (!path.empty())
+            if (auto kept = readKept(path); kept && kept->sampleRate == kSynthSampleRate) return std::move(*kept);
+        SoundClip music = makeMusic();
+        if (!path.empty()) keep(path, music);
+        return music;
+    });
+}
+
+MusicLoader::~MusicLoader() {
+    if (job_.valid()) job_.wait();
+}
+
+std::optional<SoundClip> MusicLoader::take() {
+    if (!job_.valid() || job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    return job_.get();
+}
+
+}  // namespace qw
