@@ -83,6 +83,27 @@ void expectNear(Vec3 a, Vec3 b, const std::string& what) {
 
 // -- free drag ----------------------------------------------------------------
 
+// However far the finger goes, a piece stays whole on its card: the card is
+// 1000 x 1670 around world (0, -105) and the cover 150 wide, so its centre
+// keeps within x -425..425 and y -865..655.
+TEST(FreeDrag, APieceStaysWholeOnItsCard) {
+    struct Case {
+        Vec2 to;       // screen
+        Vec3 expected; // world
+    };
+    const Case cases[] = {{{0, 0}, {-425, 655, 0}},      {{1080, 1920}, {425, -865, 0}},
+                          {{1080, 700}, {425, 260, 0}},  {{-400, 2600}, {-425, -865, 0}},
+                          {{540, 1000}, {0, -40, 0}}};
+    for (int n : {10, 19, 39}) {
+        Board b(n, "A", 0);
+        for (const Case& c : cases) {
+            b.drag(b.screenOf("Cover"), c.to);
+            expectNear(b.world("Cover"), c.expected,
+                       "puzzle " + std::to_string(n) + " to " + std::to_string(c.to.x) + ", " + std::to_string(c.to.y));
+        }
+    }
+}
+
 TEST(FreeDrag, APieceStaysWhereItIsLetGoAndIsPickedAgainThere) {
     struct Case {
         int puzzle;

@@ -2,6 +2,7 @@
 // [SECTION] upside down (76) and the decoy field (77)
 #include "puzzles/drag/drag.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -78,8 +79,29 @@ void DraggingController::follow(GameObject& piece, Vec2 screen) {
     if (options_.grabOffset) screen = screen - offset;
     Vec2 local;
     if (!screenPointToLocalPointInRectangle(scene(), *c, screen, local)) return;
-    const Vec2 world = c->worldMatrix().apply(local);
+    const Vec2 world = keepOnCard(piece, c->worldMatrix().apply(local));
     piece.setWorldPosition({world.x, world.y, c->worldPosition().z});
+}
+
+Vec2 DraggingController::keepOnCard(const GameObject& piece, Vec2 at) const {
+    // Box against box, in world units: the piece's extent around its pivot
+    // must lie within the card's. A piece wider than the card is centred on it.
+    auto bounds = [](const GameObject& o, Vec2& lo, Vec2& hi) {
+        Vec2 c[4];
+        worldCorners(o, c);
+        lo = hi = c[0];
+        for (const Vec2& p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    };
+    Vec2 cardLo, cardHi, pieceLo, pieceHi;
+    bounds(gameObject(), cardLo, cardHi);
+    bounds(piece, pieceLo, pieceHi);
+    const Vec2 pivot = piece.worldPosition().xy();
+    auto clampAxis = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2; };
+    return {clampAxis(at.x, cardLo.x + (pivot.x - pieceLo.x), cardHi.x - (pieceHi.x - pivot.x)),
+            clampAxis(at.y, cardLo.y + (pivot.y - pieceLo.y), cardHi.y - (pieceHi.y - pivot.y))};
 }
 
 void DraggingController::onRelease(ObjectId, Vec2) {}

@@ -1,7 +1,8 @@
 // Dragging pieces with one finger: DraggingController is the per-frame drag
 // every dragging family shares (pick-up by ray cast, the piece following the
-// finger through the canvas, hooks for pick-up and release), and the
-// drag-to-target puzzles 1, 18, 23, 28, 54, 76 and 77 built on it.
+// finger through the canvas and kept on the card, hooks for pick-up and
+// release), and the drag-to-target puzzles 1, 18, 23, 28, 54, 76 and 77
+// built on it.
 #pragma once
 
 #include <vector>
@@ -59,6 +60,9 @@ protected:
 
 private:
     void follow(GameObject& piece, Vec2 screen);
+    // The world position nearest to `at` at which `piece` lies whole on the
+    // puzzle's card (this controller's rectangle), so no piece is left off it.
+    Vec2 keepOnCard(const GameObject& piece, Vec2 at) const;
     DragOptions options_;
 };
 
