@@ -2,6 +2,7 @@
 // driven by a script on the headless runtime.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "backends/desktop/desktop_app.h"
@@ -13,8 +14,8 @@ void usage() {
     std::puts(
         "Quizzlewick: 78 trick puzzles.\n"
         "\n"
-        "usage: quizzlewick [--data-dir DIR]\n"
-        "       quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR]\n"
+        "usage: quizzlewick [--data-dir DIR] [--ads simulated|off] [--ad-fill RATE] [--ad-latency SECONDS]\n"
+        "       quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR] [--ads ...]\n"
         "\n"
         "options:\n"
         "  --data-dir DIR     where progress and settings are kept (default: the per-user data folder;\n"
@@ -25,12 +26,24 @@ void usage() {
         "  --assets DIR       the game's assets folder (default: the one it was built with)\n"
         "  --frame-log FILE   desktop: write a line to FILE for every frame shown (for measuring)\n"
         "  --quit-after-first-frame  desktop: quit once the first screen is shown (for measuring)\n"
+        "  --ads simulated|off  the ad network: simulated, a test network inside the game (default),\n"
+        "                     or off, where no ad ever loads\n"
+        "  --ad-fill RATE     share of the simulated network's loads that bring an ad, 0..1 (default 1)\n"
+        "  --ad-latency SECONDS  game time from an ad load to its answer (default 0.5)\n"
         "  --help             this text\n"
         "\n"
         "keys (desktop):\n"
         "  mouse              one finger; a touch screen gives real multi-touch\n"
         "  U                  turn the phone upside down and back (a banner shows while it is)\n"
-        "  F12                save a screenshot into the data folder\n");
+        "  F12                save a screenshot into the data folder and share it (the outbox folder)\n");
+}
+
+// A number in [min, max], or nothing.
+std::optional<double> numberIn(const std::string& text, double min, double max) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v >= min && v <= max)) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -64,6 +77,26 @@ int main(int argc, char** argv) {
             value(desktop.frameLog);
         } else if (a == "--quit-after-first-frame") {
             desktop.quitAfterFirstFrame = true;
+        } else if (a == "--ads") {
+            std::string which;
+            value(which);
+            if (which != "simulated" && which != "off") {
+                std::fprintf(stderr, "quizzlewick: --ads takes simulated or off, not %s\n", which.c_str());
+                return 2;
+            }
+            script.adsOff = desktop.adsOff = which == "off";
+        } else if (a == "--ad-fill" || a == "--ad-latency") {
+            std::string text;
+            value(text);
+            const bool fill = a == "--ad-fill";
+            const auto v = numberIn(text, 0, fill ? 1 : 60);
+            if (!v) {
+                std::fprintf(stderr, "quizzlewick: %s takes a number from 0 to %s, not %s\n", a.c_str(),
+                             fill ? "1" : "60", text.c_str());
+                return 2;
+            }
+            (fill ? script.ads.fillRate : script.ads.latency) = *v;
+            desktop.ads = script.ads;
         } else if (a == "--assets") {
             value(script.assetsDir);
             desktop.assetsDir = script.assetsDir;

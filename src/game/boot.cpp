@@ -7,6 +7,10 @@
 #include "input/input_controller.h"
 #include "input/properties.h"
 #include "puzzles/catalog.h"
+#include "services/ads_manager.h"
+#include "services/dialog_box.h"
+#include "services/external_manager.h"
+#include "share/share_updated.h"
 
 namespace qw {
 
@@ -17,6 +21,11 @@ void registerGameComponents(ComponentTypes& types) {
     types.add<Properties>();
     types.add<OffsetSetter>();
     types.add<InputController>();
+    types.add<AdsManager>();
+    types.add<AdsManagerTest>();
+    types.add<DialogBox>();
+    types.add<ExternalManager>();
+    types.add<ShareUpdated>();
     registerPuzzleControllers(types);
 }
 

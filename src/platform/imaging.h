@@ -1,5 +1,6 @@
-// Imaging: capture the screen, read it into an RGBA image, encode PNG.
-// Main thread only; a capture is taken after drawing.
+// Imaging: read the drawn frame into an RGBA image, encode and decode PNG,
+// and capture the screen straight to a PNG file. Main thread only; read the
+// screen at the end of a frame, once it is fully drawn.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,13 @@ struct RgbaImage {
 class Imaging {
 public:
     virtual ~Imaging() = default;
-    // Draws the current frame and reads it back.
+    // The current frame as drawn; false with a log line when it cannot be read.
     virtual bool readScreen(RgbaImage& out) = 0;
     virtual bool encodePng(const RgbaImage& image, std::vector<uint8_t>& png) = 0;
-    // Capture straight to a PNG file; false with a log line when it fails.
+    // A PNG file (of any pixel format) as RGBA; false with a log line.
+    virtual bool loadPng(const std::string& path, RgbaImage& out) = 0;
+    // The current frame straight to a PNG file, which appears complete or not
+    // at all; false with a log line when it fails.
     virtual bool captureScreenshot(const std::string& path) = 0;
 };
 

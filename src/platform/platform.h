@@ -1,6 +1,5 @@
 // Everything the game needs from outside, one pointer per kind. The runtimes
-// (desktop, headless) fill it in, in this order; the ad SDK and analytics
-// join later.
+// (desktop, headless) fill it in, in this order.
 #pragma once
 
 namespace qw {
@@ -11,6 +10,8 @@ class Haptics;
 class SystemServices;
 class Imaging;
 class ShareSheet;
+class AdNetwork;
+class AnalyticsLogger;
 
 struct Platform {
     PreferenceStore* prefs = nullptr;
@@ -19,6 +20,8 @@ struct Platform {
     SystemServices* system = nullptr;
     Imaging* imaging = nullptr;
     ShareSheet* share = nullptr;
+    AdNetwork* ads = nullptr;
+    AnalyticsLogger* analytics = nullptr;
 };
 
 }  // namespace qw

@@ -10,6 +10,9 @@ struct LocalTime {
     int hour = 0;    // 0..23
     int minute = 0;  // 0..59
     int second = 0;
+    int day = 1;     // 1..31
+    int month = 1;   // 1..12
+    int year = 2000;
 };
 
 class SystemServices {

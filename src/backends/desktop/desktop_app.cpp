@@ -9,10 +9,14 @@
 #include <map>
 #include <memory>
 
+#include "backends/ads/off_ads.h"
+#include "backends/ads/simulated_ads.h"
+#include "backends/desktop/jsonl_analytics.h"
 #include "backends/desktop/outbox_share.h"
 #include "backends/headless/headless_runtime.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
+#include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_system.h"
 #include "backends/sdl/sqlite_store.h"
@@ -22,6 +26,7 @@
 #include "engine/ui/widgets.h"
 #include "game/boot.h"
 #include "platform/platform.h"
+#include "share/share_updated.h"
 
 namespace qw {
 
@@ -51,6 +56,45 @@ ObjectId makeUpsideDownBanner(Scene& scene) {
     auto& l = text.add<Label>();
     l.text = "Phone upside down — press U to turn it back";
     l.fontSize = 42;
+    l.color = Color::white();
+    root.setActive(false);
+    return root.id();
+}
+
+// Puts the share notice away a while after it shows; a delayed call, so the
+// sleeping loop wakes for it.
+class NoticeTimer : public Component {
+public:
+    static constexpr const char* kTypeName = "NoticeTimer";
+    std::string_view typeName() const override { return kTypeName; }
+    const MethodTable* methods() const override {
+        static const MethodTable t({bind<&NoticeTimer::Hide>("Hide")});
+        return &t;
+    }
+    void Hide() { gameObject().setActive(false); }
+};
+
+// A short notice at the foot of the window that says where a share went,
+// since a desktop has no share sheet.
+ObjectId makeShareNotice(Scene& scene) {
+    GameObject& root = scene.create("DesktopShareNotice");
+    root.add<NoticeTimer>();
+    root.rect.sizeDelta = {1080, 1920};
+    root.add<Canvas>().sortingOrder = 1000;
+    GameObject& box = scene.create("Notice", root.id());
+    box.rect.anchoredPosition = {0, -700};
+    box.rect.sizeDelta = {1000, 170};
+    auto& img = box.add<Image>();
+    img.color = Color::rgba8(46, 42, 79, 235);
+    img.sprite.kind = Sprite::Kind::RoundRect;
+    img.sprite.radius = 50;
+    img.raycastTarget = false;
+    GameObject& text = scene.create("Text", box.id());
+    text.rect.anchorMin = {0, 0};
+    text.rect.anchorMax = {1, 1};
+    text.rect.sizeDelta = {-40, 0};
+    auto& l = text.add<Label>();
+    l.fontSize = 34;
     l.color = Color::white();
     root.setActive(false);
     return root.id();
@@ -99,7 +143,15 @@ int runDesktop(const DesktopOptions& options) {
     SdlHaptics haptics(log);
     SdlSystemServices system(log, dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/");
     OutboxShareSheet share(log, dataDir);
-    Platform platform{prefs.get(), &audio, &haptics, &system, nullptr, &share};
+    JsonlAnalytics analytics(log, dataDir);
+    SimulatedAdNetwork simulatedAds(log, options.ads);
+    OffAdNetwork offAds;
+    AdNetwork* ads = options.adsOff ? static_cast<AdNetwork*>(&offAds) : &simulatedAds;
+    SdlRenderer* drawn = nullptr;  // the painter, once the window has one
+    Scene* drawnScene = nullptr;
+    // A capture draws the current frame afresh: the loop draws only frames that changed.
+    SdlImaging imaging(log, [&] { return drawn; }, [&] { drawn->draw(*drawnScene); });
+    Platform platform{prefs.get(), &audio, &haptics, &system, &imaging, &share, ads, &analytics};
 
     SDL_DisplayMode mode;
     int winH = 960;
@@ -119,6 +171,9 @@ int runDesktop(const DesktopOptions& options) {
     {
         Engine engine(log, platform, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir);
         SdlRenderer painter(log, renderer, engine.loader().assetsDir());
+        drawn = &painter;
+        drawnScene = &engine.scene();
+        if (!options.adsOff) simulatedAds.attach(engine.scene());
         registerGameComponents(engine.types());
         auto sizeCamera = [&] {
             int w = 0, h = 0;
@@ -131,6 +186,15 @@ int runDesktop(const DesktopOptions& options) {
             exitCode = 1;
         }
         const ObjectId banner = makeUpsideDownBanner(engine.scene());
+        const ObjectId notice = makeShareNotice(engine.scene());
+        share.onDelivered = [&](const std::string& where) {
+            GameObject* t = engine.scene().find("Notice/Text", notice);
+            if (!t) return;
+            t->get<Label>()->text = "Shared to the outbox: " + where;
+            GameObject* n = engine.scene().get(notice);
+            n->setActive(true);
+            engine.scene().invoke(n->get<NoticeTimer>()->id(), "Hide", 4.0f);
+        };
         SDL_Sensor* sensor = nullptr;
         for (int i = 0; i < SDL_NumSensors() && !sensor; ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor = SDL_SensorOpen(i);
@@ -225,9 +289,14 @@ int runDesktop(const DesktopOptions& options) {
                         engine.nextInput().enter = true;
                     else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing) upsideDownKey = !upsideDownKey;
                     else if (e.key.keysym.sym == SDLK_F12) {
-                        const std::string shot = dataDir + "/screenshot.png";
-                        painter.draw(engine.scene());
-                        if (painter.savePng(shot)) log.info("screenshot written to " + shot);
+                        // The game's own screenshot: read at the end of the next frame, once drawn.
+                        ShareUpdated* sharer = nullptr;
+                        engine.scene().walk([&](GameObject& o) {
+                            if (!sharer) sharer = o.get<ShareUpdated>();
+                            return !sharer;
+                        });
+                        if (sharer) sharer->Screenshot();
+                        else log.warning("F12: the scene has no ShareUpdated to take the screenshot");
                         loop.pictureLost();
                     }
                     break;
@@ -292,6 +361,9 @@ int runDesktop(const DesktopOptions& options) {
         }
         if (frameLog) std::fclose(frameLog);
         if (sensor) SDL_SensorClose(sensor);
+        share.onDelivered = nullptr;  // it speaks of the scene that ends here
+        drawn = nullptr;
+        drawnScene = nullptr;
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

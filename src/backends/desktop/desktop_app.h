@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "backends/ads/simulated_ads.h"
+
 namespace qw {
 
 struct DesktopOptions {
@@ -14,6 +16,8 @@ struct DesktopOptions {
     // the first screen is on show.
     std::string frameLog;
     bool quitAfterFirstFrame = false;
+    bool adsOff = false;    // the "off" ad network instead of the simulated one
+    SimulatedAdSettings ads{};
 };
 
 // Runs until the window closes; the process exit code.

@@ -152,6 +152,7 @@ bool OutboxShareSheet::share(const SharePayload& payload) {
 
     log_.info("share: " + printable(copyPath.empty() ? notePath : copyPath) + " ready in the outbox (subject \"" +
               printable(payload.subject) + "\")");
+    if (onDelivered) onDelivered(copyPath.empty() ? notePath : copyPath);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // holds the subject and text. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/log.h"
@@ -20,6 +21,8 @@ public:
     bool share(const SharePayload& payload) override;
 
     const std::string& outboxPath() const { return outbox_; }
+    // Told where each delivered share went (the copy, or the note of a text alone).
+    std::function<void(const std::string& where)> onDelivered;
 
 private:
     Log& log_;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/ads/off_ads.h"
 #include "backends/headless/memory_store.h"
+#include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sqlite_store.h"
 #include "game/boot.h"
@@ -42,8 +44,15 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
       prefs_(options.dataDir.empty() ? std::unique_ptr<PreferenceStore>(std::make_unique<MemoryPreferenceStore>())
                                      : std::unique_ptr<PreferenceStore>(SqlitePreferenceStore::open(options.dataDir, log_))),
       system_(std::make_unique<HeadlessSystemServices>(dataDir_.empty() ? std::string("/tmp/") : dataDir_ + "/")),
-      platform_{prefs_.get(), &audio_, &haptics_, system_.get(), nullptr, &share_},
+      simulatedAds_(options.adsOff ? nullptr : std::make_unique<SimulatedAdNetwork>(log_, options.ads)),
+      offAds_(options.adsOff ? std::make_unique<OffAdNetwork>() : nullptr),
+      imaging_(std::make_unique<SdlImaging>(
+          log_, [this]() -> SdlRenderer* { return ensureRenderer() ? video_->painter.get() : nullptr; },
+          [this] { video_->painter->draw(scene()); })),
+      platform_{prefs_.get(), &audio_, &haptics_, system_.get(), imaging_.get(), &share_,
+                simulatedAds_ ? static_cast<AdNetwork*>(simulatedAds_.get()) : offAds_.get(), &analytics_},
       engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {
+    if (simulatedAds_) simulatedAds_->attach(engine_.scene());
     log_.setEchoLevel(options.quiet ? LogLevel::Warning : LogLevel::Debug);
     if (auto* store = dynamic_cast<SqlitePreferenceStore*>(prefs_.get()); store && store->refused())
         refusal_ = store->refusal();

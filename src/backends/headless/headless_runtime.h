@@ -1,13 +1,16 @@
 // The headless runtime: the real engine and game on a manual clock of fixed
 // frames (1/120 s), with scripted touches, tilt and typing, an in-memory (or
-// --data-dir) store and recorders for sounds, haptics, URLs and shares. It
-// draws only when asked for a screenshot, through SDL's offscreen driver.
+// --data-dir) store, recorders for sounds, haptics, URLs, shares and
+// analytics, and the simulated ad network (or none). It draws only when asked
+// for a screenshot or a screen capture, through SDL's offscreen driver.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "backends/ads/simulated_ads.h"
 #include "backends/headless/headless_system.h"
+#include "backends/headless/recording_analytics.h"
 #include "backends/headless/recording_audio.h"
 #include "backends/headless/recording_haptics.h"
 #include "backends/headless/recording_share.h"
@@ -24,6 +27,8 @@ struct HeadlessOptions {
     std::string assetsDir;  // "" : the source tree's assets
     std::string dataDir;    // "" : a fresh temporary folder and an in-memory store
     bool quiet = true;      // keep debug lines off stderr
+    bool adsOff = false;    // the "off" ad network instead of the simulated one
+    SimulatedAdSettings ads{};
 };
 
 class HeadlessRuntime {
@@ -61,6 +66,9 @@ public:
     RecordingHaptics& haptics() { return haptics_; }
     HeadlessSystemServices& system() { return *system_; }
     RecordingShareSheet& share() { return share_; }
+    RecordingAnalytics& analytics() { return analytics_; }
+    // The simulated ad network; null when the run has ads off.
+    SimulatedAdNetwork* simulatedAds() { return simulatedAds_.get(); }
     const std::string& dataDir() const { return dataDir_; }
     // Not empty when another game holds the data folder: nothing may be played.
     const std::string& refusal() const { return refusal_; }
@@ -77,6 +85,10 @@ private:
     RecordingHaptics haptics_;
     std::unique_ptr<HeadlessSystemServices> system_;
     RecordingShareSheet share_;
+    RecordingAnalytics analytics_;
+    std::unique_ptr<SimulatedAdNetwork> simulatedAds_;
+    std::unique_ptr<AdNetwork> offAds_;
+    std::unique_ptr<Imaging> imaging_;
     Platform platform_;
     Engine engine_;
     struct Video;

@@ -39,6 +39,11 @@ constexpr CommandInfo kCommands[] = {
     {"expect-pref-string", Kind::ExpectPrefString, "expect-pref-string KEY \"VALUE\""},
     {"screenshot", Kind::Screenshot, "screenshot NAME"},
     {"dump", Kind::Dump, "dump"},
+    {"ad-network", Kind::AdNetwork, "ad-network fill RATE or ad-network latency SECONDS"},
+    {"expect-opened-url", Kind::ExpectOpenedUrl, "expect-opened-url \"URL\""},
+    {"expect-shared", Kind::ExpectShared, "expect-shared \"SUBJECT\" \"TEXT\""},
+    {"expect-event", Kind::ExpectEvent, "expect-event \"NAME\" [PARAM VALUE]"},
+    {"expect-file", Kind::ExpectFile, "expect-file \"NAME-PATTERN\""},
 };
 
 // The desktop's own keys that a script may press.
@@ -71,8 +76,9 @@ std::string tokenize(std::string_view line, std::vector<Token>& out) {
                 if (c == '\\') {
                     if (i >= line.size()) break;
                     const char e = line[i++];
-                    if (e != '"' && e != '\\') return std::string("unknown escape \\") + e + " (only \\\" and \\\\)";
-                    t.text += e;
+                    if (e != '"' && e != '\\' && e != 'n')
+                        return std::string("unknown escape \\") + e + " (only \\\", \\\\ and \\n)";
+                    t.text += e == 'n' ? '\n' : e;
                 } else {
                     t.text += c;
                 }
@@ -291,6 +297,43 @@ std::string readArguments(const std::vector<Token>& tokens, const CommandInfo& i
             c.value = r.integer("the puzzle number");
             if (r.error.empty() && (c.value < 1 || c.value > 78)) r.error = "the puzzle number must be 1..78";
             break;
+        case Kind::AdNetwork: {
+            if (!r.count(2, 2)) break;
+            c.name = r.word("the setting");
+            if (!r.error.empty()) break;
+            if (c.name == "fill") c.numbers.push_back(r.number("the fill rate", 0, 1));
+            else if (c.name == "latency") c.numbers.push_back(r.number("the latency", 0, 60));
+            else r.error = "unknown setting " + c.name + "; usage: " + info.usage;
+            break;
+        }
+        case Kind::ExpectOpenedUrl:
+            if (!r.count(1, 1)) break;
+            c.name = r.text("the URL");
+            if (r.error.empty() && c.name.empty()) r.error = "the URL is empty";
+            break;
+        case Kind::ExpectShared:
+            if (!r.count(2, 2)) break;
+            c.name = r.text("the subject");
+            c.text = r.text("the text");
+            break;
+        case Kind::ExpectEvent:
+            if (r.remaining() != 1 && r.remaining() != 3) {
+                r.error = std::string("takes a name, or a name, a parameter and a value; usage: ") + info.usage;
+                break;
+            }
+            c.name = r.text("the event's name");
+            if (r.error.empty() && c.name.empty()) r.error = "the event's name is empty";
+            if (r.remaining()) {
+                c.text = r.word("the parameter");
+                c.value = r.integer("the value");
+            }
+            break;
+        case Kind::ExpectFile:
+            if (!r.count(1, 1)) break;
+            c.name = r.text("the pattern");
+            if (r.error.empty() && (c.name.empty() || c.name.find('/') != std::string::npos))
+                r.error = "the pattern is a file name in the data folder, without folders";
+            break;
         case Kind::Screenshot:
             if (!r.count(1, 1)) break;
             c.name = r.word("the name");
@@ -308,6 +351,8 @@ const char* commandWord(Kind kind) {
         if (c.kind == kind) return c.word;
     return "?";
 }
+
+bool isSetupCommand(Kind kind) { return kind == Kind::PrefInt || kind == Kind::PrefString || kind == Kind::AdNetwork; }
 
 Script parseScript(std::string_view text) {
     Script script;
@@ -348,7 +393,7 @@ Script parseScript(std::string_view text) {
         const bool setsPref = c.kind == Kind::PrefInt || c.kind == Kind::PrefString;
         if (setsPref && gameStarted)
             return fail(std::string(info->word) + " must come before every other command: the game has already started");
-        gameStarted = gameStarted || !setsPref;
+        gameStarted = gameStarted || !isSetupCommand(c.kind);
         script.commands.push_back(std::move(c));
     }
     return script;

@@ -29,13 +29,19 @@ struct ScriptCommand {
         ExpectPrefString,  // expect-pref-string KEY "VALUE"
         Screenshot,        // screenshot NAME
         Dump,              // dump
+        AdNetwork,         // ad-network fill RATE | ad-network latency SECONDS
+        ExpectOpenedUrl,   // expect-opened-url "URL"
+        ExpectShared,      // expect-shared "SUBJECT" "TEXT"
+        ExpectEvent,       // expect-event "NAME" [PARAM VALUE]
+        ExpectFile,        // expect-file "NAME-PATTERN"
     };
     Kind kind = Kind::Dump;
     int line = 0;
-    std::string name;             // the key, the text, the element's name, the key name or the screenshot name
-    std::string text;             // pref-string and expect-pref-string values
+    std::string name;             // the key, the text, the element's name, the key name, the screenshot name,
+                                  // ad-network's setting, the URL, the share's subject, the event, the pattern
+    std::string text;             // pref-string and expect-pref-string values, the share's text, the event's parameter
     int value = 0;                // ints: pref values, the puzzle number
-    std::vector<double> numbers;  // coordinates, seconds, the tilt vector; clock: hour, minute, second
+    std::vector<double> numbers;  // coordinates, seconds, the tilt vector, ad-network's value; clock: hour, minute, second
 };
 
 struct Script {
@@ -49,5 +55,8 @@ Script parseScript(std::string_view text);
 
 // The command's word as written in a script ("expect-text").
 const char* commandWord(ScriptCommand::Kind kind);
+// Commands that set the game up and so may come before the preferences
+// without starting the game (pref-int, pref-string, ad-network).
+bool isSetupCommand(ScriptCommand::Kind kind);
 
 }  // namespace qw

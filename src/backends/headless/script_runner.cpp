@@ -1,5 +1,7 @@
 #include "backends/headless/script_runner.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -76,8 +78,7 @@ ScriptRunner::ScriptRunner(HeadlessRuntime& runtime, std::string file, std::stri
 int ScriptRunner::run(const Script& script) {
     for (const ScriptCommand& c : script.commands) {
         current_ = &c;
-        const bool setsPref = c.kind == Kind::PrefInt || c.kind == Kind::PrefString;
-        if (!setsPref && !booted_ && !boot()) return 1;
+        if (!isSetupCommand(c.kind) && !booted_ && !boot()) return 1;
         if (!execute(c)) return 1;
     }
     current_ = nullptr;
@@ -139,6 +140,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case Kind::ExpectPrefString: return expectPrefString(c.name, c.text);
         case Kind::Screenshot: return screenshot(c.name);
         case Kind::Dump: dump(); return true;
+        case Kind::AdNetwork: return adNetwork(c.name, n[0]);
+        case Kind::ExpectOpenedUrl: return expectOpenedUrl(c.name);
+        case Kind::ExpectShared: return expectShared(c.name, c.text);
+        case Kind::ExpectEvent: return expectEvent(c.name, c.text, c.value);
+        case Kind::ExpectFile: return expectFile(c.name);
     }
     return fail("unhandled command");
 }
@@ -271,6 +277,53 @@ bool ScriptRunner::screenshot(const std::string& name) {
     return true;
 }
 
+bool ScriptRunner::adNetwork(const std::string& setting, double value) {
+    SimulatedAdNetwork* ads = rt_.simulatedAds();
+    if (!ads) return fail("ad-network " + setting + ": this run has the ad network off (--ads off)");
+    if (setting == "fill") ads->setFillRate(value);
+    else ads->setLatency(value);
+    return true;
+}
+
+bool ScriptRunner::expectOpenedUrl(const std::string& url) {
+    const auto& opened = rt_.system().openedUrls;
+    if (std::find(opened.begin(), opened.end(), url) != opened.end()) return true;
+    return fail("expected the link " + inQuotes(url) + " opened; opened: " + listOf(opened));
+}
+
+bool ScriptRunner::expectShared(const std::string& subject, const std::string& text) {
+    std::vector<std::string> seen;
+    for (const SharePayload& p : rt_.share().shared) {
+        if (p.subject == subject && p.text == text) return true;
+        seen.push_back(p.subject + " / " + p.text + " / " + p.file);
+    }
+    return fail("expected a share with the subject " + inQuotes(subject) + " and the text " + inQuotes(text) +
+                "; shared (subject / text / file): " + listOf(seen));
+}
+
+bool ScriptRunner::expectEvent(const std::string& name, const std::string& parameter, int value) {
+    std::vector<std::string> seen;
+    for (const auto& e : rt_.analytics().events) {
+        if (e.name == name && (parameter.empty() || (e.parameter == parameter && e.value == value))) return true;
+        seen.push_back(e.parameter.empty() ? e.name : e.name + " " + e.parameter + "=" + std::to_string(e.value));
+    }
+    std::string what = inQuotes(name);
+    if (!parameter.empty()) what += " with " + parameter + " = " + std::to_string(value);
+    return fail("expected the analytics event " + what + "; logged: " + listOf(seen));
+}
+
+bool ScriptRunner::expectFile(const std::string& pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(rt_.dataDir(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return fail("expected a file " + inQuotes(pattern) + " in the data folder; it holds: " + listOf(names));
+}
+
 void ScriptRunner::dump() {
     Scene& scene = rt_.scene();
     out_ << file_ << ":" << (current_ ? current_->line : 0) << ": dump at " << number(scene.time()) << " s\n";
@@ -313,6 +366,8 @@ int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err
     HeadlessOptions ho;
     ho.assetsDir = options.assetsDir;
     ho.dataDir = options.dataDir;
+    ho.adsOff = options.adsOff;
+    ho.ads = options.ads;
     HeadlessRuntime rt(ho);
     if (!rt.refusal().empty()) {
         err << "quizzlewick: " << rt.refusal() << "\n";

@@ -17,6 +17,8 @@ struct ScriptOptions {
     std::string dataDir;         // "" : a fresh empty data folder
     std::string screenshotsDir;  // "" : the current folder
     std::string assetsDir;       // "" : the source tree's assets
+    bool adsOff = false;         // --ads off
+    SimulatedAdSettings ads{};   // --ad-fill, --ad-latency
 };
 
 // Reads and plays options.file; failures go to stderr, `dump` to stdout.
@@ -50,6 +52,11 @@ private:
     bool expectPrefInt(const std::string& key, int value);
     bool expectPrefString(const std::string& key, const std::string& value);
     bool screenshot(const std::string& name);
+    bool adNetwork(const std::string& setting, double value);
+    bool expectOpenedUrl(const std::string& url);
+    bool expectShared(const std::string& subject, const std::string& text);
+    bool expectEvent(const std::string& name, const std::string& parameter, int value);
+    bool expectFile(const std::string& pattern);
     void dump();
 
     HeadlessRuntime& rt_;

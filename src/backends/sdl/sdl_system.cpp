@@ -44,7 +44,7 @@ LocalTime SdlSystemServices::localTime() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec};
+    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 std::string sdlPrefPath(const std::string& organisation, const std::string& application) {

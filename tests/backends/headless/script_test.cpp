@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"press \"Hint\\\"", 1, "missing its closing quote"},
         Bad{"press \"Hint\"x", 1, "closing quote must be followed by a space"},
         Bad{"press x\"Hint\"", 1, "a quote inside a word"},
-        Bad{"type \"a\\nb\"", 1, "unknown escape \\n"},
+        Bad{"type \"a\\tb\"", 1, "unknown escape \\t"},
         Bad{"submit now", 1, "too many arguments"},
         Bad{"tilt 0 1", 1, "usage: tilt X Y Z"},
         Bad{"key Escape", 1, "unknown key Escape; the desktop keys are: U"},

@@ -1,0 +1,65 @@
+#include "services/external_manager.h"
+
+#include "engine/scene.h"
+#include "engine/template/loader.h"
+#include "platform/imaging.h"
+#include "platform/platform.h"
+#include "services/ads_manager.h"
+#include "services/game_settings.h"
+#include "services/links.h"
+#include "share/share_updated.h"
+
+namespace qw {
+
+const FieldTable& ExternalManager::Fields() {
+    static const FieldTable t({field("icon", &ExternalManager::icon), field("settings", &ExternalManager::settings)});
+    return t;
+}
+
+const MethodTable* ExternalManager::methods() const {
+    using E = ExternalManager;
+    static const MethodTable t({bind<&E::OnPrivacyPolicy>("OnPrivacyPolicy"), bind<&E::OnRateUs>("OnRateUs"),
+                                bind<&E::OnShare>("OnShare"), bind<&E::OnRateUsPanel>("OnRateUsPanel")});
+    return &t;
+}
+
+void ExternalManager::Awake() {
+    if (!settings.empty()) privacy_ = loadGameSettings(scene(), settings).privacyPolicyUrl;
+}
+
+void ExternalManager::OnPrivacyPolicy() {
+    if (privacy_.empty()) {
+        scene().log().warning("link: no privacy-policy page is set (privacyPolicyUrl in the settings)");
+        return;
+    }
+    openLink(scene(), privacy_);
+}
+
+void ExternalManager::OnRateUs() {
+    // The store app's page for the identifier this build is installed under.
+    openLink(scene(), "market://details?id=" + percentEncode(applicationIdentifier(scene())));
+}
+
+void ExternalManager::OnShare() {
+    if (AdsManager::Instance) AdsManager::Instance->SetEvent("SharingLink");
+    auto* share = gameObject().get<ShareUpdated>();
+    if (!share) {
+        scene().log().warning("share: " + gameObject().path() + " has no ShareUpdated beside its ExternalManager");
+        return;
+    }
+    RgbaImage picture;
+    const RgbaImage* texture = nullptr;
+    if (icon.kind == Sprite::Kind::Png && !icon.file.empty()) {
+        Imaging* imaging = scene().hasPlatform() ? scene().platform().imaging : nullptr;
+        const std::string dir = scene().templates() ? scene().templates()->assetsDir() : std::string(".");
+        if (imaging && imaging->loadPng(dir + "/" + icon.file, picture)) texture = &picture;
+        else scene().log().warning("share: the icon " + icon.file + " could not be read; sharing a capture instead");
+    }
+    share->ShareScreenshotWithText(texture);
+}
+
+void ExternalManager::OnRateUsPanel() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowRateUsDialog();
+}
+
+}  // namespace qw

@@ -1,0 +1,45 @@
+// The press handlers of the four buttons that lead out of the game: the
+// privacy-policy page, the game's page in the store app, sharing the game,
+// and the rate-us prompt. None plays a sound. Expects a ShareUpdated on the
+// same object.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/template/fields.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+class ExternalManager : public Component {
+public:
+    static constexpr const char* kTypeName = "ExternalManager";
+    std::string_view typeName() const override { return kTypeName; }
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    // The picture the share button shares (a PNG under assets); none: a
+    // capture of the screen.
+    Sprite icon = noIcon();
+    std::string settings = "settings";  // where the privacy page comes from
+
+    void Awake() override;
+
+    void OnPrivacyPolicy();
+    void OnRateUs();
+    void OnShare();
+    void OnRateUsPanel();
+
+    const std::string& privacyPolicyUrl() const { return privacy_; }
+
+private:
+    static Sprite noIcon() {
+        Sprite s;
+        s.kind = Sprite::Kind::None;
+        return s;
+    }
+    std::string privacy_;
+};
+
+}  // namespace qw

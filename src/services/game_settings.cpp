@@ -1,0 +1,114 @@
+#include "services/game_settings.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/template/loader.h"
+
+namespace qw {
+
+namespace {
+
+// A host name: letters, digits, dots and dashes, nothing that could add a
+// path, a port, a user or a query to the link.
+bool plainHost(const std::string& s) {
+    if (s.empty() || s.size() > 253) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && c != '.' && c != '-') return false;
+    return true;
+}
+
+// An https or http address without spaces or control characters.
+bool webAddress(const std::string& s) {
+    if (s.rfind("https://", 0) != 0 && s.rfind("http://", 0) != 0) return false;
+    for (unsigned char c : s)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string percentEncode(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string storePageUrl(const std::string& scheme, const std::string& host, const std::string& applicationId) {
+    return scheme + "://" + host + "/store/apps/details?id=" + percentEncode(applicationId);
+}
+
+GameSettings loadGameSettings(const std::string& file, Log& log) {
+    GameSettings s;
+    auto complain = [&](const std::string& what) { log.warning("settings: " + file + ": " + what); };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        complain("cannot be read; using the built-in defaults (test ad units, test mode on)");
+        return s;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        complain(std::string("is not valid JSON (") + e.what() + "); using the built-in defaults");
+        return s;
+    }
+    if (!j.is_object()) {
+        complain("is not a JSON object; using the built-in defaults");
+        return s;
+    }
+    auto text_ = [&](const nlohmann::json& from, const char* key, const std::string& where, std::string& out) {
+        if (!from.contains(key)) return;
+        if (from[key].is_string() && !from[key].get<std::string>().empty()) out = from[key].get<std::string>();
+        else complain(where + key + " must be a non-empty text; keeping " + (out.empty() ? "none" : "\"" + out + "\""));
+    };
+    if (j.contains("ads")) {
+        const auto& a = j["ads"];
+        if (!a.is_object()) {
+            complain("ads must be an object; keeping the test ad units");
+        } else {
+            text_(a, "appId", "ads.", s.adAppId);
+            text_(a, "bannerId", "ads.", s.adBannerId);
+            text_(a, "rewardedVideoId", "ads.", s.adRewardedVideoId);
+            text_(a, "onLoadingId", "ads.", s.onLoadingId);
+            text_(a, "onGameCompleteId", "ads.", s.onGameCompleteId);
+            text_(a, "onSettingsId", "ads.", s.onSettingsId);
+            if (a.contains("testMode")) {
+                if (a["testMode"].is_boolean()) s.testMode = a["testMode"].get<bool>();
+                else complain("ads.testMode must be true or false; keeping true");
+            }
+        }
+    }
+    std::string host = s.storeWebHost;
+    text_(j, "storeWebHost", "", host);
+    if (plainHost(host)) s.storeWebHost = host;
+    else complain("storeWebHost must be a plain host name (letters, digits, dots, dashes); keeping " + s.storeWebHost);
+    std::string privacy;
+    text_(j, "privacyPolicyUrl", "", privacy);
+    if (privacy.empty() || webAddress(privacy)) s.privacyPolicyUrl = privacy;
+    else complain("privacyPolicyUrl must be an https:// or http:// address without spaces; none set");
+    return s;
+}
+
+GameSettings loadGameSettings(Scene& scene, const std::string& resource) {
+    const std::string dir = scene.templates() ? scene.templates()->assetsDir() : std::string(".");
+    return loadGameSettings(dir + "/" + resource + ".json", scene.log());
+}
+
+}  // namespace qw

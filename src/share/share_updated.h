@@ -1,0 +1,66 @@
+// Screenshot sharing: writes a picture into the persistent data folder and
+// hands it to the share sheet with a subject and a text. Share the game
+// (ShareScreenshotWithText: a given picture or a capture of the screen, with
+// the game's name and its store link) or share a screenshot (Screenshot: a
+// capture saved under a time-stamped name). Each waits, polling every 0.05 s,
+// until its file exists, and gives up after 10 s with one log line.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/sequence.h"
+#include "engine/template/fields.h"
+#include "platform/imaging.h"
+#include "platform/share.h"
+
+namespace qw {
+
+class ShareUpdated : public Component {
+public:
+    static constexpr const char* kTypeName = "ShareUpdated";
+    std::string_view typeName() const override { return kTypeName; }
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    static constexpr double kPollSeconds = 0.05;
+    static constexpr double kGiveUpSeconds = 10;
+
+    // File name of the shared picture in the data folder, and the tail of
+    // every time-stamped screenshot's name.
+    std::string ScreenshotName = "screenshot.png";
+    std::string settings = "settings";  // where the store's web host comes from
+
+    void Awake() override;
+
+    // `texture` null: a capture of the screen at the end of this frame.
+    void ShareScreenshotWithText(const RgbaImage* texture);
+    void Screenshot();
+    // Deletes every PNG file at the top of the data folder.
+    void Clear_SavedScreenShots();
+
+    const std::string& url() const { return url_; }
+
+private:
+    Sequence delayedShare(std::string screenShotPath);
+    Sequence GetScreenshot();
+    Sequence DelayedShare_Image(std::string screenShotPath);
+    Sequence captureAtEndOfFrame(std::string path);
+    // Both flows' wait: polls for the file, then runs `then`.
+    Sequence whenWritten(std::string path, std::function<void()> then);
+    void Save_Screenshot(const RgbaImage& screenshot);
+    void ShareSavedImage(const std::string& screenShotPath);
+
+    std::string dataFolder() const;
+    float width() const;
+    float height() const;
+
+    std::string url_;
+    std::string storeWebHost_;
+};
+
+// The local time as "dd-MM-yyyy_HH:mm:ss", the prefix of saved screenshots.
+std::string screenshotStamp(int day, int month, int year, int hour, int minute, int second);
+
+}  // namespace qw
