@@ -1,0 +1,220 @@
+// The ads facade against an ad network the test steers: start-up order, test
+// units, the three interstitial slots, the rewarded video and its hand-over
+// to the main thread, the banner and analytics.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "services/game_settings.h"
+#include "services_fixture.h"
+
+namespace qw {
+namespace {
+
+using test::Network;
+using test::ServicesWorld;
+
+TEST(AdsFacade, StartsTheNetworkThenAsksForEveryAdInOrder) {
+    ServicesWorld w;
+    w.facade(false);
+    EXPECT_EQ(w.fake.calls, (std::vector<std::string>{"initialize app-7", "banner my-banner", "load my-banner",
+                                                       "interstitial my-next", "load my-next", "interstitial my-menu",
+                                                       "load my-menu", "interstitial my-complete", "load my-complete",
+                                                       "video my-video"}));
+    EXPECT_EQ(AdsManager::Instance, w.scene().getComponent<AdsManager>(w.scene().find("AdsManager")->id()));
+}
+
+TEST(AdsFacade, TestModeNeverUsesTheConfiguredUnits) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(true);
+    ads.OnLoading();
+    ads.OnSettingsScreen();
+    ads.OnGameComplete();
+    ads.ShowRewardedVideo(RewardType::hint, 1);
+    for (const std::string& call : w.fake.calls) EXPECT_EQ(call.find("my-"), std::string::npos) << call;
+    EXPECT_EQ(ads.adBannerId, GameSettings::kTestBanner);
+    EXPECT_EQ(ads.adRewardedVideoId, GameSettings::kTestRewarded);
+    EXPECT_EQ(w.fake.last("interstitial")->unit, GameSettings::kTestInterstitial);
+    EXPECT_EQ(w.fake.calls.front(), "initialize app-7");  // the app id is not a unit
+}
+
+TEST(AdsFacade, TwoPlacementsRightAfterAShowOnlyRequestUntilOneFindsTheAdLoaded) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    auto first = w.fake.last("interstitial");  // the completion slot's
+    first->loaded = true;
+    ads.OnGameComplete();
+    EXPECT_EQ(first->shows, 1);
+    EXPECT_TRUE(w.log.contains("AdsLogs_ShowingInterstital"));
+
+    // Used up: the next call asks for a new ad and shows nothing.
+    ads.OnGameComplete();
+    auto second = w.fake.last("interstitial");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(first->alive);
+    EXPECT_EQ(second->loads, 1);
+    // Still loading: another call replaces it with yet another request.
+    ads.OnGameComplete();
+    auto third = w.fake.last("interstitial");
+    EXPECT_NE(third, second);
+    EXPECT_FALSE(second->alive);
+    EXPECT_EQ(second->shows + third->shows, 0);
+    // Only a call that finds the ad loaded shows it.
+    third->loaded = true;
+    ads.OnGameComplete();
+    EXPECT_EQ(third->shows, 1);
+    EXPECT_EQ(w.fake.last("interstitial"), third);
+}
+
+TEST(AdsFacade, APlacementLeavesTheOtherTwoSlotsAlone) {
+    struct Case {
+        const char* name;
+        void (AdsManager::*placement)();
+        std::unique_ptr<InterstitialAd> AdsManager::*slot;
+    };
+    const Case cases[] = {
+        {"next", &AdsManager::OnLoading, &AdsManager::onLoadingInterstitialAd},
+        {"menu", &AdsManager::OnSettingsScreen, &AdsManager::onSettingsIterstitialAd},
+        {"complete", &AdsManager::OnGameComplete, &AdsManager::onGameCompleteIinterstitialAd},
+    };
+    for (const Case& c : cases) {
+        ServicesWorld w;
+        AdsManager& ads = w.facade(false);
+        std::vector<InterstitialAd*> before;
+        for (const Case& o : cases) before.push_back((ads.*o.slot).get());
+        (ads.*c.placement)();
+        (ads.*c.placement)();
+        for (size_t i = 0; i < 3; ++i) {
+            if (cases[i].slot == c.slot) EXPECT_NE((ads.*cases[i].slot).get(), before[i]) << c.name;
+            else EXPECT_EQ((ads.*cases[i].slot).get(), before[i]) << c.name << " touched " << cases[i].name;
+        }
+        EXPECT_EQ(w.fake.last("interstitial")->unit, std::string("my-") + c.name);
+    }
+}
+
+TEST(AdsFacade, ACompletedVideoRaisesOnceToEachSubscriberEvenWithASecondRequestBetween) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    std::vector<std::string> heard;
+    ads.onRewardedVideoResult.add([&](RewardType t, float a) { heard.push_back("A " + std::to_string(int(t)) + " " + std::to_string(a)); });
+    ads.onRewardedVideoResult.add([&](RewardType t, float a) { heard.push_back("B " + std::to_string(int(t)) + " " + std::to_string(a)); });
+    w.fake.video.loaded = true;
+    ads.ShowRewardedVideo(RewardType::hint, 1);
+    EXPECT_EQ(w.fake.video.shows, 1);
+    ads.ShowRewardedVideo(RewardType::cash, 5);  // nothing loaded: a request, the pending reward stays
+    EXPECT_TRUE(w.log.contains("AdsLogs_RewardBasedVideoNotLoaded"));
+    EXPECT_EQ(w.fake.video.onAdRewarded.size(), 1u);  // subscribed once, however often asked
+    w.fake.video.onAdRewarded.raise();
+    EXPECT_TRUE(heard.empty());  // handed to the main thread's frame, not raised inside the callback
+    w.frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A 3 1.000000", "B 3 1.000000"}));
+    w.frames(3);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST(AdsFacade, ACompletedVideoWithNoSubscriberChangesNothing) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    w.fake.video.loaded = true;
+    ads.ShowRewardedVideo(RewardType::grenade, 2.5f);
+    const auto calls = w.fake.calls;
+    w.fake.video.onAdRewarded.raise();
+    w.frames(2);
+    EXPECT_EQ(ads.pendingRewardType(), RewardType::grenade);
+    EXPECT_EQ(ads.pendingRewardAmount(), 2.5f);
+    EXPECT_EQ(w.fake.calls, calls);
+    EXPECT_TRUE(w.analytics.events.empty());
+    EXPECT_TRUE(w.prefs.getString("HintKey", "none") == "none" && !w.prefs.hasKey("HintKey"));
+}
+
+TEST(AdsFacade, ARewardFromTheNetworksThreadReachesSubscribersOnTheMainThread) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::thread::id> on;
+    ads.onRewardedVideoResult.add([&](RewardType, float) { on.push_back(std::this_thread::get_id()); });
+    w.fake.video.loaded = true;
+    ads.ShowRewardedVideo(RewardType::hint, 1);
+    std::thread sdk([&] { w.fake.video.onAdRewarded.raise(); });
+    sdk.join();
+    EXPECT_TRUE(on.empty());
+    w.frames(1);
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(on[0], main);
+}
+
+TEST(AdsFacade, TheNextVideoIsAskedForWhenOneIsClosed) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    w.fake.video.loaded = true;
+    ads.ShowRewardedVideo(RewardType::hint, 1);
+    EXPECT_EQ(w.fake.video.loads, 1);
+    w.fake.video.onAdClosed.raise();
+    w.frames(1);
+    EXPECT_EQ(w.fake.video.loads, 2);
+    EXPECT_FALSE(ads.HasRewardedVideo());  // asking does not load
+}
+
+TEST(AdsFacade, BannerShowAndHideWriteTheirLines) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    auto banner = w.fake.last("banner");
+    ads.HideBanner();
+    EXPECT_TRUE(banner->hidden);
+    EXPECT_TRUE(w.log.contains("AdsLogs_HideBanner"));
+    ads.ShowBanner();
+    EXPECT_FALSE(banner->hidden);
+    EXPECT_TRUE(w.log.contains("AdsLogs_ShowingBanner"));
+}
+
+TEST(AdsFacade, AnalyticsNamesPassUnchanged) {
+    ServicesWorld w;
+    AdsManager& ads = w.facade(false);
+    ads.SetEvent("RateUs Yes Presssed");
+    ads.SetEvent("CompletePuzzle", "Number", 4);
+    ads.SetEvent("  odd\tname  ");
+    using E = RecordingAnalytics::Entry;
+    EXPECT_EQ(w.analytics.events,
+              (std::vector<E>{{"RateUs Yes Presssed", "", 0}, {"CompletePuzzle", "Number", 4}, {"  odd\tname  ", "", 0}}));
+}
+
+TEST(AdsFacade, WithoutANetworkNothingLoadsAndNothingBreaks) {
+    ServicesWorld w(Network::None);
+    AdsManager& ads = w.facade(false);
+    ads.OnLoading();
+    ads.OnGameComplete();
+    ads.ShowBanner();
+    EXPECT_FALSE(ads.HasRewardedVideo());
+    ads.ShowRewardedVideo(RewardType::hint, 1);
+    EXPECT_EQ(ads.bannerView, nullptr);
+}
+
+TEST(AdsFacade, ASecondFacadeRemovesItsOwnObjectAndAsksForNothing) {
+    ServicesWorld w;
+    AdsManager& first = w.facade(false);
+    const size_t calls = w.fake.calls.size();
+    w.facade(false);
+    w.frames(1);
+    EXPECT_EQ(AdsManager::Instance, &first);
+    EXPECT_EQ(w.fake.calls.size(), calls);
+    int facades = 0;
+    w.scene().walk([&](GameObject& o) {
+        facades += o.get<AdsManager>() != nullptr;
+        return true;
+    });
+    EXPECT_EQ(facades, 1);
+}
+
+TEST(AdsFacade, SettingsComeFromTheSettingsFile) {
+    ServicesWorld w;
+    GameObject& o = w.scene().create("AdsManager");
+    AdsManager& a = o.add<AdsManager>();  // settings: "settings", the game's file
+    w.scene().runStarts();
+    EXPECT_TRUE(a.testMode);
+    EXPECT_EQ(w.fake.calls.front(), std::string("initialize ") + GameSettings::kTestAppId);
+    EXPECT_EQ(a.onLoadingId, GameSettings::kTestInterstitial);
+}
+
+}  // namespace
+}  // namespace qw

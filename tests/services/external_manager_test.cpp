@@ -1,0 +1,132 @@
+// The buttons that lead out of the game: the store app's page for the
+// identifier the game runs under, the privacy page from the settings, the
+// share button (its event first, then the picture or a capture) and the
+// rate-us button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "backends/headless/headless_runtime.h"
+#include "backends/temp_dir.h"
+#include "game/prefs_keys.h"
+#include "services/external_manager.h"
+#include "share/share_updated.h"
+#include "services_fixture.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Buttons {
+    explicit Buttons(HeadlessOptions options = {}) : rt(std::move(options)) {
+        registerGameComponents(rt.engine().types());
+        GameObject& o = rt.scene().create("External");
+        sharer = &o.add<ShareUpdated>();
+        external = &o.add<ExternalManager>();
+        rt.scene().runStarts();
+    }
+    HeadlessRuntime rt;
+    ShareUpdated* sharer = nullptr;
+    ExternalManager* external = nullptr;
+};
+
+TEST(ExternalLinks, RateOpensTheStoreAppForTheIdentifierTheGameRunsUnder) {
+    Buttons b;
+    b.external->OnRateUs();
+    EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{"market://details?id=com.quizzlewick.game"});
+    EXPECT_FALSE(b.rt.prefs().hasKey(keys::kRateUsPressed));  // rating here leaves the prompt on
+
+    test::ServicesWorld w;
+    w.system = HeadlessSystemServices(w.data.path(), "org.example.other build");
+    GameObject& o = w.scene().create("External");
+    auto& other = o.add<ExternalManager>();
+    w.scene().runStarts();
+    other.OnRateUs();
+    EXPECT_EQ(w.system.openedUrls, std::vector<std::string>{"market://details?id=org.example.other%20build"});
+}
+
+TEST(ExternalLinks, PrivacyOpensTheSettingsPageAndWithNoneSetSaysSo) {
+    Buttons b;
+    b.external->OnPrivacyPolicy();
+    EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{"https://quizzlewick.example/privacy"});
+
+    test::ServicesWorld w;
+    GameObject& o = w.scene().create("External");
+    auto& e = o.add<ExternalManager>();
+    e.settings = "";
+    w.scene().runStarts();
+    e.OnPrivacyPolicy();
+    EXPECT_TRUE(w.system.openedUrls.empty());
+    EXPECT_TRUE(w.log.contains("no privacy-policy page is set"));
+}
+
+TEST(ExternalLinks, ALinkTheSystemCannotOpenWritesOneLineAndTheGameGoesOn) {
+    Buttons b;
+    b.rt.system().launchSucceeds = false;
+    b.rt.log().clear();
+    b.external->OnRateUs();
+    ASSERT_EQ(b.rt.log().lines().size(), 1u);
+    EXPECT_NE(b.rt.log().lines()[0].find("market://details?id=com.quizzlewick.game"), std::string::npos);
+    b.rt.frames(2);
+}
+
+TEST(ExternalLinks, ShareLogsItsEventFirstThenSharesACaptureWithoutAnIcon) {
+    Buttons b;
+    GameObject& f = b.rt.scene().create("Ads");
+    AdsManager& ads = f.add<AdsManager>();
+    b.rt.scene().runStarts();
+    ASSERT_EQ(AdsManager::Instance, &ads);
+    b.external->OnShare();
+    ASSERT_EQ(b.rt.analytics().events.size(), 1u);
+    EXPECT_EQ(b.rt.analytics().events[0].name, "SharingLink");
+    EXPECT_TRUE(b.rt.share().shared.empty());  // counted on the press, before anything is written
+    b.rt.advance(0.1);
+    ASSERT_EQ(b.rt.share().shared.size(), 1u);
+    EXPECT_EQ(b.rt.share().shared[0].subject, "Quizzlewick");
+    EXPECT_TRUE(fs::exists(b.rt.dataDir() + "/screenshot.png"));
+}
+
+TEST(ExternalLinks, ShareWithAnIconSharesThatPicture) {
+    test::TempDir assets;
+    fs::copy_file(std::string(QW_SOURCE_ASSETS) + "/settings.json", assets.file("settings.json"));
+    HeadlessOptions options;
+    options.assetsDir = assets.path();
+    Buttons b(options);
+    RgbaImage icon;
+    icon.width = icon.height = 4;
+    icon.pixels.assign(64, 200);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(b.rt.engine().platform().imaging->encodePng(icon, png));
+    std::ofstream(assets.file("icon.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    b.external->icon.kind = Sprite::Kind::Png;
+    b.external->icon.file = "icon.png";
+    b.external->OnShare();
+    ASSERT_EQ(b.rt.share().shared.size(), 1u);
+    RgbaImage shared;
+    ASSERT_TRUE(b.rt.engine().platform().imaging->loadPng(b.rt.dataDir() + "/screenshot.png", shared));
+    EXPECT_EQ(shared.width, 4);
+    EXPECT_EQ(shared.pixels, icon.pixels);
+}
+
+TEST(ExternalLinks, TheRateUsButtonShowsThePromptUntilItIsAccepted) {
+    Buttons b;
+    GameObject& c = b.rt.scene().create("Canvas");
+    c.rect.sizeDelta = {1080, 1920};
+    c.add<Canvas>();
+    GameObject& f = b.rt.scene().create("Ads");
+    AdsManager& ads = f.add<AdsManager>();
+    ads.dialogBox = {"PREFABS/DialogBox"};
+    b.rt.scene().runStarts();
+    auto dialogs = [&] { return b.rt.scene().find("Canvas/RateUs") != nullptr; };
+    b.external->OnRateUsPanel();
+    EXPECT_TRUE(dialogs());
+    b.rt.scene().destroyImmediate(b.rt.scene().find("Canvas/RateUs")->id());
+    b.rt.prefs().setString(keys::kRateUsPressed, "true");
+    b.external->OnRateUsPanel();
+    EXPECT_FALSE(dialogs());
+}
+
+}  // namespace
+}  // namespace qw

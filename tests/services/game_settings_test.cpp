@@ -1,0 +1,60 @@
+// The services' settings file: the game's own file, and bad entries that fall
+// back to their defaults with one line naming the file and the entry.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "backends/temp_dir.h"
+#include "engine/log.h"
+#include "services/game_settings.h"
+
+namespace qw {
+namespace {
+
+TEST(GameSettings, TheGamesFileHoldsTheTestUnitsAndTestMode) {
+    Log log;
+    const GameSettings s = loadGameSettings(std::string(QW_SOURCE_ASSETS) + "/settings.json", log);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(s.testMode);
+    EXPECT_EQ(s.adBannerId, GameSettings::kTestBanner);
+    EXPECT_EQ(s.adRewardedVideoId, GameSettings::kTestRewarded);
+    EXPECT_EQ(s.onLoadingId, GameSettings::kTestInterstitial);
+    EXPECT_EQ(s.storeWebHost, "play.google.com");
+    EXPECT_EQ(s.privacyPolicyUrl, "https://quizzlewick.example/privacy");
+}
+
+TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not json", "{", "is not valid JSON"},
+        {"host with a path", R"({"storeWebHost": "evil.example/x?id="})", "storeWebHost must be a plain host"},
+        {"test mode as text", R"({"ads": {"testMode": "yes"}})", "ads.testMode must be true or false"},
+        {"unit as number", R"({"ads": {"bannerId": 7}})", "ads.bannerId must be a non-empty text"},
+        {"privacy page as a command", R"({"privacyPolicyUrl": "file:///etc/passwd"})", "privacyPolicyUrl must be"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::ofstream(dir.file("settings.json")) << c.text;
+        Log log;
+        const GameSettings s = loadGameSettings(dir.file("settings.json"), log);
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_NE(log.lines()[0].find(c.message), std::string::npos) << c.name << ": " << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("settings.json"), std::string::npos) << c.name;
+        EXPECT_EQ(s.storeWebHost, "play.google.com") << c.name;
+        EXPECT_TRUE(s.testMode) << c.name;
+        EXPECT_EQ(s.adBannerId, GameSettings::kTestBanner) << c.name;
+    }
+}
+
+TEST(GameSettings, TheStoreLinkCannotBeBentByTheIdentifier) {
+    EXPECT_EQ(storePageUrl("https", "play.google.com", "com.quizzlewick.game"),
+              "https://play.google.com/store/apps/details?id=com.quizzlewick.game");
+    EXPECT_EQ(storePageUrl("http", "h", "a&b=c#d"), "http://h/store/apps/details?id=a%26b%3Dc%23d");
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,145 @@
+// Screenshot sharing on the headless runtime: real PNG files in the data
+// folder, the share sheet asked only once the file exists, the saved
+// screenshot's time-stamped name, clearing the pictures, and the give-up of a
+// file that never comes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "backends/headless/headless_runtime.h"
+#include "backends/temp_dir.h"
+#include "services/external_manager.h"
+#include "share/share_updated.h"
+#include "../services/services_fixture.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+RgbaImage solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    RgbaImage img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, 255});
+    return img;
+}
+
+class ShareTest : public ::testing::Test {
+protected:
+    ShareTest() {
+        GameObject& o = rt.scene().create("Share");
+        sharer = &o.add<ShareUpdated>();
+        rt.scene().runStarts();
+    }
+    std::string data(const std::string& name) const { return rt.dataDir() + "/" + name; }
+    RgbaImage decoded(const std::string& path) {
+        RgbaImage img;
+        EXPECT_TRUE(rt.engine().platform().imaging->loadPng(path, img)) << path;
+        return img;
+    }
+
+    HeadlessRuntime rt;
+    ShareUpdated* sharer = nullptr;
+    const std::string storeText = "Quizzlewick\n\nhttp://play.google.com/store/apps/details?id=com.quizzlewick.game\n";
+};
+
+TEST_F(ShareTest, APictureIsWrittenAsPngAndSharedWithTheNameAndTheStoreLink) {
+    const RgbaImage red = solid(3, 2, 255, 0, 0);
+    sharer->ShareScreenshotWithText(&red);
+    ASSERT_EQ(rt.share().shared.size(), 1u);  // the file is there at once, so the first look shares it
+    const SharePayload& p = rt.share().shared[0];
+    EXPECT_EQ(p.file, data("screenshot.png"));
+    EXPECT_EQ(p.subject, "Quizzlewick");
+    EXPECT_EQ(p.text, storeText);
+    EXPECT_EQ(sharer->url(), "http://play.google.com/store/apps/details?id=com.quizzlewick.game");
+    const RgbaImage back = decoded(data("screenshot.png"));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.pixels, red.pixels);
+}
+
+TEST_F(ShareTest, WithoutAPictureTheScreenIsCapturedAndSharedOnceTheFileExists) {
+    std::ofstream(data("screenshot.png")) << "an old picture";
+    sharer->ShareScreenshotWithText(nullptr);
+    EXPECT_FALSE(fs::exists(data("screenshot.png")));  // the old one goes first
+    EXPECT_TRUE(rt.share().shared.empty());
+    rt.frames(1);  // captured at the end of the frame
+    EXPECT_TRUE(fs::exists(data("screenshot.png")));
+    EXPECT_TRUE(rt.share().shared.empty());  // the next look is 0.05 s later
+    rt.advance(0.05);
+    ASSERT_EQ(rt.share().shared.size(), 1u);
+    EXPECT_EQ(rt.share().shared[0].text, storeText);
+    const RgbaImage shot = decoded(data("screenshot.png"));
+    EXPECT_EQ(shot.width, HeadlessRuntime::kWidth);
+    EXPECT_EQ(shot.height, HeadlessRuntime::kHeight);
+}
+
+TEST_F(ShareTest, TwoSharesInARowEachAttachTheirOwnPicture) {
+    const RgbaImage red = solid(2, 2, 255, 0, 0), blue = solid(2, 2, 0, 0, 255);
+    sharer->ShareScreenshotWithText(&red);
+    const RgbaImage first = decoded(data("screenshot.png"));
+    sharer->ShareScreenshotWithText(&blue);
+    const RgbaImage second = decoded(data("screenshot.png"));
+    EXPECT_EQ(rt.share().shared.size(), 2u);
+    EXPECT_EQ(first.pixels, red.pixels);
+    EXPECT_EQ(second.pixels, blue.pixels);
+}
+
+TEST_F(ShareTest, AScreenshotIsSavedUnderTheTimeAndSharedWithThePlaceholderTexts) {
+    rt.system().setLocalTime(17, 8, 9);
+    sharer->ScreenshotName = "pic.png";
+    sharer->Screenshot();
+    rt.frames(1);
+    const std::string saved = data("01-01-2000_17:08:09_pic.png");
+    ASSERT_TRUE(fs::exists(saved));
+    ASSERT_EQ(rt.share().shared.size(), 1u);  // written whole before the first look
+    EXPECT_EQ(rt.share().shared[0].file, saved);
+    EXPECT_EQ(rt.share().shared[0].subject, "Subject goes here");
+    EXPECT_EQ(rt.share().shared[0].text, "Hello world!");
+    EXPECT_EQ(decoded(saved).width, HeadlessRuntime::kWidth);
+    // The changed name is the shared picture's too.
+    const RgbaImage red = solid(1, 1, 255, 0, 0);
+    sharer->ShareScreenshotWithText(&red);
+    EXPECT_TRUE(fs::exists(data("pic.png")));
+    EXPECT_FALSE(fs::exists(data("screenshot.png")));
+}
+
+TEST(ScreenshotStamp, IsDayMonthYearThenTheTwentyFourHourTime) {
+    EXPECT_EQ(screenshotStamp(5, 3, 2024, 17, 8, 9), "05-03-2024_17:08:09");
+    EXPECT_EQ(screenshotStamp(31, 12, 1999, 0, 0, 0), "31-12-1999_00:00:00");
+}
+
+TEST_F(ShareTest, ClearingRemovesTopLevelPicturesOnly) {
+    fs::create_directories(data("sub"));
+    for (const char* f : {"a.png", "01-01-2000_00:00:00_screenshot.png", "notes.txt", "photo.PNG", "sub/c.png"})
+        std::ofstream(data(f)) << "x";
+    sharer->Clear_SavedScreenShots();
+    EXPECT_FALSE(fs::exists(data("a.png")));
+    EXPECT_FALSE(fs::exists(data("01-01-2000_00:00:00_screenshot.png")));
+    EXPECT_TRUE(fs::exists(data("notes.txt")));
+    EXPECT_TRUE(fs::exists(data("photo.PNG")));  // "*.png" is matched case by case
+    EXPECT_TRUE(fs::exists(data("sub/c.png")));
+}
+
+TEST(ShareGiveUp, AFileThatNeverAppearsIsGivenUpAfterTenSecondsWithOneLine) {
+    test::ServicesWorld w;  // no screen capture here: the file never comes
+    GameObject& o = w.scene().create("Share");
+    auto& sharer = o.add<ShareUpdated>();
+    w.scene().runStarts();
+    sharer.ShareScreenshotWithText(nullptr);
+    w.advance(9.9);
+    EXPECT_FALSE(w.log.contains("did not appear"));
+    w.advance(0.2);
+    int lines = 0;
+    for (const auto& l : w.log.lines()) lines += l.find("did not appear within 10 s") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    w.advance(30);
+    lines = 0;
+    for (const auto& l : w.log.lines()) lines += l.find("did not appear within 10 s") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(w.share.shared.empty());
+}
+
+}  // namespace
+}  // namespace qw
