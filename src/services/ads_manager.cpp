@@ -26,6 +26,10 @@ struct AdsManager::Inbox {
         std::lock_guard<std::mutex> lock(mutex);
         notes.push_back(n);
     }
+    bool empty() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return notes.empty();
+    }
     std::vector<Note> take() {
         std::lock_guard<std::mutex> lock(mutex);
         return std::exchange(notes, {});
@@ -93,6 +97,8 @@ void AdsManager::Update() {
         }
     }
 }
+
+bool AdsManager::animating() const { return inbox_ && !inbox_->empty(); }
 
 void AdsManager::OnDestroy() {
     if (subscribedTo_) {

@@ -63,6 +63,8 @@ public:
     void Start() override;
     bool wantsUpdate() const override { return true; }
     void Update() override;
+    // Events from the network wait for the next frame.
+    bool animating() const override;
     void OnDestroy() override;
 
     // -- placements ----------------------------------------------------------

@@ -282,6 +282,8 @@ public:
     std::string_view typeName() const override { return kTypeName; }
     bool wantsUpdate() const override { return true; }
     void Update() override { network_.tick(scene().time()); }
+    // A load waiting for its answer or a card counting down needs frames.
+    bool animating() const override { return network_.busy(); }
 
 private:
     SimulatedAdNetwork& network_;  // outlives the scene it draws in
@@ -379,6 +381,8 @@ bool SimulatedAdNetwork::bannerVisible() const {
 }
 
 int SimulatedAdNetwork::cardsShowing() const { return static_cast<int>(impl_->cards.size()); }
+
+bool SimulatedAdNetwork::busy() const { return !impl_->pending.empty() || !impl_->cards.empty(); }
 
 void SimulatedAdNetwork::tick(double now) {
     Impl& m = *impl_;

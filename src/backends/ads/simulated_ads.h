@@ -57,6 +57,8 @@ public:
     const std::vector<std::string>& requestedUnits() const { return requested_; }  // each load's unit, in order
     bool bannerVisible() const;
     int cardsShowing() const;
+    // A load is waiting for its answer or a card is up: the ads change by themselves.
+    bool busy() const;
 
     // Once a frame, from the overlay (main thread): answers the loads that
     // fell due, moves the cards on and shows or hides the banner.
