@@ -587,6 +587,21 @@ def p46():
                   [spinner(1)])
 
 
+def birthday_cake():
+    """A cake with a 1 and a 2 candle, so it says 12 as the banner does."""
+    def candle(name, x, digit, color):
+        return node(name, rect(pt((x, 95)), (90, 130)), children=[
+            text("Digit", (0, 0), (90, 130), digit, 120, color, bold=True),
+            box("Wick", (0, 68), (6, 16), INK),
+            box("Flame", (0, 88), (26, 36), AMBER, "circle")])
+    return node("Cake", rect((0, 140), (420, 300)), children=[
+        box("Plate", (0, -95), (440, 26), "#D9D6EE", "roundrect", radius=13),
+        box("Sponge", (0, -35), (360, 110), "#F2B880", "roundrect", radius=22),
+        box("Filling", (0, -40), (360, 14), CORAL),
+        box("Icing", (0, 22), (370, 44), "#FFF1F6", "roundrect", radius=22),
+        candle("Candle1", -48, "1", SKY), candle("Candle2", 48, "2", CORAL)])
+
+
 def p52():
     def moment(name, x, glyph, caption):
         return node(name, rect((x, -150), (360, 250)), [image(SCREEN, "roundrect", raycast=False, radius=30)], [
@@ -598,7 +613,7 @@ def p52():
                       text("Text", (0, 0), (500, 80), "12 today!", 48, WHITE, bold=True)]),
                    emoji("Balloon1", (-340, 270), 170, "🎈", rot=10),
                    emoji("Balloon2", (340, 270), 170, "🎈", rot=-10),
-                   emoji("Cake", (0, 190), 270, "🎂"),
+                   birthday_cake(),
                    moment("Then", -230, "👶", "the day he was born"),
                    text("Arrow", (0, -150), (100, 100), "→", 80, MUTED, bold=True),
                    moment("Now", 230, "🧒", "today, 12 years on"),

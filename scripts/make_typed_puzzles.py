@@ -485,12 +485,29 @@ def p60():
                   "RIVERBANK", "The bank of a river!")
 
 
+def seated_man(name, seat):
+    """A whole man sitting on the chair at `seat`, facing the door: head, body, arms and legs."""
+    sx, sy = seat
+    def part(nm, pos, size, color, radius):
+        return node(nm, rect((pos[0] - sx, pos[1] - sy), size), [image(color, "roundrect", raycast=False, radius=radius)])
+    shirt, trousers, shoe = "#4F7BD9", "#3A3F63", "#2B2B2B"
+    return node(name, rect(seat, (0, 0)), children=[
+        part("Torso", (sx - 8, sy + 65), (96, 130), shirt, 40),
+        part("Thigh", (sx + 38, sy + 12), (120, 42), trousers, 20),
+        part("Shin", (sx + 84, sy - 42), (40, 110), trousers, 18),
+        part("Shoe", (sx + 100, sy - 98), (70, 28), shoe, 14),
+        part("Arm", (sx + 26, sy + 60), (90, 32), shirt, 16),
+        part("Hand", (sx + 74, sy + 60), (30, 30), "#F2C39A", 15),
+        emoji("Head", (-4, 175), 120, "👨"),
+    ])
+
+
 def p63():
     art = [panel("Room", (0, 0), (860, 600), AMBER_LIGHT, 56, [
         node("Floor", rect((0, -230), (860, 140)), [image("#F6DDB4", "roundrect", raycast=False, radius=56)]),
         emoji("Door", (200, 20), 340, "🚪"),
         emoji("Chair", (-220, -150), 170, "🪑"),
-        emoji("Man", (-220, -10), 170, "👨"),
+        seated_man("Man", (-220, -150)),
         panel("Knock", (170, 225), (470, 100), WHITE, 50, [
             node("Words", rect((0, 0), (450, 90)), [label("Knock, knock!", 46, CORAL, bold=True, wrap=False)])]),
     ])]
