@@ -217,12 +217,15 @@ def p45():
     # 4 made of two small ones (a quarter cut by a diagonal), 4 halves: 16.
     s = 600
     c = "#3D3B8E"
+    # The diagonals stop short of the corners and the square is drawn over
+    # their ends, so no line end pokes out past a corner.
+    e = 0.02
     fig = node("Figure", rect((0, 50), (s, s)), children=[
-        node("Square", rect((0, 0), (s, s)), [image(c, "rect", raycast=False, outline=True, lineWidth=14)]),
-        line("Diagonal1", (0, 0), (s, s), [[0, 0], [1, 1]], c),
-        line("Diagonal2", (0, 0), (s, s), [[0, 1], [1, 0]], c),
+        line("Diagonal1", (0, 0), (s, s), [[e, e], [1 - e, 1 - e]], c),
+        line("Diagonal2", (0, 0), (s, s), [[e, 1 - e], [1 - e, e]], c),
         line("Across", (0, 0), (s, s), [[0, 0.5], [1, 0.5]], c),
         line("Down", (0, 0), (s, s), [[0.5, 0], [0.5, 1]], c),
+        node("Square", rect((0, 0), (s, s)), [image(c, "rect", raycast=False, outline=True, lineWidth=14)]),
     ])
     return puzzle(45, "Count carefully: how many triangles are there?", [fig], answer_bar(integer=16),
                   indication=(0, 50))
@@ -320,8 +323,9 @@ def p30():
     kids.append(tile("Sign", (300, -200), (110, 110), "P", SKY, WHITE, 80, 24))
     upside_down = node("Lot", rect((0, 0), (lot_w, lot_h), rot=180), children=kids)
     result = node("Result", rect((0, 80), (lot_w, lot_h)), children=[upside_down])
-    # Seen upside down the car sits left of centre; the mark floats over it.
-    ask = tile("Ask", (-70, 175), (90, 90), "?", CORAL, WHITE, 64, 45)
+    # Seen upside down the car sits left of centre; a ring picks it out. A
+    # ring reads the same with the phone turned, where a "?" would read "¿".
+    ask = outline("Ask", (-70, 34), (180, 180), CORAL, "circle", width=12)
     return puzzle(30, "In which parking space is the car parked?", [result, ask], answer_bar(string="79"),
                   indication=(380, -350), ObjectsToClose=["Ask"], Result="Result", ContinueButton="ContinueButton")
 
