@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +38,9 @@ constexpr size_t kEmojiSourceBudgetBytes = 8u << 20;
 constexpr size_t kLayoutEntries = 4096;
 constexpr int kMaxTextureSide = 4096;
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+// Device pixels of a slanted edge's pieces: longer ones make feather slivers
+// whose bounding boxes the software rasteriser walks in full.
+constexpr float kSlantedPiecePx = 32;
 
 SDL_Color toSdl(Color c) {
     const Rgba8 p = to8(c);
@@ -106,9 +110,13 @@ struct SdlRenderer::State {
     // Per frame.
     const Scene* scene = nullptr;
     Camera camera;
+    SDL_Rect clip{};  // device pixels drawing is held to
     Mesh mesh;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<int> solid, flat, faded;  // a mesh's triangles: opaque, even alpha, fading
+    std::vector<int> reordered;
+    TexturePtr ramp;  // white, alpha falling from 255 to 0 left to right; made on first use
 
     void reportOnce(const std::string& key, const std::string& line, LogLevel level = LogLevel::Error) {
         if (reported.insert(key).second) log.write(level, line);
@@ -124,11 +132,16 @@ struct SdlRenderer::State {
 
     // -- triangles --
     void submit(const Mesh& m, const Affine& world, SDL_Color color, SDL_Texture* tex);
+    SDL_Texture* rampTexture();
+    // Draws some of the `vertices` (three indices a triangle).
+    void geometry(SDL_Texture* tex, std::span<const int> triangles, SDL_BlendMode blend);
     // Keeps only the part between local minX and maxX (fill amounts, field edges).
     void drawTexture(const Texture& t, Rect quad, float minX, float maxX, const Affine& world, Color tint);
 
     // -- widgets --
     void drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r, float pixelsPerUnit);
+    // Whether local rectangle `r`, grown by `margin`, lies wholly outside the clip.
+    bool outsideClip(const Affine& world, Rect r, float margin) const;
     const TextLayout* layout(const std::string& text, bool bold, int px, bool wrap, float maxWidthPx);
     int runWidth(const TextRun& run, TTF_Font* font, int lineHeight);
     // Draws the text; returns where its last line ends (local x) for a caret.
@@ -240,19 +253,91 @@ SdlRenderer::State::Texture* SdlRenderer::State::resized(const std::string& key,
 void SdlRenderer::State::submit(const Mesh& m, const Affine& world, SDL_Color color, SDL_Texture* tex) {
     if (m.indices.empty()) return;
     vertices.resize(m.vertices.size());
-    // Unrotated textures land on whole pixels: text stays as crisp as FreeType made it.
-    const bool snap = tex && std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f;
+    // SDL's software renderer drops the fraction of every coordinate. Rounded
+    // instead, a shape's rectangles and triangles (and its feather) meet on
+    // the same whole pixels; unrotated textures land on whole pixels too, so
+    // text stays as crisp as FreeType made it.
+    const bool upright = std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f;
+    const bool snap = !tex || upright;
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const MeshVertex& v = m.vertices[i];
         const Vec2 w = world.apply(v.pos);
         Vec3 s = camera.worldToScreen({w.x, w.y, 0});
         if (snap) s = {std::round(s.x), std::round(s.y), 0};
+        SDL_Color c = color;
+        if (v.alpha < 1) c.a = static_cast<Uint8>(std::lround(color.a * std::clamp(v.alpha, 0.f, 1.f)));
         // SDL refuses a whole mesh for a coordinate a rounding step past 1.
-        vertices[i] = SDL_Vertex{{s.x, s.y}, color, {std::clamp(v.uv.x, 0.f, 1.f), std::clamp(v.uv.y, 0.f, 1.f)}};
+        vertices[i] = SDL_Vertex{{s.x, s.y}, c, {std::clamp(v.uv.x, 0.f, 1.f), std::clamp(v.uv.y, 0.f, 1.f)}};
     }
-    SDL_SetRenderDrawBlendMode(sdl, !tex && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (SDL_RenderGeometry(sdl, tex, vertices.data(), static_cast<int>(vertices.size()), m.indices.data(),
-                           static_cast<int>(m.indices.size())) != 0)
+    if (tex) {
+        geometry(tex, m.indices, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    solid.clear();
+    flat.clear();
+    faded.clear();
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const float a = m.vertices[static_cast<size_t>(m.indices[i])].alpha;
+        const bool even = a == m.vertices[static_cast<size_t>(m.indices[i + 1])].alpha &&
+                          a == m.vertices[static_cast<size_t>(m.indices[i + 2])].alpha;
+        std::vector<int>& to = !even ? faded : a >= 1 ? solid : flat;
+        to.insert(to.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+    }
+    // Opaque triangles go without blending, which is much faster. SDL fills
+    // two triangles that make an upright rectangle as a rectangle, and blends
+    // that with other rounding than triangles: a translucent card would show
+    // its pieces in two tones, so translucent ones go one triangle a call.
+    if (color.a == 255) {
+        geometry(nullptr, solid, SDL_BLENDMODE_NONE);
+    } else {
+        for (size_t i = 0; i + 2 < solid.size(); i += 3)
+            geometry(nullptr, std::span<const int>(solid).subspan(i, 3), SDL_BLENDMODE_BLEND);
+    }
+    geometry(nullptr, flat, SDL_BLENDMODE_BLEND);
+    if (faded.empty()) return;
+    // The fade comes from a ramp texture rather than from the vertices'
+    // colours: the software renderer then blends in place with one colour a
+    // triangle, where a plain triangle of uneven colour costs a scratch
+    // surface of its own and four divisions a pixel.
+    SDL_Texture* fade = rampTexture();
+    if (!fade) return;
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        vertices[i].color = color;
+        vertices[i].tex_coord = {1.f - std::clamp(m.vertices[i].alpha, 0.f, 1.f), 0.f};
+    }
+    // SDL would copy two neighbouring triangles that make an upright
+    // rectangle as one stretch of the texture along x, losing a fade that
+    // runs along y: the halves of each quad are handed over apart.
+    reordered.clear();
+    for (size_t half : {size_t{0}, size_t{3}})
+        for (size_t i = half; i + 2 < faded.size(); i += 6)
+            reordered.insert(reordered.end(), faded.begin() + static_cast<std::ptrdiff_t>(i),
+                             faded.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    geometry(fade, reordered, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::State::rampTexture() {
+    if (!ramp) {
+        const SurfacePtr line(SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_RGBA32));
+        if (line) {
+            auto* px = static_cast<Uint32*>(line->pixels);
+            for (int i = 0; i < 256; ++i) px[i] = SDL_MapRGBA(line->format, 255, 255, 255, static_cast<Uint8>(255 - i));
+        }
+        ramp.reset(line ? SDL_CreateTextureFromSurface(sdl, line.get()) : nullptr);
+        if (!ramp) {
+            reportOnce("ramp", std::string("renderer: cannot make the feather texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(ramp.get(), SDL_BLENDMODE_BLEND);
+    }
+    return ramp.get();
+}
+
+void SdlRenderer::State::geometry(SDL_Texture* tex, std::span<const int> triangles, SDL_BlendMode blend) {
+    if (triangles.empty()) return;
+    SDL_SetRenderDrawBlendMode(sdl, blend);
+    if (SDL_RenderGeometry(sdl, tex, vertices.data(), static_cast<int>(vertices.size()), triangles.data(),
+                           static_cast<int>(triangles.size())) != 0)
         reportOnce("geometry", std::string("renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
 }
 
@@ -270,6 +355,22 @@ void SdlRenderer::State::drawTexture(const Texture& t, Rect quad, float minX, fl
 // [SECTION] images
 // ---------------------------------------------------------------------------
 
+// A shape wholly outside, even one just touching the clip's edge from
+// outside (a panel parked off screen), would otherwise show its fading edge
+// as a line along the border.
+bool SdlRenderer::State::outsideClip(const Affine& world, Rect r, float margin) const {
+    float x0 = kUnbounded, y0 = kUnbounded, x1 = -kUnbounded, y1 = -kUnbounded;
+    for (Vec2 corner : {Vec2{r.x - margin, r.y - margin}, Vec2{r.x + r.w + margin, r.y - margin},
+                        Vec2{r.x - margin, r.y + r.h + margin}, Vec2{r.x + r.w + margin, r.y + r.h + margin}}) {
+        const Vec2 w = world.apply(corner);
+        const Vec3 q = camera.worldToScreen({w.x, w.y, 0});
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    constexpr float kTouch = 0.5f;  // device pixels: rounding lands such an edge on the border
+    return x1 <= clip.x + kTouch || y1 <= clip.y + kTouch || x0 >= clip.x + clip.w - kTouch ||
+           y0 >= clip.y + clip.h - kTouch;
+}
+
 void SdlRenderer::State::drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r,
                                    float pixelsPerUnit) {
     Color tint = img.color;
@@ -280,8 +381,13 @@ void SdlRenderer::State::drawImage(const GameObject& o, const Image& img, const 
     if (tint.a <= 0.f || img.fillAmount <= 0.f) return;
     const Sprite& s = img.activeSprite();
     if (s.kind != Sprite::Kind::Png && s.kind != Sprite::Kind::Emoji) {
-        tessellateSprite(mesh, s, r, img.fillAmount, pixelsPerUnit);
-        submit(mesh, world, toSdl(tint), nullptr);
+        const bool stroked = s.outline || s.kind == Sprite::Kind::Line;
+        if (outsideClip(world, r, stroked ? s.lineWidth / 2 : 0)) return;
+        const SDL_Color color = toSdl(tint);
+        const bool upright = std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f;
+        tessellateSprite(mesh, s, r, img.fillAmount, pixelsPerUnit,
+                         {1.f / pixelsPerUnit, kSlantedPiecePx / pixelsPerUnit, upright, color.a < 255});
+        submit(mesh, world, color, nullptr);
         return;
     }
     SDL_Surface* source = s.kind == Sprite::Kind::Png ? (s.file.empty() ? nullptr : pngSource(s.file, o.path()))
@@ -539,6 +645,7 @@ void SdlRenderer::draw(const Scene& scene) {
         // A zero scale hides everything below it as well.
         if (std::fabs(o->rect.localScale.x) < 1e-6f || std::fabs(o->rect.localScale.y) < 1e-6f) return;
         SDL_RenderSetClipRect(s.sdl, &clip);
+        s.clip = clip;
         s.drawObject(*o);
         if (o->get<ScrollRect>()) {
             Vec2 c[4];

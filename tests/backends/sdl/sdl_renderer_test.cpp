@@ -219,6 +219,110 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0.5f, 0.4f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Smooth edges: between a black shape and the white background the edge
+// pixels take tones in between, and a translucent card is one flat tone.
+bool between(Rgba8 p) { return p.r > 24 && p.r < 231; }
+
+class SmoothEdges : public RenderTest {
+protected:
+    // Walks from `inside` to `outside` (world points, half a pixel a step):
+    // ink first, white last, and at least one pixel in between on the way.
+    ::testing::AssertionResult fades(Vec2 inside, Vec2 outside) const {
+        if (!ink(at(inside))) return ::testing::AssertionFailure() << "no ink at " << inside.x << "," << inside.y;
+        if (at(outside) != kWhite) return ::testing::AssertionFailure() << "not white at " << outside.x << "," << outside.y;
+        const float steps = std::ceil((outside - inside).length() * 2);
+        for (float k = 0; k <= steps; ++k)
+            if (between(at(inside + (outside - inside) * (k / steps)))) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a hard edge from " << inside.x << "," << inside.y << " to " << outside.x
+                                             << "," << outside.y;
+    }
+};
+
+TEST_F(SmoothEdges, DiscFadesAllRound) {
+    image("Disc", {0, 0}, {400, 400}, Sprite::Kind::Circle, Color::black());
+    render();
+    int smooth = 0;
+    constexpr int kRays = 72;
+    for (int i = 0; i < kRays; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * (i + 0.5f) / kRays;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        const bool ok = static_cast<bool>(fades(dir * 197, dir * 203));
+        smooth += ok;
+    }
+    // Vertices land on whole pixels, so here and there a ray passes between
+    // the ring's pixel centres.
+    EXPECT_GE(smooth, kRays * 3 / 4);
+    EXPECT_EQ(at({0, 0}), (Rgba8{0, 0, 0, 255}));
+
+}
+
+TEST_F(SmoothEdges, RoundRectFadesAlongItsSidesAndCorners) {
+    Image& box = image("Box", {0, 0}, {400, 300}, Sprite::Kind::RoundRect, Color::black());
+    box.sprite.radius = 60;
+    render();
+    EXPECT_TRUE(fades({0, 147}, {0, 153}));     // top
+    EXPECT_TRUE(fades({0, -147}, {0, -153}));   // bottom
+    EXPECT_TRUE(fades({-197, 0}, {-203, 0}));   // left
+    EXPECT_TRUE(fades({197, 0}, {203, 0}));     // right
+    const Vec2 diagonal = Vec2{1, 1} * (1 / std::sqrt(2.f));
+    for (Vec2 corner : {Vec2{140, 90}, Vec2{-140, 90}, Vec2{140, -90}, Vec2{-140, -90}}) {
+        const Vec2 out{corner.x > 0 ? diagonal.x : -diagonal.x, corner.y > 0 ? diagonal.y : -diagonal.y};
+        EXPECT_TRUE(fades(corner + out * 57, corner + out * 63)) << corner.x << "," << corner.y;
+    }
+}
+
+TEST_F(SmoothEdges, StrokeFadesOnBothSidesAndAHairlineStaysFaint) {
+    Image& line = image("Line", {0, 0}, {400, 400}, Sprite::Kind::Line, Color::black());
+    line.sprite.points = {{0.1f, 0.2f}, {0.9f, 0.7f}};
+    line.sprite.lineWidth = 8;
+    Image& hair = image("Hair", {0, -300}, {400, 40}, Sprite::Kind::Line, Color::black());
+    hair.sprite.points = {{0, 0.5f}, {1, 0.5f}};
+    hair.sprite.lineWidth = 0.4f;
+    render();
+    const Vec2 a{-200 + 40, -200 + 80}, b{-200 + 360, -200 + 280};
+    const Vec2 mid = (a + b) * 0.5f;
+    const Vec2 d = (b - a) * (1 / (b - a).length());
+    const Vec2 n{-d.y, d.x};
+    EXPECT_TRUE(fades(mid, mid + n * 7));
+    EXPECT_TRUE(fades(mid, mid - n * 7));
+    // Thinner than a pixel: there, fainter, never solid.
+    int faint = 0, solid = 0;
+    for (float x = -150; x <= 150; x += 25)
+        for (float y = -304; y <= -296; y += 0.5f) {
+            faint += between(at({x, y}));
+            solid += at({x, y}).r <= 24;
+        }
+    EXPECT_GT(faint, 0);
+    EXPECT_EQ(solid, 0);
+
+}
+
+TEST_F(SmoothEdges, APanelParkedOffScreenLeavesNoLineAtTheBorder) {
+    // Just left of the canvas, its right edge on the canvas's left border.
+    image("Parked", {-1080, 0}, {1080, 1920}, Sprite::Kind::Rect, Color::black());
+    render();
+    int touched = 0;
+    for (int y = 0; y < 1920; y += 10) touched += pixelAt(0, y) != kWhite;
+    EXPECT_EQ(touched, 0);
+}
+
+TEST_F(SmoothEdges, TranslucentCardIsOneFlatTone) {
+    // Off the pixel grid, as a card in a scrolled list is.
+    Image& card = image("Card", {1.0f, 0.9f}, {400.6f, 300.7f}, Sprite::Kind::RoundRect, Color{0.2f, 0.3f, 0.9f, 0.5f});
+    card.sprite.radius = 60;
+    render();
+    const Rgba8 tone = at({0, 0});
+    EXPECT_NE(tone, kWhite);
+    int off = 0;
+    // A band across the middle and one from top to bottom, each over the
+    // places where a card's pieces would meet.
+    for (float y = -80; y <= 80; y += 1)
+        for (float x = -194; x <= 194; x += 1) off += at({x, y}) != tone;
+    for (float y = -144; y <= 144; y += 1)
+        for (float x = -130; x <= 130; x += 1) off += at({x, y}) != tone;
+    EXPECT_EQ(off, 0);
+}
+
 struct TransformCase {
     const char* name;
     float rotation;

@@ -216,5 +216,100 @@ TEST(Shapes, OutlineLeavesTheMiddleOpen) {
     EXPECT_NEAR(meshArea(m), 200 * 100, 1e-2f);
 }
 
+// Smooth edges: a feather of one device pixel (here one unit) around fills
+// and along strokes.
+struct StrokeCoverCase {
+    const char* name;
+    float width;
+};
+
+class FeatheredStroke : public ::testing::TestWithParam<StrokeCoverCase> {};
+
+// The fade straddles the edge, so a stroke lays down as much colour as its
+// width says (plus half a fade at each end), down to hairlines.
+TEST_P(FeatheredStroke, LaysDownItsWidthOfColour) {
+    const float w = GetParam().width;
+    const std::vector<Vec2> path{{0, 0}, {100, 0}};
+    Mesh m;
+    addPolyline(m, path, w, false, 1);
+    EXPECT_NEAR(meshCoverage(m), w * (100 + 1), w * 0.01f);
+    float reach = 0, peak = 0;
+    for (const auto& v : m.vertices) {
+        reach = std::max(reach, std::fabs(v.pos.y));
+        peak = std::max(peak, v.alpha);
+    }
+    EXPECT_NEAR(reach, std::max(w, 1.f) / 2 + 0.5f, 1e-4f);
+    EXPECT_NEAR(peak, std::min(w, 1.f), 1e-5f);  // thinner than the fade: fainter, not gone
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FeatheredStroke,
+                         ::testing::Values(StrokeCoverCase{"thick", 12}, StrokeCoverCase{"one_pixel", 1},
+                                           StrokeCoverCase{"hairline", 0.4f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Shapes, FeatherFadesOutwardWhicheverWayTheContourRuns) {
+    const std::vector<Vec2> ccw{{0, 0}, {100, 20}, {60, 90}};
+    const std::vector<Vec2> cw(ccw.rbegin(), ccw.rend());
+    for (const auto* contour : {&ccw, &cw}) {
+        Mesh m;
+        addFeather(m, *contour, 1);
+        ASSERT_GT(m.triangleCount(), 0u);
+        for (const auto& v : m.vertices)
+            if (v.alpha == 0) {
+                EXPECT_FALSE(insidePolygon(v.pos, ccw)) << v.pos.x << "," << v.pos.y;
+            }
+        // About half the ring's area in colour: a linear fade, √2 pixels wide
+        // off a slanted edge.
+        float perimeter = 0;
+        for (size_t i = 0; i < ccw.size(); ++i) perimeter += (ccw[(i + 1) % 3] - ccw[i]).length();
+        EXPECT_NEAR(meshCoverage(m), perimeter * kSlantedFeather / 2, perimeter * 0.1f);
+    }
+}
+
+TEST(Shapes, UprightFeatherEdgesAreHalfAlphaStrips) {
+    Mesh m;
+    addFeather(m, roundRectContour({0, 0, 100, 50}, 0, 0), 1, 0, true);
+    // Four strips and four quarter-pixel corners, all of one alpha each.
+    EXPECT_NEAR(meshCoverage(m), (2 * 100 + 2 * 50) * 0.5f + 4 * 0.25f, 1e-3f);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const float a = m.vertices[m.indices[i]].alpha;
+        EXPECT_EQ(m.vertices[m.indices[i + 1]].alpha, a);
+        EXPECT_EQ(m.vertices[m.indices[i + 2]].alpha, a);
+    }
+}
+
+TEST(Shapes, LongSlantedEdgesAreCutShort) {
+    const std::vector<Vec2> square = roundRectContour({0, 0, 100, 100}, 0, 0);
+    EXPECT_EQ(cutLongEdges(square, true, 30, true).size(), 4u);   // along the axes: whole
+    EXPECT_EQ(cutLongEdges(square, true, 30, false).size(), 16u);  // turned: four pieces a side
+    const std::vector<Vec2> slope{{0, 0}, {60, 80}};
+    const auto cut = cutLongEdges(slope, false, 30, true);
+    ASSERT_EQ(cut.size(), 5u);  // 100 long: four pieces of 25
+    EXPECT_NEAR((cut[1] - cut[0]).length(), 25, 1e-4f);
+    EXPECT_EQ(cut.back(), slope.back());
+}
+
+TEST(Shapes, FeatheredFillKeepsItsSolidShape) {
+    Sprite s;
+    s.kind = Sprite::Kind::Circle;
+    const Rect r{0, 0, 200, 100};
+    Mesh hard, soft;
+    tessellateSprite(hard, s, r, 1, 1);
+    tessellateSprite(soft, s, r, 1, 1, {1, 0, true, false});
+    Mesh solid;
+    for (size_t i = 0; i < soft.indices.size(); i += 3) {
+        bool full = true;
+        for (int k = 0; k < 3; ++k) full = full && soft.vertices[soft.indices[i + k]].alpha >= 1;
+        if (!full) continue;
+        for (int k = 0; k < 3; ++k) {
+            solid.vertices.push_back(soft.vertices[soft.indices[i + k]]);
+            solid.indices.push_back(static_cast<int>(solid.vertices.size()) - 1);
+        }
+    }
+    EXPECT_NEAR(meshArea(solid), std::numbers::pi_v<float> * 100 * 50, 0.01f * 100 * 50 * 3.1416f);
+    EXPECT_NEAR(meshArea(hard), meshArea(solid), 0.01f * meshArea(hard));
+    EXPECT_GT(meshCoverage(soft), meshArea(solid));
+}
+
 }  // namespace
 }  // namespace qw
