@@ -63,6 +63,7 @@ public:
     std::string tag = "probe";
     ObjectId buddy;           // a reference a template may fill in
     bool updates = true;
+    std::vector<int> counts;
     std::function<void(Probe&)> onStart;   // test hooks
     std::function<void(Probe&)> onUpdate;
 
@@ -102,7 +103,7 @@ public:
     }
     static const FieldTable& Fields() {
         static const FieldTable table({field("tag", &Probe::tag), field("buddy", &Probe::buddy),
-                                       field("updates", &Probe::updates)});
+                                       field("updates", &Probe::updates), field("counts", &Probe::counts)});
         return table;
     }
 

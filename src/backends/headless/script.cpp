@@ -113,6 +113,20 @@ std::optional<double> toNumber(const std::string& s) {
     return v;
 }
 
+// A well-formed number too large for its kind (int, or double for a number).
+bool tooLarge(const std::string& s, bool whole) {
+    const char* end = s.data() + s.size();
+    if (whole) {
+        long long v = 0;
+        const auto [p, ec] = std::from_chars(s.data(), end, v);
+        if (ec == std::errc() && p == end) return true;  // a long long, so beyond int
+        return ec == std::errc::result_out_of_range;
+    }
+    double v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), end, v, std::chars_format::fixed);
+    return ec == std::errc::result_out_of_range || (ec == std::errc() && p == end && !std::isfinite(v));
+}
+
 // Reads one command's arguments; "" when they fit.
 class ArgReader {
 public:
@@ -151,7 +165,9 @@ public:
         const Token* t = take();
         if (!t) return 0;
         const auto v = t->quoted ? std::nullopt : toInt(t->text);
-        if (!v) fail(std::string(what) + " must be a whole number, not " + shown(*t));
+        if (!v && !t->quoted && tooLarge(t->text, true))
+            fail(std::string(what) + " " + t->text + " is outside the 32-bit range");
+        else if (!v) fail(std::string(what) + " must be a whole number, not " + shown(*t));
         return v.value_or(0);
     }
 
@@ -160,7 +176,8 @@ public:
         if (!t) return 0;
         const auto v = t->quoted ? std::nullopt : toNumber(t->text);
         if (!v) {
-            fail(std::string(what) + " must be a number, not " + shown(*t));
+            if (!t->quoted && tooLarge(t->text, false)) fail(std::string(what) + " " + t->text + " is out of range");
+            else fail(std::string(what) + " must be a number, not " + shown(*t));
             return 0;
         }
         if (*v < min || *v > max) fail(std::string(what) + " " + t->text + " is outside " + range(min, max));

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "backends/headless/screen_query.h"
+#include "engine/file_text.h"
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
 
@@ -350,15 +350,16 @@ void ScriptRunner::dump() {
 }
 
 int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err) {
-    std::error_code ec;
-    std::ifstream in(options.file, std::ios::binary);
-    std::stringstream text;
-    if (in && std::filesystem::is_regular_file(options.file, ec)) text << in.rdbuf();
-    if (!in || in.bad() || !std::filesystem::is_regular_file(options.file, ec)) {
-        err << options.file << ": the script cannot be read\n";
+    const FileText text = readRegularFile(options.file);
+    if (!text) {
+        err << options.file << ": the script cannot be read"
+            << (text.error == FileTextError::Missing      ? std::string()
+                : text.error == FileTextError::Unreadable ? " (" + text.why + ")"
+                                                          : " (it " + text.why + ")")
+            << "\n";
         return 2;
     }
-    const Script script = parseScript(text.str());
+    const Script script = parseScript(text.text);
     if (!script.ok()) {
         err << options.file << ":" << script.errorLine << ": " << script.error << "\n";
         return 2;

@@ -64,6 +64,9 @@ private:
 };
 
 // Readers for each supported member type; "" on success.
+// "" when an assets-relative path stays inside the assets folder, else why not.
+std::string assetPathProblem(const std::string& path);
+
 std::string readValue(const nlohmann::json& j, bool& out, FieldContext&);
 std::string readValue(const nlohmann::json& j, int& out, FieldContext&);
 std::string readValue(const nlohmann::json& j, float& out, FieldContext&);

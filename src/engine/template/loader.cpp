@@ -3,10 +3,11 @@
 // "children": [...], "template": "PREFABS/X" (include, with "overrides")}.
 #include "engine/template/loader.h"
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/file_text.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 
@@ -18,23 +19,47 @@ using nlohmann::json;
 // [SECTION] value readers
 // ---------------------------------------------------------------------------
 
+std::string assetPathProblem(const std::string& path) {
+    if (path.empty()) return "empty asset path";
+    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+        return "asset path \"" + path + "\" holds a character a path may not";
+    if (path[0] == '/') return "asset path \"" + path + "\" leaves the assets folder (it is absolute)";
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0) return "asset path \"" + path + "\" leaves the assets folder";
+        start = end + 1;
+    }
+    return "";
+}
+
 std::string readValue(const json& j, bool& out, FieldContext&) {
     if (!j.is_boolean()) return "expected true or false";
     out = j.get<bool>();
     return "";
 }
-std::string readValue(const json& j, int& out, FieldContext&) {
+// Every number a template holds goes through these two, single fields and
+// list items alike, so none is cut down to size without a word.
+static std::string readInt32(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return "number " + j.dump() + " is outside the 32-bit range";
+        out = static_cast<int>(j.get<uint64_t>());
+        return "";
+    }
     if (!j.is_number_integer()) return "expected a whole number";
     const auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return "number outside the 32-bit range";
+    if (v < INT32_MIN || v > INT32_MAX) return "number " + j.dump() + " is outside the 32-bit range";
     out = static_cast<int>(v);
     return "";
 }
-std::string readValue(const json& j, float& out, FieldContext&) {
+static std::string readFloat32(const json& j, float& out) {
     if (!j.is_number()) return "expected a number";
-    out = j.get<float>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return "number " + j.dump() + " is outside the float range";
+    out = static_cast<float>(v);
     return "";
 }
+std::string readValue(const json& j, int& out, FieldContext&) { return readInt32(j, out); }
+std::string readValue(const json& j, float& out, FieldContext&) { return readFloat32(j, out); }
 std::string readValue(const json& j, std::string& out, FieldContext&) {
     if (!j.is_string()) return "expected a text";
     out = j.get<std::string>();
@@ -42,13 +67,15 @@ std::string readValue(const json& j, std::string& out, FieldContext&) {
 }
 static std::string readFloats(const json& j, float* out, size_t n) {
     if (j.is_number() && n > 0) {
-        for (size_t i = 0; i < n; ++i) out[i] = j.get<float>();
+        float v = 0;
+        if (auto e = readFloat32(j, v); !e.empty()) return e;
+        for (size_t i = 0; i < n; ++i) out[i] = v;
         return "";
     }
     if (!j.is_array() || j.size() != n) return "expected " + std::to_string(n) + " numbers";
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return "expected " + std::to_string(n) + " numbers";
-        out[i] = j[i].get<float>();
+        if (auto e = readFloat32(j[i], out[i]); !e.empty()) return e;
     }
     return "";
 }
@@ -107,9 +134,11 @@ std::string readValue(const json& j, std::vector<ObjectId>& out, FieldContext& c
 std::string readValue(const json& j, std::vector<int>& out, FieldContext&) {
     if (!j.is_array()) return "expected a list of whole numbers";
     out.clear();
-    for (auto& e : j) {
-        if (!e.is_number_integer()) return "expected a list of whole numbers";
-        out.push_back(e.get<int>());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number_integer()) return "expected a list of whole numbers";
+        int v = 0;
+        if (auto e = readInt32(j[i], v); !e.empty()) return "item " + std::to_string(i + 1) + ": " + e;
+        out.push_back(v);
     }
     return "";
 }
@@ -150,7 +179,10 @@ std::string readValue(const json& j, Sprite& out, FieldContext& ctx) {
         else if (k == "lineWidth") err = readValue(v, s.lineWidth, ctx);
         else if (k == "outline") err = readValue(v, s.outline, ctx);
         else if (k == "closed") err = readValue(v, s.closed, ctx);
-        else if (k == "file") err = readValue(v, s.file, ctx);
+        else if (k == "file") {
+            err = readValue(v, s.file, ctx);
+            if (err.empty()) err = assetPathProblem(s.file);
+        }
         else if (k == "emoji") err = readValue(v, s.emoji, ctx);
         else if (k == "points") {
             if (!v.is_array()) return "sprite points: expected a list of [x, y]";
@@ -172,6 +204,7 @@ std::string readValue(const json& j, Sprite& out, FieldContext& ctx) {
 }
 std::string readValue(const json& j, TemplateRef& out, FieldContext& ctx) {
     if (!j.is_string()) return "expected a template path";
+    if (auto e = assetPathProblem(j.get<std::string>()); !e.empty()) return e;
     if (!ctx.templateExists(j.get<std::string>())) return "no template \"" + j.get<std::string>() + "\"";
     out.path = j.get<std::string>();
     return "";
@@ -222,6 +255,9 @@ public:
     bool templateExists(const std::string& path) const override { return loader_.exists(path); }
 
     ObjectId outerRoot;
+    // More than this many objects from one template is a mistake (includes
+    // that fan out), stopped before it eats the machine.
+    static constexpr size_t kMaxObjects = 100000;
 
 private:
     struct Where {
@@ -246,6 +282,17 @@ private:
         std::vector<Binding>* out;
     };
 
+    // "P7.json > PREFABS/Row > PREFABS/Cell": the includes being built now.
+    std::string includeChain() const {
+        std::string chain;
+        for (const std::string& f : chain_) chain += (chain.empty() ? "" : " > ") + f;
+        return chain;
+    }
+    GameObject& create(const Where& w, const std::string& name, ObjectId parent) {
+        if (++created_ > kMaxObjects)
+            fail(w, "expands to more than " + std::to_string(kMaxObjects) + " objects (includes: " + includeChain() + ")");
+        return scene_.create(name, parent);
+    }
     [[noreturn]] void fail(const Where& w, const std::string& what) {
         GameObject* o = scene_.get(w.object);
         throw LoadError{w.file + ": " + (o ? o->path() : std::string("?")) + (w.field.empty() ? "" : ": " + w.field) +
@@ -275,6 +322,8 @@ private:
         const json* value;
     };
     std::vector<PendingOverride> overrides_;
+    std::vector<std::string> chain_;
+    size_t created_ = 0;
 };
 
 void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
@@ -309,7 +358,8 @@ void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
 
 ObjectId Builder::build(const std::string& file, const json& node, ObjectId parent, ObjectId fileRoot, int depth) {
     Where w{file, fileRoot, parent, ""};
-    if (depth > 32) fail(w, "templates include each other too deeply");
+    if (chain_.empty()) chain_.push_back(file);
+    if (depth > 32) fail(w, "templates include each other too deeply (includes: " + includeChain() + ")");
     if (!node.is_object()) fail(w, "expected an object node");
 
     // An include: the other template's root stands here, then this node's keys apply on top.
@@ -319,7 +369,9 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
         std::string err;
         const json* doc = docs_(inc, err);
         if (!doc) fail(w, "template: " + err);
+        chain_.push_back(inc);
         const ObjectId id = build(inc + ".json", *doc, parent, {}, depth + 1);
+        chain_.pop_back();
         GameObject& o = *scene_.get(id);
         w = {file, fileRoot.isNone() ? id : fileRoot, id, ""};
         for (auto it = node.begin(); it != node.end(); ++it) {
@@ -350,7 +402,7 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
     }
 
     const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
-    GameObject& o = scene_.create(name, parent);
+    GameObject& o = create(w, name, parent);
     const ObjectId id = o.id();
     if (fileRoot.isNone()) fileRoot = id;
     if (outerRoot.isNone()) outerRoot = id;
@@ -444,14 +496,20 @@ void Builder::resolve() {
             const json arg = entry.contains("arg") ? entry["arg"] : json();
             switch (m->kind) {
                 case ArgKind::None: break;
-                case ArgKind::Float:
+                case ArgKind::Float: {
                     if (!arg.is_number()) fail(b.where, bind.method + ": expected a number argument");
-                    bind.arg = arg.get<float>();
+                    float v = 0;
+                    if (auto e = readFloat32(arg, v); !e.empty()) fail(b.where, bind.method + ": " + e);
+                    bind.arg = v;
                     break;
-                case ArgKind::Int:
+                }
+                case ArgKind::Int: {
                     if (!arg.is_number_integer()) fail(b.where, bind.method + ": expected a whole-number argument");
-                    bind.arg = arg.get<int>();
+                    int v = 0;
+                    if (auto e = readInt32(arg, v); !e.empty()) fail(b.where, bind.method + ": " + e);
+                    bind.arg = v;
                     break;
+                }
                 case ArgKind::String:
                     if (!arg.is_string()) fail(b.where, bind.method + ": expected a text argument");
                     bind.arg = arg.get<std::string>();
@@ -477,14 +535,84 @@ void Builder::resolve() {
 // [SECTION] loader
 // ---------------------------------------------------------------------------
 
-// Parses again with exceptions, for the position of the fault.
-static std::string parseFault(const std::string& text) {
-    try {
-        const json j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return e.what();
+// Where in the document a parse failed, as keys and list positions
+// ("children[2].components[0].fontSize"), found by parsing once more.
+class FaultLocator : public nlohmann::json_sax<json> {
+public:
+    std::string message;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        value();
+        frames_.push_back({false, 0, {}});
+        return true;
     }
-    return "unreadable";
+    bool key(string_t& k) override {
+        frames_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return end(); }
+    bool start_array(std::size_t) override {
+        value();
+        frames_.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override { return end(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string what = e.what();
+        if (const size_t bracket = what.find("] "); what.rfind("[json.exception.", 0) == 0 && bracket != std::string::npos)
+            what.erase(0, bracket + 2);
+        // An out-of-range number is the only fault that is not about syntax.
+        if (e.id == 406) {
+            if (const size_t quote = what.find('\''); quote != std::string::npos)
+                what = "number " + what.substr(quote + 1, what.rfind('\'') - quote - 1) + " is out of range";
+        }
+        const std::string at = path();
+        message = (at.empty() ? "" : "at " + at + ": ") + what;
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        size_t next;  // arrays: the position of the next item
+        std::string key;
+    };
+    bool value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+        return true;
+    }
+    bool end() {
+        frames_.pop_back();
+        return true;
+    }
+    // Positions of the items being read; the failing one has not been counted.
+    std::string path() const {
+        std::string out;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            if (f.array) {
+                const size_t at = i + 1 < frames_.size() ? f.next - 1 : f.next;
+                out += "[" + std::to_string(at) + "]";
+            } else if (!f.key.empty()) {
+                out += (out.empty() ? "" : ".") + f.key;
+            }
+        }
+        return out;
+    }
+    std::vector<Frame> frames_;
+};
+
+static std::string parseFault(const std::string& text) {
+    FaultLocator locator;
+    json::sax_parse(text, &locator);
+    return locator.message.empty() ? "unreadable" : locator.message;
 }
 
 TemplateLoader::TemplateLoader(std::string assetsDir, const ComponentTypes& types)
@@ -494,28 +622,31 @@ TemplateLoader::TemplateLoader(std::string assetsDir, const ComponentTypes& type
 
 bool TemplateLoader::exists(const std::string& resourcePath) const {
     if (cache_.count(resourcePath)) return true;
-    if (resourcePath.find("..") != std::string::npos) return false;
+    if (!assetPathProblem(resourcePath).empty()) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(assetsDir_ + resourcePath + ".json", ec);
 }
 
 const json* TemplateLoader::document(const std::string& resourcePath, std::string& error) {
     if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second.get();
-    if (resourcePath.empty() || resourcePath.find("..") != std::string::npos) {
-        error = "bad resource path \"" + resourcePath + "\"";
+    if (const std::string problem = assetPathProblem(resourcePath); !problem.empty()) {
+        error = "bad resource path \"" + resourcePath + "\": " + problem;
         return nullptr;
     }
     const std::string file = assetsDir_ + resourcePath + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const FileText read = readRegularFile(file);
+    if (read.error == FileTextError::Missing) {
         error = "no template \"" + resourcePath + "\" (" + file + ")";
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = std::make_shared<json>(json::parse(ss.str(), nullptr, false));
+    if (!read) {
+        error = resourcePath + ".json: cannot be read as a template: " + file + " " +
+                (read.error == FileTextError::Unreadable ? "(" + read.why + ")" : read.why);
+        return nullptr;
+    }
+    auto doc = std::make_shared<json>(json::parse(read.text, nullptr, false));
     if (doc->is_discarded()) {
-        error = resourcePath + ".json: malformed JSON: " + parseFault(ss.str());
+        error = resourcePath + ".json: malformed JSON: " + parseFault(read.text);
         return nullptr;
     }
     return cache_.emplace(resourcePath, std::move(doc)).first->second.get();

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -290,6 +297,27 @@ TEST_F(ScriptFile, AMissingFileExitsTwo) {
     o.file = dir.file("nowhere.play");
     EXPECT_EQ(runScript(o, out, err), 2);
     EXPECT_EQ(err.str(), o.file + ": the script cannot be read\n");
+}
+
+TEST_F(ScriptFile, OnlyARegularFileIsReadAsAScript) {
+    const std::string folder = dir.file("folder.play"), fifo = dir.file("pipe.play");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // Set a blocked reader free after a while, so a fault fails the test
+    // instead of hanging the suite.
+    std::thread unblock([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    for (const auto& [file, kind] : {std::pair{folder, "a folder"}, std::pair{fifo, "a FIFO"}}) {
+        ScriptOptions o;
+        o.file = file;
+        err.str("");
+        EXPECT_EQ(runScript(o, out, err), 2);
+        EXPECT_EQ(err.str(), file + ": the script cannot be read (it is " + kind + ", not a regular file)\n");
+    }
+    unblock.join();
 }
 
 TEST_F(ScriptFile, ADataFolderIsKeptForTheNextRun) {

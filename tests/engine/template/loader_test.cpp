@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +36,19 @@ std::string puzzle(const std::string& children) {
 }
 std::string panel(const std::string& components, const std::string& extra = "") {
     return R"({"name": "Panel", "components": [)" + components + "]" + extra + "}";
+}
+
+// Eight prefabs, each holding ten copies of the next: a few kilobytes that
+// would expand to a hundred million objects.
+std::vector<std::pair<std::string, std::string>> fanOut() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 8; ++i) {
+        std::string children;
+        for (int c = 0; c < 10 && i < 7; ++c)
+            children += std::string(c ? ", " : "") + R"({"template": "PREFABS/F)" + std::to_string(i + 1) + "\"}";
+        files.push_back({"PREFABS/F" + std::to_string(i), R"({"name": "F", "children": [)" + children + "]}"});
+    }
+    return files;
 }
 
 class BadTemplates : public EngineTest, public ::testing::WithParamInterface<BadCase> {};
@@ -101,6 +122,28 @@ const BadCase kBadCases[] = {
      {{"PREFABS/Badge", R"({"name": "Badge", "components": [{"type": "Label", "text": "base"}]})"}},
      puzzle(R"({"template": "PREFABS/Badge", "overrides": [{"path": ".", "type": "Image", "fillAmount": 0.5}]})"),
      {"LEVELS/Bad.json", "Puzzle/Badge", "Image"}},
+    {"NumberBeyondEveryRange", {}, puzzle(panel(R"({"type": "Label", "fontSize": 1e400})")),
+     {"LEVELS/Bad.json", "components[0].fontSize", "number 1e400 is out of range"}},
+    {"NumberBeyondTheFloatRange", {}, puzzle(panel(R"({"type": "Label", "fontSize": -1e300})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Label.fontSize", "outside the float range"}},
+    {"VectorBeyondTheFloatRange", {}, puzzle(panel("", R"(, "rect": {"pos": [0, 1e39]})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "rect.pos", "outside the float range"}},
+    {"UnsignedBeyondTheIntRange", {}, puzzle(panel(R"({"type": "Canvas", "sortingOrder": 18446744073709551615})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Canvas.sortingOrder", "outside the 32-bit range"}},
+    {"ListItemBeyondTheIntRange", {}, puzzle(panel(R"({"type": "Probe", "tag": "inside", "counts": [1, 2, 4294967296]})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Probe.counts", "item 3", "outside the 32-bit range"}},
+    {"BindingArgumentBeyondTheIntRange", {},
+     puzzle(panel(R"({"type": "Button", "onClick": [{"target": "/", "method": "TakeInt", "arg": 3000000000}]})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Button.onClick", "TakeInt", "outside the 32-bit range"}},
+    {"ImageOutsideTheAssets", {},
+     puzzle(panel(R"({"type": "Image", "sprite": {"shape": "png", "file": "PICTURES/../../../etc/passwd"}})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Image.sprite", "leaves the assets folder"}},
+    {"ImageAtAnAbsolutePath", {}, puzzle(panel(R"({"type": "Image", "sprite": {"shape": "png", "file": "/etc/passwd"}})")),
+     {"LEVELS/Bad.json", "Image.sprite", "leaves the assets folder"}},
+    {"IncludeOutsideTheAssets", {}, puzzle(R"({"template": "PREFABS/../../secret"})"),
+     {"LEVELS/Bad.json", "Puzzle", "template", "leaves the assets folder"}},
+    {"IncludesThatFanOut", fanOut(), puzzle(R"({"template": "PREFABS/F0"})"),
+     {"expands to more than 100000 objects", "LEVELS/Bad.json > PREFABS/F0 > PREFABS/F1 > PREFABS/F2"}},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, BadTemplates, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -111,6 +154,51 @@ TEST_F(EngineTest, AMissingTemplateFileIsOneMessage) {
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("LEVELS/Absent"), std::string::npos) << r.error;
     EXPECT_EQ(log.lines().size(), lines + 1);
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
+// Opens the FIFO for writing after a while, so that a reader that blocks on
+// it is set free (and its test fails) instead of hanging the suite.
+struct FifoUnblocker {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+    explicit FifoUnblocker(std::string path)
+        : thread([this, path] {
+              std::unique_lock lock(mutex);
+              if (done.wait_for(lock, std::chrono::seconds(3), [this] { return finished; })) return;
+              const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~FifoUnblocker() {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        done.notify_one();
+        thread.join();
+    }
+};
+
+TEST_F(EngineTest, OnlyARegularFileIsReadAsATemplate) {
+    std::filesystem::create_directories(scratch.path() + "/LEVELS/Folder.json/inside");
+    const std::string fifo = scratch.path() + "/LEVELS/Pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    FifoUnblocker unblock(fifo);
+    struct Case {
+        const char* resource;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"LEVELS/Folder", "a folder"}, Case{"LEVELS/Pipe", "a FIFO"}}) {
+        SCOPED_TRACE(c.resource);
+        const size_t lines = log.lines().size();
+        const LoadResult r = loader.instantiate(*scene, c.resource);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(std::string(c.resource) + ".json"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(std::string("is ") + c.kind + ", not a regular file"), std::string::npos) << r.error;
+        EXPECT_EQ(log.lines().size(), lines + 1);
+    }
     EXPECT_EQ(scene->objectCount(), 0u);
 }
 
