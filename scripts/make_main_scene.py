@@ -16,6 +16,7 @@ from scene_lib import *  # noqa: E402,F401,F403
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 GM = "/Managers/GameManager"
 SM = "/Managers/SoundManager"
+EM = "/Managers/ExternalManager"
 PUZZLES = 78
 
 
@@ -182,8 +183,17 @@ def menu():
         switch("MusicButton", "🎵", 0, "OnMusicClick", "MusicIcon"),
         switch("VibrationButton", "📳", -220, "OnVibrationClick", "VibrationIcon"),
     ])
-    # Room for the share, rate-us and privacy-policy buttons.
-    external = node("ExternalButtons", rect((0, -400), (800, 600)), [], [])
+    # The buttons that lead out of the game, two by two.
+    external = node("ExternalButtons", rect((0, -400), (800, 600)), [], [
+        text_button("ShareButton", "📤  Share", (-200, 100), (380, 150), [bind("OnShare", EM)], color=SKY,
+                    font=50, access="Share"),
+        text_button("RateButton", "⭐  Rate", (200, 100), (380, 150), [bind("OnRateUs", EM)], color=AMBER,
+                    text_color=INK, font=50, access="Rate"),
+        text_button("RateUsButton", "💬  Rate us", (-200, -90), (380, 150), [bind("OnRateUsPanel", EM)],
+                    color=MINT, font=50, access="Rate us"),
+        text_button("PrivacyButton", "🔏  Privacy", (200, -90), (380, 150), [bind("OnPrivacyPolicy", EM)],
+                    color=INDIGO, font=50, access="Privacy"),
+    ])
     footer = node("Footer", rect((0, -820), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
     return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
@@ -237,6 +247,9 @@ def managers():
     return node("Managers", None, [], [
         node("SoundManager", None, [sm], source_nodes),
         node("GameManager", None, [gm]),
+        # The ads and analytics facade; its ad units and test mode come from assets/settings.json.
+        node("AdsManager", None, [{"type": "AdsManager", "dialogBox": "PREFABS/DialogBox", "canvas": "/Canvas"}]),
+        node("ExternalManager", None, [{"type": "ShareUpdated"}, {"type": "ExternalManager"}]),
         node("InputController", None, [{"type": "InputController"}]),
         node("OffsetSetter", None, [{"type": "OffsetSetter", "Point1": "/Canvas/SnapPoint1",
                                      "Point2": "/Canvas/SnapPoint2"}]),

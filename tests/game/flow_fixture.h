@@ -154,7 +154,11 @@ public:
     std::string boot() {
         rt.engine().types().add<SolveButtonPuzzle>();
         if (facade_ == Facade::Recording) ads = &rt.scene().create("Ads").add<RecordingAds>();
-        return rt.boot();
+        std::string error = rt.boot();
+        // The scene holds a facade of its own; these games play without any.
+        if (facade_ == Facade::None && AdsManager::Instance)
+            rt.scene().destroyImmediate(AdsManager::Instance->gameObjectId());
+        return error;
     }
 
     GameManager& gm() { return *GameManager::instance; }
