@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libpng-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool time
 )
 
 missing=()

@@ -24,7 +24,7 @@ void usage() {
         "  --play FILE        play FILE, a script of touches and expectations (needs --headless)\n"
         "  --screenshots DIR  where the script's screenshots go (default: the current folder)\n"
         "  --assets DIR       the game's assets folder (default: the one it was built with)\n"
-        "  --frame-log FILE   desktop: write a line to FILE for every frame shown (for measuring)\n"
+        "  --frame-log FILE   desktop: a line in FILE for every frame shown, with the time (for measuring)\n"
         "  --quit-after-first-frame  desktop: quit once the first screen is shown (for measuring)\n"
         "  --ads simulated|off  the ad network: simulated, a test network inside the game (default),\n"
         "                     or off, where no ad ever loads\n"

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,7 @@
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_system.h"
 #include "backends/sdl/sqlite_store.h"
+#include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/sdl_lifecycle.h"
 #include "engine/engine.h"
 #include "engine/frame_loop.h"
@@ -159,8 +161,7 @@ int runDesktop(const DesktopOptions& options) {
     const int winW = winH * 9 / 16;
     SDL_Window* window = SDL_CreateWindow("Quizzlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = createWindowRenderer(window, log);
     if (!renderer) {
         std::fprintf(stderr, "quizzlewick: could not open a window (%s). Try --headless --play FILE.\n", SDL_GetError());
         SDL_Quit();
@@ -220,7 +221,9 @@ int runDesktop(const DesktopOptions& options) {
         auto present = [&] {
             SDL_RenderPresent(renderer);
             if (frameLog) {
-                std::fputs("present\n", frameLog);
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::system_clock::now().time_since_epoch());
+                std::fprintf(frameLog, "present %lld\n", static_cast<long long>(ns.count()));
                 std::fflush(frameLog);
             }
         };
