@@ -892,6 +892,9 @@ def p68():
         box("Outline", (0, 0), (330, 200), INDIGO, "roundrect", radius=50, outline=True, lineWidth=6),
         polygon("Tail", [(-163, 10), (-163, -60), (-240, -80)], INDIGO),
         text("Words", (0, 0), (300, 180), "Say hello!", 50, INDIGO, bold=True),
+        # The reveal: the word 07734 spells, turned to read right the way the
+        # phone is held when it shows.
+        node("Hello", rect((0, 0), (300, 180), rot=180), [label("hELLO!", 72, CORAL, bold=True)], active=False),
     ])
     tile = node("TurnTile", rect(*CHECK_SLOT), [image("#FFE8A3", "roundrect", raycast=False, radius=36)], [
         emoji("Flip", (-205, 0), 80, "🙃"),
@@ -901,7 +904,8 @@ def p68():
                    number_pad([{"path": "Screen/Display", "type": "Label", "text": ""},
                                {"path": "Screen/Display", "type": "Properties", "StringValue": "07734"}], [tile]),
                    continue_button(CONTINUE_ABOVE_PAD)],
-                  {"ContinueButton": "ContinueButton", "text": "NumberPad/Screen/Display"},
+                  {"ContinueButton": "ContinueButton", "text": "NumberPad/Screen/Display",
+                   "ObjectsToClose": ["Bubble/Words"], "Result": "Bubble/Hello"},
                   qsize=54)
 
 

@@ -435,11 +435,19 @@ def p78():
         cells = [tile(f"D{j + 1}", (-390 + j * 90, 0), (80, 100), d, INDIGO, WHITE, 60, 18) for j, d in enumerate(digits)]
         rows.append(node(f"Clue{i + 1}", rect((0, y), (900, 140)), children=cells + [
             node("Words", rect((150, 0), (520, 140)), [label(words, 38, INK, "left")])]))
-    lock = emoji("Lock", (-300, -250), 150, "🔒")
-    dials = node("Dials", rect((60, -250), (380, 130)), children=[
-        tile(f"Dial{j + 1}", (-125 + j * 125, 0), (105, 120), "?", AMBER, INK, 64, 20) for j in range(3)])
-    return puzzle(78, "Crack the three-digit code of the lock.", rows + [lock, dials], answer_bar(string="042"),
-                  q_font=62, q_height=150, indication=(380, -250))
+    def lock(name, glyph, code, color, caption=None, active=True):
+        kids = [emoji("Lock", (-300, 0), 150, glyph),
+                node("Dials", rect((60, 0), (380, 130)), children=[
+                    tile(f"Dial{j + 1}", (-125 + j * 125, 0), (105, 120), d, color, INK, 64, 20)
+                    for j, d in enumerate(code)])]
+        if caption:
+            kids.append(text("Caption", (-300, -110), (220, 60), caption, 40, MINT, bold=True))
+        return node(name, rect((0, -250), (900, 160)), children=kids, active=active)
+    # Opened, the lock shows the combination that opened it.
+    closed = lock("Closed", "🔒", "???", AMBER)
+    opened = lock("Opened", "🔓", "042", MINT, caption="Open!", active=False)
+    return puzzle(78, "Crack the three-digit code of the lock.", rows + [closed, opened], answer_bar(string="042"),
+                  q_font=62, q_height=150, indication=(380, -250), ObjectsToClose=["Closed"], Result="Opened")
 
 
 # ---------------------------------------------------------------------------

@@ -21,7 +21,7 @@ const std::array<PuzzleInfo, 79>& infos() {
         };
         row(42, Reveal::ResultScheduleGreen, Finish::Timed, 1.5f);
         row(43, Reveal::ResultSchedule, Finish::Continue, 0);
-        row(68, Reveal::None, Finish::Continue, 0);
+        row(68, Reveal::ShowResult, Finish::Continue, 0);  // the bubble answers "hELLO!"
         return r;
     }();
     return a;

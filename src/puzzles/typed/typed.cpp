@@ -50,7 +50,7 @@ constexpr TypedRow kRows[] = {
     {66, K::ExactText, R::GrowResult, F::Timed, 2},
     {71, K::ExactText, R::GrowResult, F::Timed, 2},
     {74, K::Number, R::None, F::Immediate, 0},
-    {78, K::ExactText, R::None, F::Immediate, 0},
+    {78, K::ExactText, R::ShowResult, F::Immediate, 0},
 };
 
 const TypedRow* find(int n) {
