@@ -125,7 +125,8 @@ def gallery():
     rows = (PUZZLES + cols - 1) // cols
     content_h = rows * (h + gap) - gap + 40
     container = node("Entries", rect((50, 0), (980, content_h), anchor=(0, 1), pivot=(0, 1)), [], entries)
-    viewport = node("Viewport", rect((0, -110), (1080, 1540)), [
+    # The list ends above the foot of the panel, where the notice shows.
+    viewport = node("Viewport", rect((0, -65), (1080, 1450)), [
         image("#00000000", "rect"),
         {"type": "ScrollRect", "content": "/Canvas/GalleryPanel/Viewport/Entries"},
     ], [container])
@@ -139,8 +140,8 @@ def gallery():
         node("Legend", rect((0, -215), (1000, 60), anchor=(0.5, 1)),
              [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
     ])
-    # Floats at the foot of the list, clear of the header and its legend.
-    notice = node("AllPlayedNotice", rect((0, -800), (980, 150)), [image(MINT, "roundrect", radius=50, raycast=False)], [
+    # At the foot of the panel, below the list, so it hides no entry.
+    notice = node("AllPlayedNotice", rect((0, -868), (980, 124)), [image(MINT, "roundrect", radius=50, raycast=False)], [
         node("Text", rect(stretch=True), [label("🏆 You have played every puzzle! Pick any to play again.", 44, WHITE,
                                                  bold=True)]),
     ])

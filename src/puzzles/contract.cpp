@@ -99,6 +99,11 @@ bool PuzzleController::takesAnswers() const {
 // The right mark stays up through the reveal, so it stands beside its answer
 // (or at the place the template gives it); with neither it takes the middle of
 // the card.
+bool PuzzleController::hiddenUnderPanel() const {
+    const Vec2 middle = scene().camera().worldToScreen(gameObject().worldPosition()).xy();
+    return !reachesLayer(scene(), gameObjectId(), middle);
+}
+
 ObjectId PuzzleController::RightFeedback(ObjectId beside) {
     if (!takesAnswers()) return {};
     return spawnIndication(RightIndication, placeOf(beside), "Check", beside);

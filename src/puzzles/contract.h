@@ -90,6 +90,10 @@ public:
     // False while the game manager swaps this puzzle out: it then shows no
     // feedback, reveals nothing and completes nothing.
     bool takesAnswers() const;
+    // Whether a panel (or anything else drawn over the puzzle) covers the
+    // middle of its card: the player cannot see the puzzle, so an answer
+    // that needs no touch (turning the phone) waits.
+    bool hiddenUnderPanel() const;
 
     void ReScale(ObjectId go);
     virtual void Check();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "backends/headless/screen_query.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/flow_fixture.h"
 #include "input/properties.h"
 
@@ -317,6 +319,14 @@ TEST(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
     EXPECT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
     EXPECT_TRUE(notice->activeInHierarchy());
     EXPECT_FALSE(g.active(g.gm().Panel));
+
+    // The notice lies below the list, so no entry hides under it, wherever
+    // the list is scrolled (entries show only inside the list's viewport).
+    GameObject* viewport = g.get(g.gm().GalleryPanel)->child(0);
+    ASSERT_NE(viewport->get<ScrollRect>(), nullptr);
+    const ScreenRect list = screenRect(g.rt.scene(), *viewport), shown = screenRect(g.rt.scene(), *notice);
+    EXPECT_LE(list.y1, shown.y0) << "the notice overlaps the list";
+    EXPECT_LE(shown.y1, 1920.f) << "the notice runs off the screen";
 
     // Closing the gallery puts the notice away.
     ASSERT_TRUE(g.press("Close"));

@@ -257,7 +257,8 @@ bool UpsideDownDragController::snapAllowed() const { return phoneUpsideDown(); }
 
 void UpsideDownDragController::Update() {
     // Only the turn answers: a phone that stays upside down answers once.
-    const bool upsideDown = snapAllowed();
+    // Under a panel the turn is not seen, and counts once the panel has gone.
+    const bool upsideDown = snapAllowed() && !hiddenUnderPanel();
     if (upsideDown && !wasUpsideDown_) {
         if (Confirmation) PopUpContinueButton();
         RightFeedback();
