@@ -262,7 +262,9 @@ def main_scene():
         {"type": "Canvas", "sortingOrder": 0},
         image(CREAM, "rect", raycast=False),
     ], [
-        node("PuzzleHolder", rect((0, -105), (1000, 1670))),
+        # Raised so that the puzzle card clears the banner strip at the foot of the
+        # screen; its plain top edge tucks under the top bar.
+        node("PuzzleHolder", rect((0, -35), (1000, 1670))),
         top_bar(),
         # Two points one snap radius apart: how near a dropped piece must land.
         node("SnapPoint1", rect((0, 0), (1, 1))),

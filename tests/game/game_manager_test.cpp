@@ -254,7 +254,7 @@ TEST(Loading, ReloadStartsTheControllerAndPiecesAfresh) {
     EXPECT_TRUE(g.controller()->started());
     EXPECT_EQ(g.puzzlesInHolder(), 1u);
     EXPECT_FALSE(props("Piece")->HasReachedTarget);
-    EXPECT_EQ(props("Piece")->OriginalPosition, (Vec3{-250, 95, 0}));
+    EXPECT_EQ(props("Piece")->OriginalPosition, (Vec3{-250, 165, 0}));
     EXPECT_EQ(props("Unplaced")->OriginalPosition, (Vec3{7, 8, 9}));
     EXPECT_TRUE(g.rt.log().contains("Properties initialised: 2"));
 }

@@ -1,0 +1,46 @@
+// The game leaves the bottom of the screen to the banner: in every puzzle at
+// rest, and in its continue button once it pops up, nothing the player
+// presses, types into or drags reaches into the banner's strip.
+#include <gtest/gtest.h>
+
+#include "backends/ads/simulated_ads.h"
+#include "backends/headless/headless_runtime.h"
+#include "backends/headless/screen_query.h"
+#include "game/game_manager.h"
+#include "game/prefs_keys.h"
+#include "input/properties.h"
+
+namespace qw {
+namespace {
+
+TEST(BannerRoom, NothingThePlayerNeedsSitsUnderTheBanner) {
+    HeadlessRuntime rt;
+    ASSERT_EQ(rt.boot(), "");
+    const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
+    std::vector<std::string> under;
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+        GameManager& gm = *GameManager::instance;
+        gm.setPuzzleNumber(n);
+        gm.OnReload();
+        rt.advance(0.6);
+        Scene& scene = rt.scene();
+        scene.walkFrom(gm.loadedPuzzle(), [&](GameObject& o) {
+            // The continue button waits at scale zero; measure it as it will show.
+            if (o.name == "ContinueButton") o.rect.localScale = {1, 1, 1};
+            return true;
+        }, true);
+        scene.walkFrom(gm.loadedPuzzle(), [&](GameObject& o) {
+            const bool needed = o.get<Button>() || o.get<InputField>() || o.get<BoxCollider2D>() || o.get<Properties>();
+            if (!needed || !isVisible(scene, o)) return true;
+            const ScreenRect r = screenRect(scene, o);
+            if (r.y1 > top + 0.5f)
+                under.push_back("puzzle " + std::to_string(n) + ": " + o.path() + " reaches " +
+                                std::to_string(static_cast<int>(r.y1)));
+            return true;
+        });
+    }
+    for (const auto& u : under) ADD_FAILURE() << u;
+}
+
+}  // namespace
+}  // namespace qw
