@@ -159,6 +159,10 @@ int runDesktop(const DesktopOptions& options) {
     int winH = 960;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) winH = std::clamp(mode.h * 85 / 100, 480, 1920);
     const int winW = winH * 9 / 16;
+    // Drawn at the drawable's own pixels on a high-DPI screen (the camera
+    // takes the renderer's output size), and scaled or turned textures
+    // sampled smoothly.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* window = SDL_CreateWindow("Quizzlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = createWindowRenderer(window, log);

@@ -137,6 +137,9 @@ struct SdlRenderer::State {
     void geometry(SDL_Texture* tex, std::span<const int> triangles, SDL_BlendMode blend);
     // Keeps only the part between local minX and maxX (fill amounts, field edges).
     void drawTexture(const Texture& t, Rect quad, float minX, float maxX, const Affine& world, Color tint);
+    // A whole texture under a turning transform, drawn filtered; false when
+    // the transform is upright or skews it (triangles then).
+    bool copyTurned(const Texture& t, Rect quad, const Affine& world, Color tint);
 
     // -- widgets --
     void drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r, float pixelsPerUnit);
@@ -144,6 +147,9 @@ struct SdlRenderer::State {
     bool outsideClip(const Affine& world, Rect r, float margin) const;
     const TextLayout* layout(const std::string& text, bool bold, int px, bool wrap, float maxWidthPx);
     int runWidth(const TextRun& run, TTF_Font* font, int lineHeight);
+    // Screen pixels per local unit of text under `world`, and a font size in them.
+    float fontScale(const Affine& world) const;
+    int fontPixels(float fontSize, const Affine& world) const;
     // Draws the text; returns where its last line ends (local x) for a caret.
     float drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style, bool clip);
     // The fonts' widths and line heights in reference pixels at `scale`
@@ -170,6 +176,7 @@ SdlRenderer::State::Texture* SdlRenderer::State::fromSurface(const std::string& 
         t.tex.reset(SDL_CreateTextureFromSurface(sdl, surface));
         if (t.tex) {
             SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.tex.get(), SDL_ScaleModeLinear);
             t.w = surface->w;
             t.h = surface->h;
         } else {
@@ -346,9 +353,42 @@ void SdlRenderer::State::drawTexture(const Texture& t, Rect quad, float minX, fl
     // Cut as a rectangle, not as triangles: four corners keep SDL's rectangle copy.
     const float x0 = std::max(quad.x, minX), x1 = std::min(quad.x + quad.w, maxX);
     if (x1 <= x0 || quad.w <= 0) return;
+    const bool whole = x0 <= quad.x && x1 >= quad.x + quad.w;
+    if (whole && copyTurned(t, quad, world, tint)) return;
     mesh.clear();
     addRect(mesh, {x0, quad.y, x1 - x0, quad.h}, {(x0 - quad.x) / quad.w, 0}, {(x1 - quad.x) / quad.w, 1});
     submit(mesh, world, toSdl(tint), t.tex.get());
+}
+
+// Pitfall: the software renderer samples triangles without filtering, so a
+// turned texture drawn as triangles shows one-pixel steps along every slanted
+// line. Its rotating copy filters when the texture asks for linear scaling.
+bool SdlRenderer::State::copyTurned(const Texture& t, Rect quad, const Affine& world, Color tint) {
+    if (std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f) return false;  // upright: exact as triangles
+    auto screen = [&](Vec2 local) {
+        const Vec2 w = world.apply(local);
+        const Vec3 q = camera.worldToScreen({w.x, w.y, 0});
+        return Vec2{q.x, q.y};
+    };
+    const Vec2 topLeft = screen({quad.x, quad.y + quad.h});
+    const Vec2 across = screen({quad.x + quad.w, quad.y + quad.h}) - topLeft;
+    const Vec2 down = screen({quad.x, quad.y}) - topLeft;
+    const float w = across.length(), h = down.length();
+    // Only a turn (with a mirror and a stretch along its own sides) is a copy.
+    if (w < 1 || h < 1 || std::fabs(across.x * down.x + across.y * down.y) > 1e-3f * w * h) return false;
+    const bool mirrored = across.x * down.y - across.y * down.x < 0;
+    const Vec2 centre = topLeft + (across + down) * 0.5f;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const double degrees = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+    const SDL_Color c = toSdl(tint);
+    SDL_SetTextureColorMod(t.tex.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.tex.get(), c.a);
+    const int failed = SDL_RenderCopyExF(sdl, t.tex.get(), nullptr, &dst, degrees, nullptr,
+                                         mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(t.tex.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.tex.get(), 255);
+    if (failed) reportOnce("copy", std::string("renderer: SDL_RenderCopyEx failed: ") + SDL_GetError());
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -412,6 +452,16 @@ void SdlRenderer::State::drawImage(const GameObject& o, const Image& img, const 
 // emoji run is measured from the emoji font scaled to the text's line height.
 // ---------------------------------------------------------------------------
 
+// Text is rendered at the size it covers on the screen, the object's own
+// scale included (a label popping in, a card zoomed), never stretched.
+float SdlRenderer::State::fontScale(const Affine& world) const {
+    return camera.scale() * std::sqrt(std::fabs(world.det()));
+}
+
+int SdlRenderer::State::fontPixels(float fontSize, const Affine& world) const {
+    return std::clamp(static_cast<int>(std::lround(fontSize * fontScale(world))), 1, 1000);
+}
+
 int SdlRenderer::State::runWidth(const TextRun& run, TTF_Font* font, int lineHeight) {
     int w = 0, h = 0;
     if (run.emoji) {
@@ -454,8 +504,8 @@ const SdlRenderer::State::TextLayout* SdlRenderer::State::layout(const std::stri
 
 float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style,
                                    bool clip) {
-    const float scale = camera.scale();
-    const int px = std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1000);
+    const float scale = fontScale(world);
+    const int px = fontPixels(style.fontSize, world);
     const TextLayout* l = text.empty() ? nullptr : layout(text, style.bold, px, style.wrap, area.w * scale);
     const float unit = 1.f / scale;  // reference pixels per font pixel
     if (!l || l->lines.empty()) return area.x;
@@ -548,8 +598,8 @@ void SdlRenderer::State::drawField(const InputField& field, const Affine& world,
     if (empty) color = {kPlaceholderGrey.r, kPlaceholderGrey.g, kPlaceholderGrey.b, field.textColor.a};
     TextStyle style{field.fontSize, false, color, HAlign::Left, VAlign::Middle, false};
     // A long answer scrolls: its end, where the caret is, stays in view.
-    const float scale = camera.scale();
-    const int px = std::clamp(static_cast<int>(std::lround(field.fontSize * scale)), 1, 1000);
+    const float scale = fontScale(world);
+    const int px = fontPixels(field.fontSize, world);
     if (const TextLayout* l = shown.empty() ? nullptr : layout(shown, false, px, false, 0);
         l && !l->lines.empty() && l->lines.front().width / scale > area.w)
         style.align = HAlign::Right;

@@ -491,6 +491,52 @@ TEST_F(RenderTest, PngSpritesLoadFromTheAssetsFolderAndMissingOnesAreReportedOnc
     EXPECT_TRUE(log.contains("Canvas/Missing"));
 }
 
+struct TurnedCase {
+    const char* name;
+    Vec2 scale;
+    Vec2 green, blue;  // world points on either half
+};
+
+class TurnedPicture : public RenderTest, public ::testing::WithParamInterface<TurnedCase> {};
+
+// A turned picture is sampled smoothly: its halves meet in a blend along the
+// slanted line, not in one-pixel steps, and it still sits and faces as turned.
+TEST_P(TurnedPicture, IsSampledSmoothly) {
+    const TurnedCase& c = GetParam();
+    const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / "render_turned_assets";
+    std::filesystem::create_directories(dir);
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        const SDL_Rect left{0, 0, 200, 400}, right{200, 0, 200, 400};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir / "halves400.png").c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    useAssets(dir.string());
+    Image& img = image("Picture", {0, 0}, {400, 400}, Sprite::Kind::Png, Color::white());
+    img.sprite.file = "halves400.png";
+    img.gameObject().rect.rotation = 30;
+    img.gameObject().rect.localScale = {c.scale.x, c.scale.y, 1};
+    render();
+    EXPECT_EQ(at(c.green), (Rgba8{0, 200, 0, 255}));
+    EXPECT_EQ(at(c.blue), (Rgba8{0, 0, 200, 255}));
+    int blended = 0;
+    for (float y = -100; y <= 100; y += 10)
+        for (float x = -40; x <= 40; x += 1) {
+            const Rgba8 p = at({x, y});
+            blended += p.g > 20 && p.b > 20;
+        }
+    EXPECT_GE(blended, 10);  // in most rows; none at all when sampled without filtering
+    EXPECT_EQ(errorLines(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, TurnedPicture,
+                         ::testing::Values(TurnedCase{"turned", {1, 1}, {-87, -50}, {87, 50}},
+                                           TurnedCase{"turned_and_mirrored", {-1, 1}, {87, 50}, {-87, -50}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RenderTest, InputFieldShowsPlaceholderTextAndABlinkingCaret) {
     GameObject& o = object("Field", {0, 0}, {800, 120});
     InputField& f = o.add<InputField>();
