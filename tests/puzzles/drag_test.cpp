@@ -415,6 +415,25 @@ TEST(UpsideDownDrag, StayingUpsideDownAnswersOnce) {
     EXPECT_EQ(p.f.count("RightIndication"), 2);
 }
 
+TEST(UpsideDownDrag, TheTurnBringsThePieceHomeEvenOutOfTheFinger) {
+    for (bool held : {false, true}) {
+        Phone p;
+        const Vec3 target = p.props("Piece").TargetPosition;
+        if (held) {
+            p.f.rt.down(0, p.screenOf("Piece"));
+            p.f.rt.frames(2);
+        }
+        p.tilt(1);
+        p.f.step(0.5);
+        expectNear(p.world("Piece"), target, held ? "held" : "lying");
+        if (held) {
+            p.f.rt.up(0, p.screenOf("Piece"));
+            p.f.step(0.5);
+            expectNear(p.world("Piece"), target, "let go after the turn");
+        }
+    }
+}
+
 TEST(UpsideDownDrag, ALoadedUpsideDownPuzzleAnswersInItsFirstFrame) {
     Phone p;
     p.f.scene().destroyImmediate(p.f.root);

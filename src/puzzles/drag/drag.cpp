@@ -262,9 +262,21 @@ void UpsideDownDragController::Update() {
     if (upsideDown && !wasUpsideDown_) {
         if (Confirmation) PopUpContinueButton();
         RightFeedback();
+        bringPiecesHome();
     }
     wasUpsideDown_ = upsideDown;
     Drag();
+}
+
+// The turn is the answer, so the reveal shows what it means: every piece
+// (76's fish) glides to its target, out of the finger if one holds it.
+void UpsideDownDragController::bringPiecesHome() {
+    SnappedElement = {};
+    scene().walkFrom(gameObjectId(), [&](GameObject& o) {
+        const auto* p = o.get<Properties>();
+        if (p && p->Draggable && p->HasTargetPosition) glide(o.id(), p->TargetPosition);
+        return true;
+    });
 }
 
 const MethodTable* DecoyTextDragController::methods() const {

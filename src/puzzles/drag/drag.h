@@ -116,6 +116,7 @@ protected:
     bool snapAllowed() const override;
 
 private:
+    void bringPiecesHome();
     bool wasUpsideDown_ = false;
 };
 
