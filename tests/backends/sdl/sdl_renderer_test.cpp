@@ -50,6 +50,22 @@ protected:
         assetsDir_ = dir;
         renderer_ = std::make_unique<SdlRenderer>(log, sdl_, assetsDir_);
     }
+    // Draws from a fresh assets folder holding one square PNG `side` pixels
+    // across: green on the left half, blue on the right.
+    ::testing::AssertionResult useHalvesPicture(const char* folder, const char* file, int side) {
+        const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / folder;
+        std::filesystem::create_directories(dir);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return ::testing::AssertionFailure() << SDL_GetError();
+        const SDL_Rect left{0, 0, side / 2, side}, right{side / 2, 0, side - side / 2, side};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
+        const bool saved = IMG_SavePNG(s, (dir / file).c_str()) == 0;
+        SDL_FreeSurface(s);
+        if (!saved) return ::testing::AssertionFailure() << IMG_GetError();
+        useAssets(dir.string());
+        return ::testing::AssertionSuccess();
+    }
 
     GameObject& canvas() {
         if (!canvas_) {
@@ -467,18 +483,7 @@ INSTANTIATE_TEST_SUITE_P(Render, ButtonTint,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, PngSpritesLoadFromTheAssetsFolderAndMissingOnesAreReportedOnce) {
-    const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / "render_test_assets";
-    std::filesystem::create_directories(dir);
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        const SDL_Rect left{0, 0, 2, 4}, right{2, 0, 2, 4};
-        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
-        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (dir / "halves.png").c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
-    }
-    useAssets(dir.string());
+    ASSERT_TRUE(useHalvesPicture("render_test_assets", "halves.png", 4));
     image("Picture", {0, 0}, {400, 400}, Sprite::Kind::Png, Color::white()).sprite.file = "halves.png";
     image("Missing", {0, 500}, {100, 100}, Sprite::Kind::Png, Color::white()).sprite.file = "nowhere.png";
     render();
@@ -503,18 +508,8 @@ class TurnedPicture : public RenderTest, public ::testing::WithParamInterface<Tu
 // slanted line, not in one-pixel steps, and it still sits and faces as turned.
 TEST_P(TurnedPicture, IsSampledSmoothly) {
     const TurnedCase& c = GetParam();
-    const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / "render_turned_assets";
-    std::filesystem::create_directories(dir);
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        const SDL_Rect left{0, 0, 200, 400}, right{200, 0, 200, 400};
-        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
-        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (dir / "halves400.png").c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
-    }
-    useAssets(dir.string());
+    // As large as it is drawn, so that no resampling blurs it beforehand.
+    ASSERT_TRUE(useHalvesPicture("render_turned_assets", "halves400.png", 400));
     Image& img = image("Picture", {0, 0}, {400, 400}, Sprite::Kind::Png, Color::white());
     img.sprite.file = "halves400.png";
     img.gameObject().rect.rotation = 30;
