@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool time
+  clang libclang-rt-14-dev
 )
 
 missing=()

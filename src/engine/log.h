@@ -7,7 +7,8 @@
 
 namespace qw {
 
-enum class LogLevel { Debug, Info, Warning, Error };
+// Silent is only an echo level: nothing is echoed (fuzzing, benchmarks).
+enum class LogLevel { Debug, Info, Warning, Error, Silent };
 
 class Log {
 public:
