@@ -38,33 +38,8 @@ namespace {
 // (a puzzle that moves for ever never settles).
 constexpr double kSettleLimit = 1.0;
 
-// A banner that says the phone is upside down, since a desktop has no sensor.
-ObjectId makeUpsideDownBanner(Scene& scene) {
-    GameObject& root = scene.create("DesktopOverlay");
-    root.rect.sizeDelta = {1080, 1920};
-    root.add<Canvas>().sortingOrder = 1000;
-    GameObject& banner = scene.create("UpsideDownBanner", root.id());
-    banner.rect.anchoredPosition = {0, -880};
-    banner.rect.sizeDelta = {1000, 120};
-    auto& img = banner.add<Image>();
-    img.color = Color::rgba8(46, 42, 79, 230);
-    img.sprite.kind = Sprite::Kind::RoundRect;
-    img.sprite.radius = 50;
-    img.raycastTarget = false;
-    GameObject& text = scene.create("Text", banner.id());
-    text.rect.anchorMin = {0, 0};
-    text.rect.anchorMax = {1, 1};
-    text.rect.sizeDelta = {0, 0};
-    auto& l = text.add<Label>();
-    l.text = "Phone upside down — press U to turn it back";
-    l.fontSize = 42;
-    l.color = Color::white();
-    root.setActive(false);
-    return root.id();
-}
-
-// Puts the share notice away a while after it shows; a delayed call, so the
-// sleeping loop wakes for it.
+// Puts a notice away a while after it shows; a delayed call, so the sleeping
+// loop wakes for it.
 class NoticeTimer : public Component {
 public:
     static constexpr const char* kTypeName = "NoticeTimer";
@@ -76,27 +51,28 @@ public:
     void Hide() { gameObject().setActive(false); }
 };
 
-// A short notice at the foot of the window that says where a share went,
-// since a desktop has no share sheet.
-ObjectId makeShareNotice(Scene& scene) {
-    GameObject& root = scene.create("DesktopShareNotice");
-    root.add<NoticeTimer>();
+// A notice over everything, hidden until shown: the desktop's stand-ins for a
+// phone's sensor and share sheet. Both keep clear of the ad banner's strip.
+ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float fontSize, const std::string& text) {
+    GameObject& root = scene.create(name);
     root.rect.sizeDelta = {1080, 1920};
     root.add<Canvas>().sortingOrder = 1000;
+    root.add<NoticeTimer>();
     GameObject& box = scene.create("Notice", root.id());
-    box.rect.anchoredPosition = {0, -700};
-    box.rect.sizeDelta = {1000, 170};
+    box.rect.anchoredPosition = {0, y};
+    box.rect.sizeDelta = {1000, height};
     auto& img = box.add<Image>();
     img.color = Color::rgba8(46, 42, 79, 235);
     img.sprite.kind = Sprite::Kind::RoundRect;
     img.sprite.radius = 50;
     img.raycastTarget = false;
-    GameObject& text = scene.create("Text", box.id());
-    text.rect.anchorMin = {0, 0};
-    text.rect.anchorMax = {1, 1};
-    text.rect.sizeDelta = {-40, 0};
-    auto& l = text.add<Label>();
-    l.fontSize = 34;
+    GameObject& label = scene.create("Text", box.id());
+    label.rect.anchorMin = {0, 0};
+    label.rect.anchorMax = {1, 1};
+    label.rect.sizeDelta = {-40, 0};
+    auto& l = label.add<Label>();
+    l.text = text;
+    l.fontSize = fontSize;
     l.color = Color::white();
     root.setActive(false);
     return root.id();
@@ -190,8 +166,9 @@ int runDesktop(const DesktopOptions& options) {
             std::fprintf(stderr, "quizzlewick: the main scene could not be loaded: %s\n", r.error.c_str());
             exitCode = 1;
         }
-        const ObjectId banner = makeUpsideDownBanner(engine.scene());
-        const ObjectId notice = makeShareNotice(engine.scene());
+        const ObjectId banner =
+            makeNotice(engine.scene(), "DesktopOverlay", -740, 120, 42, "Phone upside down — press U to turn it back");
+        const ObjectId notice = makeNotice(engine.scene(), "DesktopShareNotice", -580, 170, 34, "");
         share.onDelivered = [&](const std::string& where) {
             GameObject* t = engine.scene().find("Notice/Text", notice);
             if (!t) return;

@@ -1,6 +1,5 @@
 #include "backends/desktop/jsonl_analytics.h"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +7,7 @@
 
 #include "backends/application_id.h"
 #include "backends/log_text.h"
+#include "backends/timestamp.h"
 
 namespace qw {
 
@@ -15,18 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string isoLocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
-
 std::string eventLine(const std::string& name, const nlohmann::json& parameters) {
     nlohmann::json j;
-    j["time"] = isoLocalTime();
+    j["time"] = localTimestamp("%Y-%m-%dT%H:%M:%S");
     j["name"] = name;
     j["parameters"] = parameters;
     // Outside text may hold invalid UTF-8; replace it rather than lose the event.
