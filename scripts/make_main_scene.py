@@ -208,6 +208,14 @@ def not_available():
     ], [node("Text", rect(stretch=True), [label("No video is ready yet. Try again soon.", 42, WHITE)])])
 
 
+def save_notice():
+    # Over everything, just below the top bar; tapping it puts it away.
+    return node("SaveNotice", rect((0, 600), (1000, 260)), [
+        image(INK, "roundrect", radius=60),
+        button_comp(bind("OnDismiss", "/Managers/SaveNotice"), name="Save notice"),
+    ], [node("Text", rect((0, 0), (920, 220)), [label("", 40, WHITE, shrink_to=30)])], active=False)
+
+
 def managers():
     sources = ["Music", "Click", "Snap", "Select", "Deselect", "SmallWork", "ValueChange", "Clear", "Slide",
                "Completion", "Failure"]
@@ -252,6 +260,8 @@ def managers():
         node("AdsManager", None, [{"type": "AdsManager", "dialogBox": "PREFABS/DialogBox", "canvas": "/Canvas"}]),
         node("ExternalManager", None, [{"type": "ShareUpdated"}, {"type": "ExternalManager"}]),
         node("InputController", None, [{"type": "InputController"}]),
+        node("SaveNotice", None, [{"type": "SaveNotice", "Notice": "/Canvas/SaveNotice",
+                                   "Text": "/Canvas/SaveNotice/Text"}]),
         node("OffsetSetter", None, [{"type": "OffsetSetter", "Point1": "/Canvas/SnapPoint1",
                                      "Point2": "/Canvas/SnapPoint2"}]),
     ])
@@ -286,6 +296,7 @@ def main_scene():
     kids = canvas["children"]
     kids[kids.index(next(k for k in kids if k["name"] == "GalleryPanel"))] = gallery()
     kids[kids.index(next(k for k in kids if k["name"] == "MenuPanel"))] = menu()
+    kids.append(save_notice())
     return node("Main", None, [], [canvas, managers()])
 
 

@@ -4,6 +4,7 @@
 #include "audio/sound_manager.h"
 #include "engine/template/fields.h"
 #include "game/game_manager.h"
+#include "game/save_notice.h"
 #include "input/input_controller.h"
 #include "input/properties.h"
 #include "puzzles/catalog.h"
@@ -21,6 +22,7 @@ void registerGameComponents(ComponentTypes& types) {
     types.add<Properties>();
     types.add<OffsetSetter>();
     types.add<InputController>();
+    types.add<SaveNotice>();
     types.add<AdsManager>();
     types.add<AdsManagerTest>();
     types.add<DialogBox>();

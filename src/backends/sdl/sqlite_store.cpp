@@ -391,7 +391,7 @@ void SqlitePreferenceStore::start() {
     if (o.kind == Outcome::Newer) {
         trouble_ = SaveTrouble::NewerVersion;
         log_.error("prefs: " + path_ + " " + o.reason + progress +
-                   ", it is left as it is and nothing is saved in this session");
+                   "; the file is left untouched and nothing is saved in this session");
     } else {
         trouble_ = o.trouble;
         log_.error("prefs: cannot save to " + path_ + " just now (" + o.reason + ")" + progress + inMemory);
