@@ -110,7 +110,9 @@ void UpsideDownPadController::ClearNumber(Label* label) {
     label->text = "0";
 }
 
-bool UpsideDownPadController::upsideDown() const { return phoneUpsideDown(); }
+// A turn made while a panel covers the pad is not seen: the answer would pop
+// up behind the panel.
+bool UpsideDownPadController::upsideDown() const { return phoneUpsideDown() && !hiddenUnderPanel(); }
 
 void UpsideDownPadController::Update() {
     const auto* display = scene().getComponent<Label>(text);
