@@ -1,6 +1,9 @@
 #include "backends/sdl/font_library.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace qw {
@@ -46,11 +49,11 @@ FontLibrary::FontLibrary(Log& log, std::vector<std::string> folders) : log_(log)
         if (!regularPath_.empty()) note(std::string(kBold) + " (using the regular weight)");
         boldPath_ = regularPath_;
     }
-    if (const std::string emojiPath = findIn(folders, kEmoji); emojiPath.empty()) {
+    if (emojiPath_ = findIn(folders, kEmoji); emojiPath_.empty()) {
         note(kEmoji);
     } else {
-        emoji_.reset(TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize));
-        if (!emoji_) note(emojiPath + " (" + TTF_GetError() + ")");
+        emoji_.reset(TTF_OpenFont(emojiPath_.c_str(), kEmojiPointSize));
+        if (!emoji_) note(emojiPath_ + " (" + TTF_GetError() + ")");
     }
     if (!missing.empty()) {
         std::string where;
@@ -81,5 +84,39 @@ TTF_Font* FontLibrary::text(bool bold, int pixelSize) {
 }
 
 TTF_Font* FontLibrary::emoji() { return emoji_.get(); }
+
+namespace {
+
+// Parts of emoji sequences and invisible marks: drawn by the sequence, or
+// not at all, so no font needs a glyph of their own.
+bool needsNoGlyph(char32_t c) {
+    return c < 0x20 || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x20E3 || c == 0xFE0E || c == 0xFE0F ||
+           (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+}  // namespace
+
+void FontLibrary::reportMissingGlyphs(TTF_Font* font, const std::string& text) {
+    if (!font) return;
+    const char* style = TTF_FontFaceStyleName(font);
+    const std::string& file = font == emoji_.get()                             ? emojiPath_
+                              : style && std::string(style).find("Bold") != std::string::npos ? boldPath_
+                                                                                              : regularPath_;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    for (utf8proc_ssize_t at = 0, size = static_cast<utf8proc_ssize_t>(text.size()); at < size;) {
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t n = utf8proc_iterate(bytes + at, size - at, &c);
+        if (n <= 0) break;
+        at += n;
+        const auto ch = static_cast<char32_t>(c);
+        if (needsNoGlyph(ch) || TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch))) continue;
+        if (!missingGlyphs_.insert({file, ch}).second) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+        log_.error("renderer: " + file + " has no glyph for " + code + " \"" +
+                   std::string(reinterpret_cast<const char*>(bytes + at - n), static_cast<size_t>(n)) +
+                   "\"; it is drawn as a blank");
+    }
+}
 
 }  // namespace qw

@@ -1,10 +1,13 @@
 // The renderer's fonts: DejaVu Sans (regular and bold) opened once per pixel
 // size, Noto Color Emoji opened once (it is a bitmap font with one size).
 // Missing font files are reported in a single log line; the text they would
-// have drawn is then left out, nothing else changes.
+// have drawn is then left out, nothing else changes. A character a font has no
+// glyph for is one log line too, naming the font file and the character.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/sdl_resources.h"
@@ -29,13 +32,18 @@ public:
     // The colour emoji font; nullptr when missing.
     TTF_Font* emoji();
 
+    // Logs, once per font file and character, each character of `text` that
+    // `font` (one of ours) has no glyph for: it would draw as a blank.
+    void reportMissingGlyphs(TTF_Font* font, const std::string& text);
+
     bool hasText() const { return !regularPath_.empty(); }
     bool hasEmoji() const { return emoji_ != nullptr; }
 
 private:
     Log& log_;
     bool ttfStarted_ = false;
-    std::string regularPath_, boldPath_;
+    std::string regularPath_, boldPath_, emojiPath_;
+    std::set<std::pair<std::string, char32_t>> missingGlyphs_;
     FontPtr emoji_;
     LruCache<int, FontPtr> sizes_;
 };

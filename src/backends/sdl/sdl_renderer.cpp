@@ -200,6 +200,7 @@ SdlRenderer::State::Texture* SdlRenderer::State::textRunTexture(const std::strin
     if (Texture* t = textures.find(key)) return t->tex ? t : nullptr;
     TTF_Font* font = fonts.text(bold, px);
     if (!font) return nullptr;
+    fonts.reportMissingGlyphs(font, run);
     const SurfacePtr surface(TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
     return fromSurface(key, surface.get());
 }
@@ -208,6 +209,7 @@ SDL_Surface* SdlRenderer::State::emojiSource(const std::string& emoji) {
     if (SurfacePtr* s = emojiSources.find(emoji)) return s->get();
     TTF_Font* font = fonts.emoji();
     if (!font || emoji.empty()) return nullptr;
+    fonts.reportMissingGlyphs(font, emoji);
     SurfacePtr native(TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
     SurfacePtr rgba(native ? SDL_ConvertSurfaceFormat(native.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!rgba) reportOnce("emoji:" + emoji, "renderer: cannot render emoji \"" + emoji + "\": " + TTF_GetError());

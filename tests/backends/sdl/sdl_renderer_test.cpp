@@ -708,3 +708,26 @@ void DemoScene::build() {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+int linesWith(const Log& log, const std::string& a, const std::string& b) {
+    int n = 0;
+    for (const std::string& l : log.lines()) n += l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+    return n;
+}
+
+TEST_F(RenderTest, ACharacterAFontLacksIsOneLineNamingTheFontAndTheCharacter) {
+    image("Odd", {0, 300}, {300, 300}, Sprite::Kind::Emoji, Color::white()).sprite.emoji = "\xEE\x80\x80";
+    label("Words", {0, -300}, {900, 150}, "A \xEE\x80\x81 B");
+    render();
+    render();
+    EXPECT_EQ(linesWith(log, "NotoColorEmoji.ttf has no glyph for U+E000", "drawn as a blank"), 1);
+    EXPECT_EQ(linesWith(log, "DejaVuSans.ttf has no glyph for U+E001", "\xEE\x80\x81"), 1);
+    EXPECT_EQ(linesWith(log, "no glyph for U+0041", ""), 0);
+    EXPECT_EQ(linesWith(log, "no glyph for U+0020", ""), 0);
+}
+
+}  // namespace
+}  // namespace qw
