@@ -18,7 +18,8 @@ struct LocalTime {
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
-    // True when something was launched; that is all it tells.
+    // True when something was launched; that is all it tells. False writes
+    // one log line.
     virtual bool openURL(const std::string& url) = 0;
     virtual std::string applicationIdentifier() const = 0;
     virtual LocalTime localTime() const = 0;

@@ -7,9 +7,10 @@
 namespace qw {
 
 bool openLink(Scene& scene, const std::string& url) {
+    // The system's services say themselves, in one line, why a link did not open.
     SystemServices* system = scene.hasPlatform() ? scene.platform().system : nullptr;
-    if (system && system->openURL(url)) return true;
-    scene.log().warning("link: could not open " + url);
+    if (system) return system->openURL(url);
+    scene.log().warning("link: could not open " + url + ": no system services");
     return false;
 }
 

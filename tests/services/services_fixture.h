@@ -129,6 +129,7 @@ public:
           engine(log, platform, QW_SOURCE_ASSETS) {
         registerGameComponents(engine.types());
         engine.scene().camera().setScreenSize(1080, 1920);
+        system.log = &log;
         if (network == Network::Simulated) simulated.attach(engine.scene());
         GameObject& c = scene().create("Canvas");
         c.rect.sizeDelta = {1080, 1920};

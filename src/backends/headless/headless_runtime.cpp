@@ -54,6 +54,7 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
       engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {
     if (simulatedAds_) simulatedAds_->attach(engine_.scene());
     log_.setEchoLevel(options.quiet ? LogLevel::Warning : LogLevel::Debug);
+    system_->log = &log_;
     if (auto* store = dynamic_cast<SqlitePreferenceStore*>(prefs_.get()); store && store->refused())
         refusal_ = store->refusal();
     engine_.scene().camera().setScreenSize(kWidth, kHeight);

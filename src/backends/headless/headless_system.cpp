@@ -22,6 +22,7 @@ HeadlessSystemServices::HeadlessSystemServices(std::string dataPath, std::string
 
 bool HeadlessSystemServices::openURL(const std::string& url) {
     openedUrls.push_back(url);
+    if (!launchSucceeds && log) log->warning("system: could not open " + url + " (this run's system refuses links)");
     return launchSucceeds;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/application_id.h"
+#include "engine/log.h"
 #include "platform/system.h"
 
 namespace qw {
@@ -28,6 +29,7 @@ public:
 
     std::vector<std::string> openedUrls;  // every URL asked for, in order
     bool launchSucceeds = true;           // what openURL answers
+    Log* log = nullptr;                   // where a refused URL is told, as the desktop tells it
 
 private:
     std::string dataPath_;
