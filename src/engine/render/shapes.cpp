@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace qw {
 
@@ -119,22 +120,36 @@ void addRect(Mesh& out, Rect r, Vec2 uvMin, Vec2 uvMax) {
     addTriangle(out, tl, br, bl);
 }
 
+// Where the straight sides of a round rectangle start and end: every piece
+// and every point on a corner's ends is made from these very numbers, so
+// that pieces and feather meet exactly, whatever turn then maps them.
+struct RoundRectGrid {
+    float xs[4], ys[4];
+    RoundRectGrid(Rect r, float radius)
+        : xs{r.x, r.x + radius, r.x + r.w - radius, r.x + r.w}, ys{r.y, r.y + radius, r.y + r.h - radius, r.y + r.h} {}
+};
+
 std::vector<Vec2> roundRectContour(Rect r, float radius, int cornerSegments) {
     radius = std::clamp(radius, 0.f, std::min(std::fabs(r.w), std::fabs(r.h)) / 2);
     if (radius <= 0 || cornerSegments < 1)
         return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
-                             {r.x + r.w - radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + radius}};
+    const RoundRectGrid g(r, radius);
+    const Vec2 centres[4] = {{g.xs[2], g.ys[1]}, {g.xs[2], g.ys[2]}, {g.xs[1], g.ys[2]}, {g.xs[1], g.ys[1]}};
+    // Each corner's first and last points, counter-clockwise from the bottom right.
+    const Vec2 ends[4][2] = {{{g.xs[2], g.ys[0]}, {g.xs[3], g.ys[1]}},
+                             {{g.xs[3], g.ys[2]}, {g.xs[2], g.ys[3]}},
+                             {{g.xs[1], g.ys[3]}, {g.xs[0], g.ys[2]}},
+                             {{g.xs[0], g.ys[1]}, {g.xs[1], g.ys[0]}}};
     std::vector<Vec2> out;
     out.reserve(static_cast<size_t>(4 * (cornerSegments + 1)));
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -kPi / 2 + corner * (kPi / 2);
-        for (int i = 0; i <= cornerSegments; ++i) {
+        out.push_back(ends[corner][0]);
+        for (int i = 1; i < cornerSegments; ++i) {
             const float a = start + (kPi / 2) * i / cornerSegments;
             out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
         }
+        out.push_back(ends[corner][1]);
     }
     return out;
 }
@@ -174,28 +189,35 @@ void addConvex(Mesh& out, std::span<const Vec2> contour) {
     }
 }
 
+// Nine cells: the middle and the four sides as rectangles, the corners as
+// fans. No cell's edge ends part way along another's, so the pieces meet
+// without seams even when turned off the pixel grid.
 void addRoundRect(Mesh& out, Rect r, float radius, int cornerSegments) {
     radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (radius <= 0 || cornerSegments < 1) {
         addRect(out, r);
         return;
     }
-    if (r.w > 2 * radius) addRect(out, {r.x + radius, r.y, r.w - 2 * radius, r.h});
-    if (r.h > 2 * radius) {
-        addRect(out, {r.x, r.y + radius, radius, r.h - 2 * radius});
-        addRect(out, {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius});
-    }
-    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
-                             {r.x + r.w - radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
+    const RoundRectGrid g(r, radius);
+    auto cell = [&](int i, int j) {
+        if (g.xs[i + 1] <= g.xs[i] || g.ys[j + 1] <= g.ys[j]) return;
+        // As addRect lays them out, from the grid's own numbers.
+        const int tl = addVertex(out, {g.xs[i], g.ys[j + 1]}, {0, 0});
+        const int tr = addVertex(out, {g.xs[i + 1], g.ys[j + 1]}, {1, 0});
+        const int br = addVertex(out, {g.xs[i + 1], g.ys[j]}, {1, 1});
+        const int bl = addVertex(out, {g.xs[i], g.ys[j]}, {0, 1});
+        addTriangle(out, tl, tr, br);
+        addTriangle(out, tl, br, bl);
+    };
+    for (auto [i, j] : {std::pair{1, 0}, {1, 1}, {1, 2}, {0, 1}, {2, 1}}) cell(i, j);
+    const std::vector<Vec2> contour = roundRectContour(r, radius, cornerSegments);
+    const Vec2 centres[4] = {{g.xs[2], g.ys[1]}, {g.xs[2], g.ys[2]}, {g.xs[1], g.ys[2]}, {g.xs[1], g.ys[1]}};
+    const size_t perCorner = static_cast<size_t>(cornerSegments) + 1;
+    for (size_t corner = 0; corner < 4; ++corner) {
         const int c = addVertex(out, centres[corner]);
-        const float start = -kPi / 2 + corner * (kPi / 2);
-        for (int i = 0; i <= cornerSegments; ++i) {
-            const float a = start + (kPi / 2) * i / cornerSegments;
-            addVertex(out, centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
-            if (i > 0) addTriangle(out, c, c + i, c + i + 1);
+        for (size_t i = 0; i < perCorner; ++i) {
+            addVertex(out, contour[corner * perCorner + i]);
+            if (i > 0) addTriangle(out, c, c + static_cast<int>(i), c + static_cast<int>(i) + 1);
         }
     }
 }

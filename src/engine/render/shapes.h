@@ -61,8 +61,8 @@ std::vector<Vec2> roundRectContour(Rect r, float radius, int cornerSegments);
 std::vector<Vec2> ellipseContour(Rect r, int segments);
 // A convex contour as triangles between its own points.
 void addConvex(Mesh& out, std::span<const Vec2> contour);
-// A filled round rectangle as three upright rectangles and four corner fans,
-// so that most of its area can be filled as rectangles.
+// A filled round rectangle as five upright rectangles and four corner fans
+// meeting edge to edge, so that most of its area can be filled as rectangles.
 void addRoundRect(Mesh& out, Rect r, float radius, int cornerSegments);
 // A ring just outside a closed contour (either winding): alpha 1 on the
 // contour, 0 on its outer edge. `pixel` is one device pixel in local units:

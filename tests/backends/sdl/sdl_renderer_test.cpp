@@ -322,6 +322,21 @@ TEST_F(SmoothEdges, APanelParkedOffScreenLeavesNoLineAtTheBorder) {
     EXPECT_EQ(touched, 0);
 }
 
+TEST_F(SmoothEdges, TurnedCardHasNoSeamInside) {
+    Image& card = image("Card", {0.5f, 0.3f}, {300, 200}, Sprite::Kind::RoundRect, Color::black());
+    card.sprite.radius = 40;
+    card.gameObject().rect.rotation = 12;
+    render();
+    // Across the lines where the pieces of an upright card would meet.
+    int gaps = 0;
+    const Affine turn = Affine::trs({0.5f, 0.3f}, 12, {1, 1});
+    for (float y = -55; y <= 55; y += 1)
+        for (float x = -145; x <= 145; x += 1) gaps += at(turn.apply({x, y})) != (Rgba8{0, 0, 0, 255});
+    for (float y = -95; y <= 95; y += 1)
+        for (float x = -105; x <= 105; x += 1) gaps += at(turn.apply({x, y})) != (Rgba8{0, 0, 0, 255});
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(SmoothEdges, TranslucentCardIsOneFlatTone) {
     // Off the pixel grid, as a card in a scrolled list is.
     Image& card = image("Card", {1.0f, 0.9f}, {400.6f, 300.7f}, Sprite::Kind::RoundRect, Color{0.2f, 0.3f, 0.9f, 0.5f});
