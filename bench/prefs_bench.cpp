@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/sqlite_store.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/screen_query.h"
-#include "backends/sdl/fault_vfs.h"
+#include "backends/store/fault_vfs.h"
 #include "backends/temp_dir.h"
 #include "support/test_support.h"
 

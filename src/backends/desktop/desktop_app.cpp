@@ -20,7 +20,7 @@
 #include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_system.h"
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/sqlite_store.h"
 #include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/sdl_lifecycle.h"
 #include "engine/engine.h"

@@ -10,7 +10,7 @@
 #include "backends/headless/memory_store.h"
 #include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/sqlite_store.h"
 #include "game/boot.h"
 
 namespace qw {

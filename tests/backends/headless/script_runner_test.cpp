@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/sqlite_store.h"
 #include "backends/temp_dir.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/game_manager.h"

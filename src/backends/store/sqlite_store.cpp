@@ -11,7 +11,7 @@
 // -shm and -journal with it: a log left behind would be replayed onto the new
 // store, and a journal is the other half of an unfinished commit. Never delete
 // a -wal or a -journal: SQLite recovers them on the next read-write open.
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/sqlite_store.h"
 
 #include "backends/timestamp.h"
 

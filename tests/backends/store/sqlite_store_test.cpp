@@ -1,4 +1,4 @@
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -17,8 +17,8 @@
 #include <map>
 #include <set>
 
-#include "backends/sdl/fault_vfs.h"
-#include "backends/sdl/sqlite_store.h"
+#include "backends/store/fault_vfs.h"
+#include "backends/store/sqlite_store.h"
 #include "backends/temp_dir.h"
 
 namespace qw {

@@ -1,4 +1,4 @@
-#include "backends/sdl/fault_vfs.h"
+#include "backends/store/fault_vfs.h"
 
 #include <fcntl.h>
 #include <unistd.h>
