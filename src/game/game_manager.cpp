@@ -79,6 +79,11 @@ void GameManager::setCompletionText(const std::string& v) {
     UpdateCompletion();
 }
 
+void GameManager::publishTexts(const std::string& hint, const std::string& completion) {
+    setHintText(hint);
+    setCompletionText(completion);
+}
+
 int GameManager::PuzzleNumber() const {
     const int stored = prefs(scene()).getInt(keys::kPuzzleNumber, keys::kDefaultPuzzleNumber);
     return std::clamp(stored, 1, keys::kPuzzleCount);

@@ -13,11 +13,12 @@
 #include "engine/sequence.h"
 #include "engine/template/fields.h"
 #include "engine/ui/widgets.h"
+#include "puzzles/host.h"
 #include "services/ads_manager.h"
 
 namespace qw {
 
-class GameManager : public Component {
+class GameManager : public Component, public PuzzleHost {
 public:
     static constexpr const char* kTypeName = "GameManager";
     std::string_view typeName() const override { return kTypeName; }
@@ -95,7 +96,12 @@ public:
     // Whether `puzzle` is the loaded puzzle and a swap will replace it: from
     // the press of Next, Skip, Reload or a gallery entry until it is gone. Such
     // a puzzle takes no answers and completes nothing.
-    bool isLeaving(ObjectId puzzle) const { return leaving_ && !puzzle.isNone() && puzzle == loadedPuzzle_; }
+    bool isLeaving(ObjectId puzzle) const override { return leaving_ && !puzzle.isNone() && puzzle == loadedPuzzle_; }
+    // -- the puzzles' host ------------------------------------------------------
+    void publishTexts(const std::string& hint, const std::string& completion) override;
+    PuzzleShared puzzleShared() const override { return {canvas, Panel, PS, RightIndication, WrongIndication}; }
+    void complete() override { OnCompletion(); }
+
     // A puzzle number that has a template (1 to 78 and its file exists).
     bool hasTemplate(int n) const;
     void OnGalleryRefresh();

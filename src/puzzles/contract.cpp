@@ -11,8 +11,8 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "engine/ui/widgets.h"
-#include "game/game_manager.h"
 #include "input/properties.h"
+#include "puzzles/host.h"
 #include "puzzles/mark_place.h"
 
 namespace qw {
@@ -36,21 +36,48 @@ const MethodTable* PuzzleController::methods() const {
     return &t;
 }
 
+ComponentId PuzzleHost::find(const Scene& scene) {
+    ComponentId found;
+    scene.walk([&](GameObject& o) {
+        if (!found.isNone()) return false;
+        for (const auto& c : o.components())
+            if (dynamic_cast<const PuzzleHost*>(c.get())) {
+                found = c->id();
+                break;
+            }
+        return found.isNone();
+    });
+    return found;
+}
+
+PuzzleHost* PuzzleController::host() const {
+    PuzzleHost* h = scene().get<PuzzleHost>(host_);
+    if (!h) {
+        host_ = PuzzleHost::find(scene());
+        h = scene().get<PuzzleHost>(host_);
+    }
+    return h;
+}
+
+void PuzzleController::complete() {
+    if (PuzzleHost* h = host()) h->complete();
+}
+
 void PuzzleController::Start() {
-    GameManager* gm = GameManager::instance;
-    if (!gm) {
+    PuzzleHost* h = host();
+    if (!h) {
         scene().log().error(std::string(typeName()) + " started without a game manager");
         return;
     }
-    gm->setHintText(info_->hint);
-    gm->setCompletionText(info_->completion);
-    Panel = gm->Panel;
-    PS = gm->PS;
+    h->publishTexts(info_->hint, info_->completion);
+    const PuzzleShared shared = h->puzzleShared();
+    Panel = shared.Panel;
+    PS = shared.PS;
     if (info_->copies == Copies::Feedback || info_->copies == Copies::CanvasAndFeedback) {
-        RightIndication = gm->RightIndication;
-        WrongIndication = gm->WrongIndication;
+        RightIndication = shared.RightIndication;
+        WrongIndication = shared.WrongIndication;
     }
-    if (info_->copies == Copies::CanvasAndFeedback || info_->copies == Copies::CanvasPanelPS) canvas = gm->canvas;
+    if (info_->copies == Copies::CanvasAndFeedback || info_->copies == Copies::CanvasPanelPS) canvas = shared.canvas;
 }
 
 // ---------------------------------------------------------------------------
@@ -92,8 +119,8 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
 bool PuzzleController::phoneUpsideDown() const { return scene().input().acceleration.y > 0.6f; }
 
 bool PuzzleController::takesAnswers() const {
-    const GameManager* gm = GameManager::instance;
-    return !gm || !gm->isLeaving(gameObjectId());
+    const PuzzleHost* h = host();
+    return !h || !h->isLeaving(gameObjectId());
 }
 
 // The right mark stays up through the reveal, so it stands beside its answer
@@ -152,7 +179,7 @@ void PuzzleController::ShowResult() {
 }
 
 void PuzzleController::DelayedCall() {
-    if (GameManager::instance) GameManager::instance->OnCompletion();
+    complete();
     if (info_->finish == Finish::Continue && scene().get(ContinueButton)) {
         scene().tween(tweenTo(TweenKind::Scale, ContinueButton, {0, 0, 0}, 0.5f));
     }
@@ -194,7 +221,7 @@ void PuzzleController::Check() {
     }
     switch (info_->finish) {
         case Finish::Immediate:
-            if (GameManager::instance) GameManager::instance->OnCompletion();
+            complete();
             break;
         case Finish::Timed: s.invoke(id(), "DelayedCall", info_->finishDelay); break;
         case Finish::Continue:

@@ -17,7 +17,7 @@
 
 namespace qw {
 
-class GameManager;
+class PuzzleHost;
 
 // Which shared references the creation step copies from the game manager.
 enum class Copies { Feedback, CanvasAndFeedback, CanvasPanelPS, PanelPS };
@@ -117,6 +117,8 @@ public:
     bool phoneUpsideDown() const;
 
     void setClassName(std::string name) { className_ = std::move(name); }
+    // Tells the host the puzzle is solved.
+    void complete();
 
 protected:
     virtual void reveal() {}
@@ -125,7 +127,10 @@ protected:
     ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside = {});
 
 private:
+    // The scene's puzzle host, found again if the one it had has gone.
+    PuzzleHost* host() const;
     const PuzzleInfo* info_;
+    mutable ComponentId host_;
     std::string className_;
 };
 

@@ -9,7 +9,6 @@
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
-#include "game/game_manager.h"
 #include "input/properties.h"
 #include "puzzles/catalog.h"
 
@@ -238,7 +237,7 @@ void DragToTargetController::Check() {
         const auto* p = scene().getComponent<Properties>(id);
         if (!p || !p->HasReachedTarget) return;
     }
-    if (GameManager::instance) GameManager::instance->OnCompletion();
+    complete();
 }
 
 void DragToTargetController::PointerDownEnter(ObjectId underLyingObject) {

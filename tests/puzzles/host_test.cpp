@@ -1,0 +1,74 @@
+// The puzzles' host seen from a bare engine: a puzzle finds whatever
+// component of its scene hosts it, publishes its texts, copies the shared
+// references, completes through it and takes no answers while it is leaving.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/platform.h"
+#include "puzzles/host.h"
+#include "puzzles/typed/typed.h"
+
+namespace qw {
+namespace {
+
+class FakeHost : public Component, public PuzzleHost {
+public:
+    std::string_view typeName() const override { return "FakeHost"; }
+    void publishTexts(const std::string& h, const std::string& c) override {
+        hint = h;
+        completion = c;
+    }
+    PuzzleShared puzzleShared() const override { return shared; }
+    void complete() override { ++completions; }
+    bool isLeaving(ObjectId puzzle) const override { return puzzle == leaving; }
+
+    std::string hint, completion;
+    PuzzleShared shared;
+    int completions = 0;
+    ObjectId leaving;
+};
+
+struct Hosted : ::testing::Test {
+    Hosted() : engine(log, platform, "") { log.setEchoLevel(LogLevel::Silent); }
+    Scene& scene() { return engine.scene(); }
+    Log log;
+    Platform platform;
+    Engine engine;
+};
+
+TEST_F(Hosted, APuzzleTalksToTheHostOfItsScene) {
+    FakeHost& host = scene().create("Host").add<FakeHost>();
+    host.shared.Panel = scene().create("Panel").id();
+    host.shared.RightIndication = {"PREFABS/RightIndication"};
+    GameObject& card = scene().create("Card");
+    auto& puzzle = card.add<PuzzleClass<4, TypedAnswerController>>();
+    engine.frame(1.f / 60);  // the puzzle starts
+
+    EXPECT_EQ(host.hint, "actually 8 triangles are there.");
+    EXPECT_EQ(host.completion, "you are too good in counting!");
+    EXPECT_EQ(puzzle.Panel, host.shared.Panel);
+    EXPECT_EQ(puzzle.RightIndication.path, "PREFABS/RightIndication");
+
+    puzzle.Check();  // puzzle 4 completes at once
+    EXPECT_EQ(host.completions, 1);
+
+    host.leaving = card.id();
+    EXPECT_FALSE(puzzle.takesAnswers());
+    puzzle.Check();
+    EXPECT_EQ(host.completions, 1);
+}
+
+TEST_F(Hosted, WithoutAHostAPuzzleSaysSoAndStillTakesAnswers) {
+    auto& puzzle = scene().create("Card").add<PuzzleClass<4, TypedAnswerController>>();
+    engine.frame(1.f / 60);
+    EXPECT_TRUE(puzzle.takesAnswers());
+    bool said = false;
+    for (const auto& line : log.lines())
+        if (line.find("Puzzle4Controller started without a game manager") != std::string::npos) said = true;
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
+}  // namespace qw
