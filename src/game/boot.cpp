@@ -6,7 +6,7 @@
 #include "game/game_manager.h"
 #include "game/save_notice.h"
 #include "input/input_controller.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/catalog.h"
 #include "services/ads_manager.h"
 #include "services/dialog_box.h"

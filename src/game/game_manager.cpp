@@ -22,7 +22,7 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "game/prefs_keys.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 

@@ -11,7 +11,7 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "engine/ui/widgets.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/host.h"
 #include "puzzles/mark_place.h"
 

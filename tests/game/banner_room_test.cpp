@@ -8,7 +8,7 @@
 #include "backends/headless/screen_query.h"
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 
 namespace qw {
 namespace {

@@ -8,7 +8,7 @@
 #include "backends/headless/screen_query.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/flow_fixture.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 
 namespace qw {
 namespace {

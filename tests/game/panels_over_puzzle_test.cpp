@@ -9,7 +9,7 @@
 
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "support/test_support.h"
 
 namespace qw {

@@ -1,7 +1,7 @@
 // Puzzle 6's order of presses and puzzle 44's nonogram boxes.
 #include <gtest/gtest.h>
 
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/arrange/arrange.h"
 #include "support/puzzle_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/template/loader.h"
 #include "game/game_manager.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "platform/haptics.h"
 #include "puzzles/drag/drag.h"
 #include "support/puzzle_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/contract.h"
 #include "puzzles/mark_place.h"
 #include "puzzles/options/options.h"

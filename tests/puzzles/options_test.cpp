@@ -7,7 +7,7 @@
 
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/options/options.h"
 #include "support/puzzle_fixture.h"
 #include "support/test_support.h"

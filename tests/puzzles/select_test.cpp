@@ -3,7 +3,7 @@
 // in, and the single option with its mark.
 #include <gtest/gtest.h>
 
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/select/select.h"
 #include "support/puzzle_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/arrange/tapcount.h"
 #include "support/puzzle_fixture.h"
 

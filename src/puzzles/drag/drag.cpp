@@ -9,7 +9,7 @@
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/catalog.h"
 
 namespace qw {

@@ -8,7 +8,7 @@
 
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 #include "puzzles/catalog.h"
 
 namespace qw {

@@ -7,7 +7,7 @@
 
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 
 namespace qw {
 namespace {

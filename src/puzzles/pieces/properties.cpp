@@ -1,4 +1,4 @@
-#include "input/properties.h"
+#include "puzzles/pieces/properties.h"
 
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
