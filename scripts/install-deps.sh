@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quizzlewick builds and runs with, skipping
-# those already there; uses sudo when not root.
+# those already there; uses sudo when not root. Extra package names given as
+# arguments are installed too (the browser build's toolchain).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool time
   clang libclang-rt-14-dev
+  "$@"
 )
 
 missing=()

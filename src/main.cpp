@@ -7,6 +7,9 @@
 
 #include "backends/desktop/desktop_app.h"
 #include "backends/headless/script_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/web_app.h"
+#endif
 
 namespace {
 
@@ -116,5 +119,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quizzlewick: --play runs headless; add --headless\n");
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    return qw::runWeb({desktop.dataDir, desktop.assetsDir, desktop.adsOff, desktop.ads});
+#else
     return qw::runDesktop(desktop);
+#endif
 }

@@ -48,8 +48,15 @@ std::string MusicLoader::cacheFile(const std::string& folder) {
     return folder + "music-" + std::to_string(kMusicVersion) + ".wav";
 }
 
+// A build without threads makes the music when it is first asked for.
+#if QW_SINGLE_THREADED
+constexpr std::launch kLaunch = std::launch::deferred;
+#else
+constexpr std::launch kLaunch = std::launch::async;
+#endif
+
 MusicLoader::MusicLoader(std::string folder) {
-    job_ = std::async(std::launch::async, [folder = std::move(folder)] {
+    job_ = std::async(kLaunch, [folder = std::move(folder)] {
         const std::string path = folder.empty() ? std::string() : cacheFile(folder);
         if (!path.empty())
             if (auto kept = readKept(path); kept && kept->sampleRate == kSynthSampleRate) return std::move(*kept);

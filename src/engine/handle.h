@@ -31,6 +31,8 @@ struct ComponentId {
 template <>
 struct std::hash<qw::ObjectId> {
     size_t operator()(const qw::ObjectId& id) const noexcept {
-        return (static_cast<size_t>(id.generation) << 32) ^ id.index;
+        // 64 bits wide even where size_t is 32 (the browser build), then folded.
+        const uint64_t h = (static_cast<uint64_t>(id.generation) << 32) ^ id.index;
+        return static_cast<size_t>(h ^ (h >> 32));
     }
 };

@@ -24,6 +24,16 @@ namespace {
 // is done, so what a frame asks for is answered within that frame.
 // ---------------------------------------------------------------------------
 
+#if QW_SINGLE_THREADED
+// A build without threads (the browser's) runs each batch on the caller's
+// thread before run() returns, which is all the caller relies on.
+class Worker {
+public:
+    void run(std::vector<std::function<void()>> jobs) {
+        for (auto& j : jobs) j();
+    }
+};
+#else
 class Worker {
 public:
     Worker() : thread_([this] { loop(); }) {}
@@ -70,6 +80,7 @@ private:
     bool stop_ = false;
     std::thread thread_;
 };
+#endif
 
 // One ad as the network knows it. `loaded` is written on the worker and read
 // on the main thread; the rest belongs to the main thread.

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 #include "backends/ads/off_ads.h"
@@ -19,7 +18,9 @@
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/notice.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/sdl_touch_input.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/sdl_lifecycle.h"
@@ -37,46 +38,6 @@ namespace {
 // Scene seconds the first screen may take to settle before it is shown anyway
 // (a puzzle that moves for ever never settles).
 constexpr double kSettleLimit = 1.0;
-
-// Puts a notice away a while after it shows; a delayed call, so the sleeping
-// loop wakes for it.
-class NoticeTimer : public Component {
-public:
-    static constexpr const char* kTypeName = "NoticeTimer";
-    std::string_view typeName() const override { return kTypeName; }
-    const MethodTable* methods() const override {
-        static const MethodTable t({bind<&NoticeTimer::Hide>("Hide")});
-        return &t;
-    }
-    void Hide() { gameObject().setActive(false); }
-};
-
-// A notice over everything, hidden until shown: the desktop's stand-ins for a
-// phone's sensor and share sheet. Both keep clear of the ad banner's strip.
-ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float fontSize, const std::string& text) {
-    GameObject& root = scene.create(name);
-    root.rect.sizeDelta = {1080, 1920};
-    root.add<Canvas>().sortingOrder = 1000;
-    root.add<NoticeTimer>();
-    GameObject& box = scene.create("Notice", root.id());
-    box.rect.anchoredPosition = {0, y};
-    box.rect.sizeDelta = {1000, height};
-    auto& img = box.add<Image>();
-    img.color = Color::rgba8(46, 42, 79, 235);
-    img.sprite.kind = Sprite::Kind::RoundRect;
-    img.sprite.radius = 50;
-    img.raycastTarget = false;
-    GameObject& label = scene.create("Text", box.id());
-    label.rect.anchorMin = {0, 0};
-    label.rect.anchorMax = {1, 1};
-    label.rect.sizeDelta = {-40, 0};
-    auto& l = label.add<Label>();
-    l.text = text;
-    l.fontSize = fontSize;
-    l.color = Color::white();
-    root.setActive(false);
-    return root.id();
-}
 
 }  // namespace
 
@@ -166,8 +127,7 @@ int runDesktop(const DesktopOptions& options) {
             std::fprintf(stderr, "quizzlewick: the main scene could not be loaded: %s\n", r.error.c_str());
             exitCode = 1;
         }
-        const ObjectId banner =
-            makeNotice(engine.scene(), "DesktopOverlay", -740, 120, 42, "Phone upside down — press U to turn it back");
+        const ObjectId banner = makeUpsideDownNotice(engine.scene());
         const ObjectId notice = makeNotice(engine.scene(), "DesktopShareNotice", -580, 170, 34, "");
         share.onDelivered = [&](const std::string& where) {
             GameObject* t = engine.scene().find("Notice/Text", notice);
@@ -181,17 +141,11 @@ int runDesktop(const DesktopOptions& options) {
         for (int i = 0; i < SDL_NumSensors() && !sensor; ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor = SDL_SensorOpen(i);
         bool upsideDownKey = false;
-        std::map<SDL_FingerID, int> fingers;
+        SdlTouchInput touchInput;
 
         // -------------------------------------------------------------------
         // [SECTION] events
         // -------------------------------------------------------------------
-        auto toScreen = [&](int x, int y) {
-            int ww = 1, wh = 1, ow = 1, oh = 1;
-            SDL_GetWindowSize(window, &ww, &wh);
-            SDL_GetRendererOutputSize(renderer, &ow, &oh);
-            return Vec2{x * float(ow) / ww, y * float(oh) / wh};
-        };
         bool running = exitCode == 0;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
@@ -219,48 +173,6 @@ int runDesktop(const DesktopOptions& options) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
                         loop.pictureLost();
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                        engine.touches().down(0, toScreen(e.button.x, e.button.y));
-                        loop.inputArrived();
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    // A mouse that only hovers touches nothing.
-                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-                        engine.touches().move(0, toScreen(e.motion.x, e.motion.y));
-                        loop.inputArrived();
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                        engine.touches().up(0, toScreen(e.button.x, e.button.y));
-                        loop.inputArrived();
-                    }
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts
-                    loop.inputArrived();
-                    int ow = 1, oh = 1;
-                    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-                    const Vec2 p{e.tfinger.x * ow, e.tfinger.y * oh};
-                    if (e.type == SDL_FINGERDOWN) {
-                        int id = 1;
-                        while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
-                        fingers[e.tfinger.fingerId] = id;
-                        engine.touches().down(id, p);
-                    } else if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
-                        if (e.type == SDL_FINGERMOTION) {
-                            engine.touches().move(it->second, p);
-                        } else {
-                            engine.touches().up(it->second, p);
-                            fingers.erase(it);
-                        }
-                    }
-                    break;
-                }
                 case SDL_SENSORUPDATE: loop.inputArrived(); break;
                 case SDL_TEXTINPUT:
                     engine.nextInput().typedText += e.text.text;
@@ -284,7 +196,9 @@ int runDesktop(const DesktopOptions& options) {
                         loop.pictureLost();
                     }
                     break;
-                default: break;
+                default:
+                    if (touchInput.handle(e, engine.touches(), window, renderer)) loop.inputArrived();
+                    break;
             }
         };
 

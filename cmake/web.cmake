@@ -1,0 +1,63 @@
+# The browser build (Emscripten). The libraries come from QW_WEB_PREFIX, built
+# for the browser by scripts/web/build-libs.sh; nothing of the host's is used
+# but the nlohmann/json headers copied there. The page itself (index.html,
+# manifest, service worker, icon) is copied from web/ beside the .wasm.
+
+set(QW_WEB_PREFIX "" CACHE PATH "Libraries built for the browser (scripts/web/build-libs.sh)")
+if(NOT QW_WEB_PREFIX OR NOT EXISTS "${QW_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "QW_WEB_PREFIX must name the folder scripts/web/build-libs.sh filled; "
+                      "run scripts/build-web.sh instead of configuring by hand")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH "${QW_WEB_PREFIX}")
+list(PREPEND CMAKE_PREFIX_PATH "${QW_WEB_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${QW_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(QW_ASSETS_AT "/assets" CACHE STRING "Where the built game finds its assets by default")
+
+# No threads: they need shared memory, which a page gets only from a server
+# that isolates it. Code with a worker thread runs its work inline instead.
+add_compile_definitions(QW_SINGLE_THREADED=1)
+# Exceptions: the template and script readers report bad input through them.
+add_compile_options(-fexceptions)
+# The toolchain's libc++ names coroutines std::experimental (see the header).
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+add_link_options(-fexceptions)
+
+set(QW_WEB_FONTS "/usr/share/fonts/truetype" CACHE PATH "The folder holding dejavu/ and noto/")
+
+function(qw_web_page target)
+  set(page "${CMAKE_SOURCE_DIR}/web")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_libraries(${target} PRIVATE
+    "${QW_WEB_PREFIX}/lib/libfreetype.a" "${QW_WEB_PREFIX}/lib/libharfbuzz.a"
+    "${QW_WEB_PREFIX}/lib/libpng16.a" "${QW_WEB_PREFIX}/lib/libz.a")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+    -sEXIT_RUNTIME=1 -sINVOKE_RUN=1
+    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain,addRunDependency,removeRunDependency]
+    -sEXPORTED_FUNCTIONS=[_main,_qw_web_input_frame]
+    -lidbfs.js
+    # What SDL's own browser code calls (Emscripten's SDL port adds the same);
+    # read from a file, as a shell would take the dollar signs for its own.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/sdl_library_funcs.json"
+    --js-library "${page}/durable_fs.js"
+    --pre-js "${page}/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${QW_WEB_FONTS}/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file ${QW_WEB_FONTS}/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${QW_WEB_FONTS}/noto/NotoColorEmoji.ttf@/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${page}/durable_fs.js" "${page}/pre.js")
+  # The page's own files sit beside the program.
+  file(GLOB page_files CONFIGURE_DEPENDS "${page}/*.html" "${page}/*.webmanifest" "${page}/*.png")
+  foreach(f ${page_files})
+    get_filename_component(name "${f}" NAME)
+    configure_file("${f}" "${CMAKE_BINARY_DIR}/${name}" COPYONLY)
+  endforeach()
+  # The offline copy is named after the build, so a new build replaces it.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -DDIR=$<TARGET_FILE_DIR:${target}> -DSOURCE=${page}/sw.js
+            -P "${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake"
+    VERBATIM)
+endfunction()

@@ -1,0 +1,32 @@
+#include "backends/sdl/notice.h"
+
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float fontSize, const std::string& text) {
+    GameObject& root = scene.create(name);
+    root.rect.sizeDelta = {1080, 1920};
+    root.add<Canvas>().sortingOrder = 1000;
+    root.add<NoticeTimer>();
+    GameObject& box = scene.create("Notice", root.id());
+    box.rect.anchoredPosition = {0, y};
+    box.rect.sizeDelta = {1000, height};
+    auto& img = box.add<Image>();
+    img.color = Color::rgba8(46, 42, 79, 235);
+    img.sprite.kind = Sprite::Kind::RoundRect;
+    img.sprite.radius = 50;
+    img.raycastTarget = false;
+    GameObject& label = scene.create("Text", box.id());
+    label.rect.anchorMin = {0, 0};
+    label.rect.anchorMax = {1, 1};
+    label.rect.sizeDelta = {-40, 0};
+    auto& l = label.add<Label>();
+    l.text = text;
+    l.fontSize = fontSize;
+    l.color = Color::white();
+    root.setActive(false);
+    return root.id();
+}
+
+}  // namespace qw

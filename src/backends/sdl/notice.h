@@ -1,0 +1,35 @@
+// Notices over everything, hidden until shown: the stand-ins an SDL runtime
+// shows for what a phone has and it lacks (the sensor's upside-down turn, a
+// share sheet). They keep clear of the ad banner's strip.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/scene.h"
+
+namespace qw {
+
+// Puts a notice away a while after it shows; a delayed call, so the sleeping
+// loop wakes for it.
+class NoticeTimer : public Component {
+public:
+    static constexpr const char* kTypeName = "NoticeTimer";
+    std::string_view typeName() const override { return kTypeName; }
+    const MethodTable* methods() const override {
+        static const MethodTable t({bind<&NoticeTimer::Hide>("Hide")});
+        return &t;
+    }
+    void Hide() { gameObject().setActive(false); }
+};
+
+// A notice named `name` with its box at `y` (reference pixels from the centre).
+ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float fontSize, const std::string& text);
+
+// The banner that says the phone is upside down while a key holds it so.
+inline ObjectId makeUpsideDownNotice(Scene& scene) {
+    return makeNotice(scene, "DesktopOverlay", -740, 120, 42, "Phone upside down — press U to turn it back");
+}
+
+}  // namespace qw

@@ -1,0 +1,273 @@
+// [SECTION] page calls   [SECTION] session   [SECTION] frame
+#include "backends/web/web_app.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "backends/ads/off_ads.h"
+#include "backends/ads/simulated_ads.h"
+#include "backends/desktop/jsonl_analytics.h"
+#include "backends/headless/headless_runtime.h"
+#include "backends/sdl/notice.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_imaging.h"
+#include "backends/sdl/sdl_lifecycle.h"
+#include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_touch_input.h"
+#include "backends/store/sqlite_store.h"
+#include "backends/web/web_services.h"
+#include "engine/engine.h"
+#include "engine/frame_loop.h"
+#include "game/boot.h"
+#include "platform/platform.h"
+
+namespace qw {
+
+namespace {
+
+// Scene seconds the first screen may take to settle before it is shown anyway.
+constexpr double kSettleLimit = 1.0;
+
+// ---------------------------------------------------------------------------
+// [SECTION] page calls (web/pre.js)
+// ---------------------------------------------------------------------------
+// clang-format off
+EM_JS(void, qw_page_want_text, (int want), { Module.qwPage.wantText(!!want); });
+// Text typed into the hidden field since the last call, as UTF-8 on the heap
+// (the caller frees it); backspaces are counted apart.
+EM_JS(char*, qw_page_take_text, (), {
+    var s = Module.qwPage.takeText();
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+EM_JS(int, qw_page_take_backspaces, (), { return Module.qwPage.takeBackspaces(); });
+// Gravity in the game's convention (units of g, y +1 upside down) from the
+// last orientation event; 0 while there has been none.
+EM_JS(int, qw_page_gravity, (float* out), {
+    var g = Module.qwPage.gravity();
+    if (!g) return 0;
+    HEAPF32[(out >> 2) + 0] = g[0];
+    HEAPF32[(out >> 2) + 1] = g[1];
+    HEAPF32[(out >> 2) + 2] = g[2];
+    return 1;
+});
+EM_JS(void, qw_page_started, (void* session), { Module.qwPage.started(session); });
+EM_JS(void, qw_page_failed, (const char* why), { Module.qwPage.failed(UTF8ToString(why)); });
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// [SECTION] session
+// ---------------------------------------------------------------------------
+struct SdlContext {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlContext() {
+        // The page sizes the canvas with CSS; SDL follows it at the device's pixel ratio.
+        window = SDL_CreateWindow("Quizzlewick", 0, 0, 360, 640, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    ~SdlContext() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+    SdlContext(const SdlContext&) = delete;
+    SdlContext& operator=(const SdlContext&) = delete;
+};
+
+class WebSession {
+public:
+    explicit WebSession(const WebOptions& options)
+        : dataDir_(options.dataDir.empty() ? kWebDataDir : options.dataDir),
+          prefs_(SqlitePreferenceStore::open(dataDir_, log_)),
+          audio_(log_),
+          haptics_(log_),
+          system_(log_, dataDir_),
+          share_(log_),
+          analytics_(log_, dataDir_),
+          simulatedAds_(log_, options.ads),
+          adsOff_(options.adsOff),
+          // A capture draws the current frame afresh: the loop draws only frames that changed.
+          imaging_(log_, [this] { return painter_.get(); }, [this] { painter_->draw(engine_.scene()); }),
+          platform_{prefs_.get(), &audio_, &haptics_, &system_, &imaging_, &share_,
+                    adsOff_ ? static_cast<AdNetwork*>(&offAds_) : &simulatedAds_, &analytics_},
+          engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {}
+
+    // "" when the game is on screen.
+    std::string start() {
+        if (prefs_->refused()) return prefs_->refusal();
+        if (!sdl_.renderer) return std::string("the page could not draw (") + SDL_GetError() + ")";
+        painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, engine_.loader().assetsDir());
+        if (!adsOff_) simulatedAds_.attach(engine_.scene());
+        registerGameComponents(engine_.types());
+        sizeCamera();
+        if (LoadResult r = engine_.loadScene(kMainScene); !r) return "the main scene could not be loaded: " + r.error;
+        banner_ = makeUpsideDownNotice(engine_.scene());
+        // The first picture the player sees is the finished first screen.
+        loop_.settle(kSettleLimit);
+        return {};
+    }
+
+    void frame();
+
+private:
+    void sizeCamera() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_.renderer, &w, &h);
+        engine_.scene().camera().setScreenSize(w, h);
+    }
+    void takeEvents();
+    void takeTyping();
+    void takeTilt();
+    double clock() const { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+
+    Log log_;
+    std::string dataDir_;
+    std::unique_ptr<SqlitePreferenceStore> prefs_;
+    SdlAudioDevice audio_;
+    WebHaptics haptics_;
+    WebSystemServices system_;
+    WebShareSheet share_;
+    JsonlAnalytics analytics_;
+    SimulatedAdNetwork simulatedAds_;
+    OffAdNetwork offAds_;
+    bool adsOff_;
+    SdlImaging imaging_;
+    Platform platform_;
+    SdlContext sdl_;
+    Engine engine_;
+    FrameLoop loop_{engine_};
+    SdlVisibility visibility_;
+    std::unique_ptr<SdlRenderer> painter_;
+    SdlTouchInput touchInput_;
+    ObjectId banner_;
+    bool upsideDownKey_ = false;
+    bool typing_ = false;
+    Vec3 gravity_{0, -1, 0};
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] frame
+// ---------------------------------------------------------------------------
+void WebSession::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (visibility_.apply(e)) loop_.setHidden(visibility_.hidden());
+        switch (e.type) {
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    sizeCamera();
+                    loop_.pictureLost();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) loop_.pictureLost();
+                break;
+            // A hardware keyboard's keys reach SDL, which keeps them from the
+            // hidden field; a phone's keyboard types into the field instead
+            // (takeTyping). Each key arrives by one of the two ways.
+            case SDL_TEXTINPUT:
+                engine_.nextInput().typedText += e.text.text;
+                loop_.inputArrived();
+                break;
+            case SDL_KEYDOWN:
+                loop_.inputArrived();
+                if (e.key.keysym.sym == SDLK_BACKSPACE) engine_.nextInput().backspace = true;
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    engine_.nextInput().enter = true;
+                else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing_) upsideDownKey_ = !upsideDownKey_;
+                break;
+            default:
+                if (touchInput_.handle(e, engine_.touches(), sdl_.window, sdl_.renderer)) loop_.inputArrived();
+                break;
+        }
+    }
+}
+
+void WebSession::takeTyping() {
+    std::unique_ptr<char, decltype(&std::free)> text(qw_page_take_text(), &std::free);
+    if (text && *text) {
+        engine_.nextInput().typedText += text.get();
+        loop_.inputArrived();
+    }
+    if (qw_page_take_backspaces() > 0) {
+        engine_.nextInput().backspace = true;
+        loop_.inputArrived();
+    }
+}
+
+void WebSession::takeTilt() {
+    Vec3 g{0, upsideDownKey_ ? 1.f : -1.f, 0};
+    float sensed[3];
+    if (!upsideDownKey_ && qw_page_gravity(sensed)) g = {sensed[0], sensed[1], sensed[2]};
+    // A phone in the hand never holds still; only a real turn wakes the game.
+    const float moved = std::abs(g.x - gravity_.x) + std::abs(g.y - gravity_.y) + std::abs(g.z - gravity_.z);
+    if (moved > 0.05f) {
+        gravity_ = g;
+        loop_.inputArrived();
+    }
+    engine_.nextInput().acceleration = gravity_;
+    if (GameObject* b = engine_.scene().get(banner_)) b->setActive(upsideDownKey_);
+}
+
+// Runs at every animation frame the browser gives (and from the page's touch
+// handlers); a game frame runs only when one is due and draws only a changed
+// picture, so a still puzzle costs next to nothing.
+void WebSession::frame() {
+    loop_.wake(clock());
+    takeEvents();
+    takeTyping();
+    takeTilt();
+    if (loop_.step(clock(), [&] { painter_->draw(engine_.scene()); })) SDL_RenderPresent(sdl_.renderer);
+
+    // After the frame, so a tap that focused a field raises the keyboard
+    // while the page still counts it as the player's gesture.
+    const bool wantText = !engine_.scene().focusedField.isNone();
+    if (wantText != typing_) {
+        typing_ = wantText;
+        if (typing_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        qw_page_want_text(typing_);
+    }
+}
+
+void frameOf(void* session) { static_cast<WebSession*>(session)->frame(); }
+
+}  // namespace
+
+}  // namespace qw
+
+// The page runs a frame straight from a touch or click handler, so a keyboard
+// or share dialog that frame asks for counts as the player's own gesture.
+extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) { qw::frameOf(session); }
+
+namespace qw {
+
+int runWeb(const WebOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string why = std::string("the page could not start SDL (") + SDL_GetError() + ")";
+        std::fprintf(stderr, "quizzlewick: %s\n", why.c_str());
+        qw_page_failed(why.c_str());
+        return 1;
+    }
+    auto session = std::make_unique<WebSession>(options);
+    if (std::string why = session->start(); !why.empty()) {
+        std::fprintf(stderr, "quizzlewick: %s\n", why.c_str());
+        qw_page_failed(why.c_str());
+        return 1;
+    }
+    // The session lives as long as the tab: the browser's frame loop owns it
+    // from here, and the page never returns to main.
+    WebSession* live = session.release();
+    qw_page_started(live);
+    emscripten_set_main_loop_arg(frameOf, live, 0, 1);
+    return 0;
+}
+
+}  // namespace qw

@@ -1,0 +1,98 @@
+#include "backends/web/web_services.h"
+
+#include <emscripten.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "backends/log_text.h"
+
+namespace qw {
+
+namespace {
+
+// clang-format off
+EM_JS(int, qw_page_open_url, (const char* url), {
+    return Module.qwPage.openUrl(UTF8ToString(url)) ? 1 : 0;
+});
+EM_JS(int, qw_page_share, (const char* file, const char* subject, const char* text), {
+    return Module.qwPage.share(UTF8ToString(file), UTF8ToString(subject), UTF8ToString(text)) ? 1 : 0;
+});
+EM_JS(void, qw_page_vibrate, (int milliseconds), {
+    Module.qwPage.vibrate(milliseconds);
+});
+// clang-format on
+
+// Only links a player would expect a tab for; the rest (javascript:, data:,
+// file:) could run or read something in the page's name.
+bool allowedLink(const std::string& url) {
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    for (const char* scheme : {"https://", "http://", "mailto:"})
+        if (url.rfind(scheme, 0) == 0 && url.size() > std::char_traits<char>::length(scheme)) return true;
+    return false;
+}
+
+// Short buzzes, since a phone's vibration motor is slow to stop.
+int millisecondsFor(HapticType type) {
+    switch (type) {
+        case HapticType::Selection: return 10;
+        case HapticType::Success: return 30;
+        case HapticType::Failure: return 60;
+        case HapticType::MediumImpact: return 20;
+    }
+    return 20;
+}
+
+}  // namespace
+
+WebSystemServices::WebSystemServices(Log& log, std::string dataPath)
+    : log_(log), dataPath_(withTrailingSeparator(std::move(dataPath))) {}
+
+bool WebSystemServices::openURL(const std::string& url) {
+    if (!allowedLink(url)) {
+        log_.warning("system: not opening '" + printable(url) + "': not a web or mail link");
+        return false;
+    }
+    if (!qw_page_open_url(url.c_str())) {
+        log_.warning("system: the browser did not open " + printable(url) + " (a pop-up blocker?)");
+        return false;
+    }
+    log_.debug("system: opened " + printable(url));
+    return true;
+}
+
+LocalTime WebSystemServices::localTime() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+bool WebShareSheet::share(const SharePayload& payload) {
+    if (!payload.file.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(payload.file, ec)) {
+            log_.warning("share: not sharing '" + printable(payload.file) + "': no such file");
+            return false;
+        }
+    }
+    if (!qw_page_share(payload.file.c_str(), payload.subject.c_str(), payload.text.c_str())) {
+        log_.warning("share: the browser offered neither a share dialog nor a download");
+        return false;
+    }
+    log_.debug("share: handed to the browser: " + printable(payload.subject));
+    return true;
+}
+
+void WebHaptics::pulse(HapticType type) {
+    log_.debug(std::string("haptic: ") + hapticName(type));
+    qw_page_vibrate(millisecondsFor(type));
+}
+
+void WebHaptics::vibrate() {
+    log_.debug("haptic: vibrate");
+    qw_page_vibrate(400);
+}
+
+}  // namespace qw
