@@ -302,7 +302,8 @@ def main_scene():
 
 def indication(name, glyph, color):
     return node(name, rect((0, 0), (230, 230), scale=0), [image(color, "circle", raycast=False)], [
-        node("Ring", rect((0, 0), (230, 230)), [image(WHITE, "circle", raycast=False, outline=True, lineWidth=12)]),
+        # The ring reaches a little past the disc, so the disc's soft edge lies under it.
+        node("Ring", rect((0, 0), (236, 236)), [image(WHITE, "circle", raycast=False, outline=True, lineWidth=14)]),
         node("Mark", rect((0, 6), (200, 200)), [label(glyph, 150, WHITE, bold=True)]),
     ])
 
