@@ -340,20 +340,39 @@ TEST(SqliteStoreFaults, AHotJournalThatCannotBeRolledBackJustNowIsReadFromACopy)
 
 // [SECTION] Read-only folders and files
 
-TEST(SqliteStoreFaults, AReadOnlyFolderShowsTheProgressAndSavesOnceWritable) {
+// A data folder of an ordinary user's (see asOrdinaryUser), with progress in it.
+class OrdinaryUserStore : public testing::Test {
+protected:
+    OrdinaryUserStore() { fs::create_directory(data); }
+    void play(const std::function<std::string()>& body) {
+        EXPECT_EQ(asOrdinaryUser(dir.path(), [&] {
+                      makeProgress(data);
+                      return body();
+                  }),
+                  "");
+    }
+    // What is wrong with a store opened where it cannot be written.
+    static std::string readOnlyProblems(SqlitePreferenceStore& store, const Log& log) {
+        std::string wrong;
+        if (const std::string m = progressMissing(store); !m.empty()) wrong += "read-only: missing" + m + "; ";
+        if (store.saveTrouble() != SaveTrouble::ReadOnly) wrong += "not reported as read-only; ";
+        if (log.lines().size() != 1) wrong += "not one line; ";
+        return wrong;
+    }
+
     TempDir dir;
     const std::string data = dir.file("data");
-    fs::create_directory(data);
-    const std::string problem = asOrdinaryUser(dir.path(), [&]() -> std::string {
-        makeProgress(data);
+    const std::string path = storePath(data);
+};
+
+TEST_F(OrdinaryUserStore, AReadOnlyFolderShowsTheProgressAndSavesOnceWritable) {
+    play([&]() -> std::string {
         ::chmod(data.c_str(), 0555);
         std::string wrong;
         {
             Log log;
             auto store = SqlitePreferenceStore::open(data, log);
-            if (const std::string m = progressMissing(*store); !m.empty()) wrong += "read-only: missing" + m + "; ";
-            if (store->saveTrouble() != SaveTrouble::ReadOnly) wrong += "not reported as read-only; ";
-            if (log.lines().size() != 1) wrong += "not one line; ";
+            wrong += readOnlyProblems(*store, log);
             store->setInt("HintKey", 8);
             if (store->getInt("HintKey", 2) != 8) wrong += "a set is not kept in memory; ";
             ::chmod(data.c_str(), 0755);
@@ -367,23 +386,16 @@ TEST(SqliteStoreFaults, AReadOnlyFolderShowsTheProgressAndSavesOnceWritable) {
         if (anyMovedAside(data)) wrong += "something was moved aside; ";
         return wrong;
     });
-    EXPECT_EQ(problem, "");
 }
 
-TEST(SqliteStoreFaults, AReadOnlySessionLeavesNothingThatStopsLaterSaves) {
-    TempDir dir;
-    const std::string data = dir.file("data");
-    fs::create_directory(data);
-    const std::string path = storePath(data);
-    const std::string problem = asOrdinaryUser(dir.path(), [&]() -> std::string {
-        makeProgress(data);
+TEST_F(OrdinaryUserStore, AReadOnlySessionLeavesNothingThatStopsLaterSaves) {
+    play([&]() -> std::string {
         ::chmod(path.c_str(), 0444);
         std::string wrong;
         {
             Log log;
             auto store = SqlitePreferenceStore::open(data, log);
-            if (const std::string m = progressMissing(*store); !m.empty()) wrong += "read-only: missing" + m + "; ";
-            if (store->saveTrouble() != SaveTrouble::ReadOnly) wrong += "not reported as read-only; ";
+            wrong += readOnlyProblems(*store, log);
             store->setInt("HintKey", 8);
         }
         ::chmod(path.c_str(), 0644);
@@ -397,16 +409,10 @@ TEST(SqliteStoreFaults, AReadOnlySessionLeavesNothingThatStopsLaterSaves) {
         if (SqlitePreferenceStore::open(data, again)->getInt("HintKey", 2) != 7) wrong += "the set was lost; ";
         return wrong;
     });
-    EXPECT_EQ(problem, "");
 }
 
-TEST(SqliteStoreFaults, ReadOnlyLeftoversOfAnEarlierSessionAreMadeWritable) {
-    TempDir dir;
-    const std::string data = dir.file("data");
-    fs::create_directory(data);
-    const std::string path = storePath(data);
-    const std::string problem = asOrdinaryUser(dir.path(), [&]() -> std::string {
-        makeProgress(data);
+TEST_F(OrdinaryUserStore, ReadOnlyLeftoversOfAnEarlierSessionAreMadeWritable) {
+    play([&]() -> std::string {
         // A log with the last commit still in it, and its index, both read-only.
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -433,7 +439,6 @@ TEST(SqliteStoreFaults, ReadOnlyLeftoversOfAnEarlierSessionAreMadeWritable) {
         if (reopened->getInt("PuzzleNumber", 1) != 13 || reopened->getInt("HintKey", 2) != 11) wrong += "lost; ";
         return wrong;
     });
-    EXPECT_EQ(problem, "");
 }
 
 // [SECTION] A store from a newer version
