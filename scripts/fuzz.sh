@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 build="${QW_FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${QW_FUZZ_SECONDS:-60}"
 bash scripts/install-deps.sh
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQW_FUZZ=ON -DQW_BENCH=OFF
+CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DQW_FUZZ=ON -DQW_BENCH=OFF
 cmake --build "$build" -j"$(nproc)" --target template_fuzzer script_fuzzer
 mkdir -p "$build/findings"
 
