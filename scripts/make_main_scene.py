@@ -17,6 +17,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 GM = "/Managers/GameManager"
 SM = "/Managers/SoundManager"
 EM = "/Managers/ExternalManager"
+PS_ = "/Managers/PlayerSettings"
 PUZZLES = 78
 
 
@@ -150,18 +151,19 @@ def gallery():
     ], [viewport, header, notice])
 
 
-def switch(name, icon, y, method, container):
-    return node(name, rect((0, y), (760, 180)), [
+def switch(name, icon, y, method, container, target=SM, caption=None):
+    """A menu row: an icon (crossed out while its switch is off) and a caption."""
+    access = caption or name.replace("Button", "")
+    return node(name, rect((0, y), (760, 150)), [
         image("#EDEBFF", "roundrect", radius=50),
-        button_comp(bind(method, SM), name=name.replace("Button", "")),
+        button_comp(bind(method, target), name=access),
     ], [
-        node(container, rect((-260, 0), (130, 130)), [emoji_image(icon)], [
-            node("OffMark", rect((0, 0), (150, 150)), [
+        node(container, rect((-280, 0), (110, 110)), [emoji_image(icon)], [
+            node("OffMark", rect((0, 0), (130, 130)), [
                 image(CORAL, "line", raycast=False, points=[[0.12, 0.12], [0.88, 0.88]], lineWidth=16)],
                  active=False),
         ]),
-        node("Caption", rect((90, 0), (420, 120)), [label(name.replace("Button", ""), 60, INDIGO, bold=True,
-                                                          align="left")]),
+        node("Caption", rect((85, 0), (570, 120)), [label(access, 52, INDIGO, bold=True, align="left")]),
     ])
 
 
@@ -179,23 +181,27 @@ def menu():
             c["rect"] = rect((370, -125), (260, 130), anchor=(0.5, 1))
         if c["name"] == "Title":
             c["rect"] = rect((-180, -125), (560, 120), anchor=(0.5, 1))
-    body = node("Switches", rect((0, 250), (800, 700)), [], [
-        switch("SoundButton", "🔊", 220, "OnSoundClick", "SoundIcon"),
-        switch("MusicButton", "🎵", 0, "OnMusicClick", "MusicIcon"),
-        switch("VibrationButton", "📳", -220, "OnVibrationClick", "VibrationIcon"),
+    body = node("Switches", rect((0, 275), (800, 830)), [], [
+        switch("SoundButton", "🔊", 330, "OnSoundClick", "SoundIcon"),
+        switch("MusicButton", "🎵", 165, "OnMusicClick", "MusicIcon"),
+        switch("VibrationButton", "📳", 0, "OnVibrationClick", "VibrationIcon"),
+        # The captions say the setting; the game writes them at start.
+        switch("TextSizeButton", "🔠", -165, "OnTextSize", "TextSizeIcon", target=PS_, caption="Text size"),
+        switch("ReduceMotionButton", "🌀", -330, "OnReduceMotion", "ReduceMotionIcon", target=PS_,
+               caption="Reduce motion"),
     ])
     # The buttons that lead out of the game, two by two.
-    external = node("ExternalButtons", rect((0, -400), (800, 600)), [], [
-        text_button("ShareButton", "📤  Share", (-200, 100), (380, 150), [bind("OnShare", EM)], color=SKY,
+    external = node("ExternalButtons", rect((0, -645), (800, 340)), [], [
+        text_button("ShareButton", "📤  Share", (-200, 85), (380, 150), [bind("OnShare", EM)], color=SKY,
                     font=50, access="Share"),
-        text_button("RateButton", "⭐  Rate", (200, 100), (380, 150), [bind("OnRateUs", EM)], color=AMBER,
+        text_button("RateButton", "⭐  Rate", (200, 85), (380, 150), [bind("OnRateUs", EM)], color=AMBER,
                     text_color=INK, font=50, access="Rate"),
-        text_button("RateUsButton", "💬  Rate us", (-200, -90), (380, 150), [bind("OnRateUsPanel", EM)],
+        text_button("RateUsButton", "💬  Rate us", (-200, -85), (380, 150), [bind("OnRateUsPanel", EM)],
                     color=MINT, font=50, access="Rate us"),
-        text_button("PrivacyButton", "🔏  Privacy", (200, -90), (380, 150), [bind("OnPrivacyPolicy", EM)],
+        text_button("PrivacyButton", "🔏  Privacy", (200, -85), (380, 150), [bind("OnPrivacyPolicy", EM)],
                     color=INDIGO, font=50, access="Privacy"),
     ])
-    footer = node("Footer", rect((0, -820), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
+    footer = node("Footer", rect((0, -880), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
     return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
     ], [header, body, external, footer])
@@ -256,6 +262,9 @@ def managers():
     return node("Managers", None, [], [
         node("SoundManager", None, [sm], source_nodes),
         node("GameManager", None, [gm]),
+        node("PlayerSettings", None, [{"type": "PlayerSettings",
+                                       "TextSizeCaption": "/Canvas/MenuPanel/Switches/TextSizeButton/Caption",
+                                       "ReduceMotionCaption": "/Canvas/MenuPanel/Switches/ReduceMotionButton/Caption"}]),
         # The ads and analytics facade; its ad units and test mode come from assets/settings.json.
         node("AdsManager", None, [{"type": "AdsManager", "dialogBox": "PREFABS/DialogBox", "canvas": "/Canvas"}]),
         node("ExternalManager", None, [{"type": "ShareUpdated"}, {"type": "ExternalManager"}]),

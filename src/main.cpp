@@ -7,6 +7,7 @@
 
 #include "backends/desktop/desktop_app.h"
 #include "backends/headless/script_runner.h"
+#include "game/prefs_keys.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/web_app.h"
 #endif
@@ -18,6 +19,7 @@ void usage() {
         "Quizzlewick: 78 trick puzzles.\n"
         "\n"
         "usage: quizzlewick [--data-dir DIR] [--ads simulated|off] [--ad-fill RATE] [--ad-latency SECONDS]\n"
+        "                   [--text-size SIZE] [--reduce-motion on|off]\n"
         "       quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR] [--ads ...]\n"
         "\n"
         "options:\n"
@@ -33,6 +35,8 @@ void usage() {
         "                     or off, where no ad ever loads\n"
         "  --ad-fill RATE     share of the simulated network's loads that bring an ad, 0..1 (default 1)\n"
         "  --ad-latency SECONDS  game time from an ad load to its answer (default 0.5)\n"
+        "  --text-size normal|large|largest  the text size, kept for later runs as the menu keeps it\n"
+        "  --reduce-motion on|off  no flips, celebration or pop-ins (on); kept for later runs\n"
         "  --help             this text\n"
         "\n"
         "keys (desktop):\n"
@@ -100,6 +104,21 @@ int main(int argc, char** argv) {
             }
             (fill ? script.ads.fillRate : script.ads.latency) = *v;
             desktop.ads = script.ads;
+        } else if (a == "--text-size" || a == "--reduce-motion") {
+            // The menu's own settings, stored under the menu's keys and values.
+            std::string which;
+            value(which);
+            const bool size = a == "--text-size";
+            const bool known = size ? which == "normal" || which == "large" || which == "largest"
+                                    : which == "on" || which == "off";
+            if (!known) {
+                std::fprintf(stderr, "quizzlewick: %s takes %s, not %s\n", a.c_str(),
+                             size ? "normal, large or largest" : "on or off", which.c_str());
+                return 2;
+            }
+            const std::string stored = size ? which : which == "on" ? "ON" : "OFF";
+            script.settings.emplace_back(size ? qw::keys::kTextSize : qw::keys::kReduceMotion, stored);
+            desktop.settings = script.settings;
         } else if (a == "--assets") {
             value(script.assetsDir);
             desktop.assetsDir = script.assetsDir;

@@ -188,6 +188,9 @@ public:
     ObjectId focusedField;          // the text field with keyboard focus
     Camera& camera() { return camera_; }
     const Camera& camera() const { return camera_; }
+    // The player's text size: labels are drawn this many times larger where
+    // their boxes have room, and never smaller than they were made.
+    float textScale = 1;
 
     // -- frame --------------------------------------------------------------
     // One frame of dt seconds, in the order of docs/architecture.md. `render`

@@ -4,6 +4,7 @@
 #include "audio/sound_manager.h"
 #include "engine/template/fields.h"
 #include "game/game_manager.h"
+#include "game/player_settings.h"
 #include "game/save_notice.h"
 #include "input/input_controller.h"
 #include "puzzles/pieces/properties.h"
@@ -18,6 +19,7 @@ namespace qw {
 void registerGameComponents(ComponentTypes& types) {
     types.add<GameManager>();
     types.add<SoundManager>();
+    types.add<PlayerSettings>();
     types.add<AudioSource>();
     types.add<Properties>();
     types.add<OffsetSetter>();

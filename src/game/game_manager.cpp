@@ -21,12 +21,18 @@
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/template/loader.h"
+#include "game/player_settings.h"
 #include "game/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
 namespace qw {
+
+namespace {
+// A tween of no length: no motion at all, but it keeps its delay.
+constexpr float kAtOnce = 0;
+}  // namespace
 
 GameManager* GameManager::instance = nullptr;
 
@@ -191,9 +197,15 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
     Scene& s = scene();
     if (s.get(loadedPuzzle_) && !isReloading) co_await WaitSeconds{1.0};
     slide();
-    while (GameObject* p = s.get(loadedPuzzle_)) {
-        if (p->rect.localScale.x <= 0) break;
+    // With reduce motion the puzzle does not flip but is swapped at the same moment.
+    const bool flip = !PlayerSettings::reduceMotion(s);
+    for (GameObject* p = s.get(loadedPuzzle_); p && p->rect.localScale.x > 0 && flip;) {
         p->rect.localScale = {p->rect.localScale.x - 10.f * s.deltaTime(), 1, 1};
+        co_await EndOfFrame{};
+        p = s.get(loadedPuzzle_);
+    }
+    for (float left = 1; !flip && s.get(loadedPuzzle_) && left > 0;) {
+        left -= 10.f * s.deltaTime();
         co_await EndOfFrame{};
     }
     if (s.get(loadedPuzzle_)) s.destroyImmediate(loadedPuzzle_);
@@ -209,10 +221,11 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
         leaving_ = pendingLoad_;  // a request made during this swap replaces it in turn
         s.setSiblingIndex(r.root, 0);
         GameObject* p = s.get(r.root);
-        p->rect.localScale = {0, 1, 1};
+        p->rect.localScale = {flip ? 0.f : 1.f, 1, 1};
         p->setActive(true);
-        while ((p = s.get(loadedPuzzle_)) && p->rect.localScale.x < 1) {
-            p->rect.localScale = {p->rect.localScale.x + 10.f * s.deltaTime(), 1, 1};
+        for (float shown = 0; (p = s.get(loadedPuzzle_)) && shown < 1;) {
+            shown += 10.f * s.deltaTime();
+            if (flip) p->rect.localScale = {std::min(shown, 1.f), 1, 1};
             co_await EndOfFrame{};
         }
         if ((p = s.get(loadedPuzzle_))) {
@@ -305,6 +318,7 @@ void GameManager::OnCompletionPanelAppear() {
     if (GameObject* panel = scene().get(Panel)) panel->setActive(true);
     valueTween("changeBlur", 0.01f, 0.4f, 0);
     tweenBody(Panel, {1, 1, 1}, 3.2f, Curve::EaseOutBack);
+    if (PlayerSettings::reduceMotion(scene())) return;  // no confetti, no firecracker
     if (scene().get(FireCracker)) {
         TweenDef fly = tweenTo(TweenKind::Move, FireCracker, FireCrackerTargetPos, 0.5f);
         fly.onComplete = "gobackfirecracker";
@@ -384,7 +398,9 @@ void GameManager::tweenBody(ObjectId panel, Vec3 to, float delay, Curve curve) {
     GameObject* p = scene().get(panel);
     GameObject* body = p ? p->child(0) : nullptr;
     if (!body) return;
-    scene().tween(tweenTo(TweenKind::Scale, body->id(), to, 0.2f, delay, curve));
+    // Reduce motion: the body is there at once when its time comes, and only the backdrop fades.
+    const bool calm = PlayerSettings::reduceMotion(scene());
+    scene().tween(tweenTo(TweenKind::Scale, body->id(), to, calm ? kAtOnce : 0.2f, delay, calm ? Curve::Linear : curve));
 }
 
 // ---------------------------------------------------------------------------
@@ -470,13 +486,15 @@ void GameManager::NotAvailable() {
     if (!notice) return;
     notice->setActive(true);
     notice->rect.localScale = {0, 0, 0};
-    scene().tween(tweenTo(TweenKind::Scale, notice->id(), {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack));
+    const bool calm = PlayerSettings::reduceMotion(scene());
+    scene().tween(tweenTo(TweenKind::Scale, notice->id(), {1, 1, 0}, calm ? kAtOnce : 0.5f, 0, calm ? Curve::Linear : Curve::EaseOutBack));
     scene().invoke(id(), "Close", 1.0f);
 }
 
 void GameManager::Close() {
     if (!scene().get(videoNotAvailableText)) return;
-    scene().tween(tweenTo(TweenKind::Scale, videoNotAvailableText, {0, 0, 0}, 0.5f, 0, Curve::EaseOutBack));
+    const bool calm = PlayerSettings::reduceMotion(scene());
+    scene().tween(tweenTo(TweenKind::Scale, videoNotAvailableText, {0, 0, 0}, calm ? kAtOnce : 0.5f, 0, calm ? Curve::Linear : Curve::EaseOutBack));
 }
 
 // ---------------------------------------------------------------------------
@@ -507,7 +525,8 @@ void GameManager::slidePanel(ObjectId id, const char* update, bool in) {
     if (!panel) return;
     const float w = panel->size().x;
     if (in) scene().focusedField = {};  // the keyboard goes away under the panel
-    valueTween(update, in ? -w : 0, in ? 0 : -w, 0);
+    const float from = PlayerSettings::reduceMotion(scene()) ? (in ? 0 : -w) : (in ? -w : 0);
+    valueTween(update, from, in ? 0 : -w, 0);
 }
 
 void GameManager::OnGallery() {

@@ -12,6 +12,8 @@ inline constexpr const char* kRateUsPressed = "RateUsPressed";  // "true" once a
 inline constexpr const char* kSoundIs = "SoundIs";            // "ON"/"OFF", default "ON"
 inline constexpr const char* kMusicIs = "MusicIs";
 inline constexpr const char* kVibrationIs = "VibrationIs";
+inline constexpr const char* kTextSize = "TextSize";          // "normal", "large", "largest"; default "normal"
+inline constexpr const char* kReduceMotion = "ReduceMotion";  // "ON"/"OFF"; absent: as the platform asks
 inline constexpr const char* kPuzzle1Unlocked = "PuzzleNumber1IsUnlocked";
 
 inline constexpr int kDefaultPuzzleNumber = 1;

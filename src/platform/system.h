@@ -25,6 +25,8 @@ public:
     virtual LocalTime localTime() const = 0;
     // Ends with a separator.
     virtual std::string persistentDataPath() const = 0;
+    // The player asked the system for less motion on screen.
+    virtual bool prefersReducedMotion() const { return false; }
 };
 
 }  // namespace qw

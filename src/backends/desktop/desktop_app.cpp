@@ -78,6 +78,7 @@ int runDesktop(const DesktopOptions& options) {
         SDL_Quit();
         return 1;
     }
+    for (const auto& [key, value] : options.settings) prefs->setString(key, value);
     SdlAudioDevice audio(log);
     SdlHaptics haptics(log);
     SdlSystemServices system(log, dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/");

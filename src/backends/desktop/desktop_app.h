@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/ads/simulated_ads.h"
 
@@ -18,6 +20,8 @@ struct DesktopOptions {
     bool quitAfterFirstFrame = false;
     bool adsOff = false;    // the "off" ad network instead of the simulated one
     SimulatedAdSettings ads{};
+    // Settings given on the command line (key, value), stored before the game starts.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // Runs until the window closes; the process exit code.

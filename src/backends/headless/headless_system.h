@@ -21,6 +21,7 @@ public:
     std::string applicationIdentifier() const override { return applicationId_; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
+    bool prefersReducedMotion() const override { return reducedMotion; }
 
     // Values outside a day's range wrap (25:00:00 is 01:00:00).
     void setLocalTime(int hour, int minute, int second);
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> openedUrls;  // every URL asked for, in order
     bool launchSucceeds = true;           // what openURL answers
     Log* log = nullptr;                   // where a refused URL is told, as the desktop tells it
+    bool reducedMotion = false;           // the system's own reduce-motion setting
 
 private:
     std::string dataPath_;

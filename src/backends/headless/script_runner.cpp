@@ -374,6 +374,7 @@ int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err
         err << "quizzlewick: " << rt.refusal() << "\n";
         return 3;
     }
+    for (const auto& [key, value] : options.settings) rt.prefs().setString(key, value);
     ScriptRunner runner(rt, options.file, options.screenshotsDir, out);
     const int code = runner.run(script);
     if (code != 0) err << runner.failure() << "\n";

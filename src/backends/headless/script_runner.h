@@ -6,6 +6,8 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/script.h"
@@ -19,6 +21,8 @@ struct ScriptOptions {
     std::string assetsDir;       // "" : the source tree's assets
     bool adsOff = false;         // --ads off
     SimulatedAdSettings ads{};   // --ad-fill, --ad-latency
+    // Settings given on the command line (key, value), stored before the game starts.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // Reads and plays options.file; failures go to stderr, `dump` to stdout.

@@ -110,6 +110,7 @@ struct SdlRenderer::State {
     // Per frame.
     const Scene* scene = nullptr;
     Camera camera;
+    float textScale = 1;
     SDL_Rect clip{};  // device pixels drawing is held to
     Mesh mesh;
     std::vector<SDL_Vertex> vertices;
@@ -156,7 +157,7 @@ struct SdlRenderer::State {
     // device pixels per reference pixel.
     TextMeasure measureAt(bool bold, float scale);
     // `shrink` false lays it out at its own size only.
-    FittedText fitLabel(const Label& label, Vec2 size, float scale, bool shrink);
+    FittedText fitLabel(const Label& label, Vec2 size, float scale, float textScale);
     void drawLabel(const Label& label, const Affine& world, Rect r);
     void drawField(const InputField& field, const Affine& world, Rect r);
     void drawParticles(const GameObject& o, const ParticleEffect& effect);
@@ -567,21 +568,32 @@ TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
             }};
 }
 
-FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, bool shrink) {
+// A larger text size grows a label as far as its box lets it without
+// breaking it into more lines than it had, and never below the size it was
+// made at: a box that was full at that size stays as it was.
+FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float textScale) {
     const TextMeasure m = measureAt(label.bold, scale);
-    if (!shrink) return layOutText(label.text, label.fontSize, label.wrap, size.x, size.y, m);
-    return shrinkToFit(label.text, label.fontSize, label.smallestFontSize(), label.wrap, size.x, size.y, m);
+    const FittedText made = label.shrinkToFit ? shrinkToFit(label.text, label.fontSize, label.smallestFontSize(),
+                                                            label.wrap, size.x, size.y, m)
+                                              : layOutText(label.text, label.fontSize, label.wrap, size.x, size.y, m);
+    if (textScale <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
+    constexpr float kStep = 4;  // reference pixels between the sizes tried
+    for (float px = label.fontSize * textScale; px > label.fontSize; px -= kStep) {
+        FittedText grown = layOutText(label.text, px, label.wrap, size.x, size.y, m);
+        if (grown.fits && grown.lines.size() <= made.lines.size()) return grown;
+    }
+    return made;
 }
 
 void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect r) {
     if (label.color.a <= 0.f) return;
-    if (!label.shrinkToFit || label.text.empty()) {
+    if ((!label.shrinkToFit && textScale <= 1.f) || label.text.empty()) {
         drawText(world, r, label.text, {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap},
                  false);
         return;
     }
     // Drawn as fitted, line by line, so the breaks are the ones measured.
-    const FittedText fit = fitLabel(label, {r.w, r.h}, camera.scale(), true);
+    const FittedText fit = fitLabel(label, {r.w, r.h}, camera.scale(), textScale);
     std::string lines;
     for (const std::string& line : fit.lines) lines += (lines.empty() ? "" : "\n") + line;
     drawText(world, r, lines, {fit.fontSize, label.bold, label.color, label.align, label.valign, false}, false);
@@ -669,6 +681,7 @@ void SdlRenderer::draw(const Scene& scene) {
     State& s = *state_;
     s.scene = &scene;
     s.camera = scene.camera();
+    s.textScale = scene.textScale;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(s.sdl, &w, &h) != 0) {
         s.reportOnce("output", std::string("renderer: no output size: ") + SDL_GetError());
@@ -721,8 +734,8 @@ void SdlRenderer::draw(const Scene& scene) {
     s.scene = nullptr;
 }
 
-FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size) {
-    return state_->fitLabel(label, size, 1.f, label.shrinkToFit);
+FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size, float textScale) {
+    return state_->fitLabel(label, size, 1.f, textScale);
 }
 
 bool SdlRenderer::readPixels(RgbaImage& out) {

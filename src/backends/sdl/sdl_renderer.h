@@ -36,8 +36,9 @@ public:
     bool savePng(const std::string& path);
     // A label's text laid out as draw() lays it out in a rectangle of `size`
     // reference pixels on a reference-sized screen: the font size after any
-    // shrinking, the lines and their block. For checks that texts fit.
-    FittedText layoutLabel(const Label& label, Vec2 size);
+    // shrinking, the lines and their block, at the player's `textScale`.
+    // For checks that texts fit.
+    FittedText layoutLabel(const Label& label, Vec2 size, float textScale = 1);
 
 private:
     struct State;

@@ -158,6 +158,63 @@ TEST_F(TextFit, LongNumbersShrinkThenShowTheirLatestDigits) {
     }
 }
 
+// At every text size, each label of the main scene and of every puzzle (its
+// questions, answers and button captions) fits its box, at no less than the
+// size it was made at unless it was made to shrink; at the largest size the
+// texts with room to spare are drawn larger, and the longest hint and
+// completion texts still fit their panels.
+TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
+    int grown = 0, labels = 0;
+    for (int n = 1; n <= 78; ++n) {
+        boot(n);
+        GameObject* root = rt_->scene().find("Main/Canvas");
+        ASSERT_NE(root, nullptr);
+        const ObjectId puzzle = GameManager::instance->loadedPuzzle();
+        auto inPuzzle = [&](const GameObject& o) {
+            for (const GameObject* p = &o; p; p = rt_->scene().get(p->parent()))
+                if (p->id() == puzzle) return true;
+            return false;
+        };
+        {
+            rt_->scene().walkFrom(root->id(), [&](GameObject& o) {
+                Label* label = o.get<Label>();
+                if (!label || label->text.empty() || o.rect.sizeDelta.x <= 0 || o.rect.sizeDelta.y <= 0) return true;
+                const std::string where = "puzzle " + std::to_string(n) + ", " + o.name + " \"" + label->text + "\"";
+                const FittedText made = renderer_->layoutLabel(*label, o.rect.sizeDelta, 1.f);
+                for (float scale : {1.2f, 1.4f}) {
+                    const FittedText f = renderer_->layoutLabel(*label, o.rect.sizeDelta, scale);
+                    EXPECT_TRUE(f.fits || !made.fits) << where << " at " << scale << ": " << f.width << " x " << f.height
+                                                      << " in " << o.rect.sizeDelta.x << " x " << o.rect.sizeDelta.y;
+                    EXPECT_GE(f.fontSize, made.fontSize) << where << " at " << scale;
+                    EXPECT_LE(f.lines.size(), std::max<size_t>(made.lines.size(), 1)) << where << " at " << scale;
+                    if (scale > 1.3f) {
+                        ++labels;
+                        if (f.fontSize > made.fontSize) ++grown;
+                    }
+                }
+                // The game's own panels and bars fit at any size; a puzzle's
+                // drawing may let a glyph stand over its box by design.
+                if (!inPuzzle(o))
+                    EXPECT_TRUE(made.fits) << where << ": " << made.width << " x " << made.height << " in "
+                                           << o.rect.sizeDelta.x << " x " << o.rect.sizeDelta.y;
+                return true;
+            }, true);
+        }
+    }
+    // Most texts have room to grow; a text size that changed none would be no setting at all.
+    EXPECT_GT(grown, labels / 2) << grown << " of " << labels << " labels grew at the largest size";
+
+    boot(1);
+    GameObject& hint = object("Main/Canvas/HintShowPanel/Body/HintText");
+    Label& hintLabel = *hint.get<Label>();
+    for (int n = 1; n <= 78; ++n) {
+        hintLabel.text = puzzleTexts(n).hint;
+        EXPECT_TRUE(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fits) << "hint of puzzle " << n;
+    }
+    hintLabel.text = "Use hints wisely.";
+    EXPECT_GT(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fontSize, hintLabel.fontSize);
+}
+
 TEST_F(TextFit, TheHintCountKeepsClearOfTheBulb) {
     boot(1);
     const GameObject& count = object("Main/Canvas/TopBar/KeyDisplay/Count");

@@ -1,0 +1,85 @@
+#include "game/player_settings.h"
+
+#include <array>
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "game/prefs_keys.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "platform/system.h"
+
+namespace qw {
+
+namespace {
+
+struct TextSizeStep {
+    const char* name;
+    float scale;
+};
+// Largest is as far as the puzzles' answer boxes let their texts grow.
+constexpr std::array<TextSizeStep, 3> kTextSizes{{{"normal", 1.f}, {"large", 1.2f}, {"largest", 1.4f}}};
+
+}  // namespace
+
+const FieldTable& PlayerSettings::Fields() {
+    using P = PlayerSettings;
+    static const FieldTable t({field("TextSizeCaption", &P::TextSizeCaption),
+                               field("ReduceMotionCaption", &P::ReduceMotionCaption)});
+    return t;
+}
+
+const MethodTable* PlayerSettings::methods() const {
+    using P = PlayerSettings;
+    static const MethodTable t({bind<&P::OnTextSize>("OnTextSize"), bind<&P::OnReduceMotion>("OnReduceMotion")});
+    return &t;
+}
+
+std::string PlayerSettings::textSize(Scene& scene) {
+    const std::string v = scene.platform().prefs->getString(keys::kTextSize, kTextSizes[0].name);
+    for (const TextSizeStep& s : kTextSizes)
+        if (v == s.name) return v;
+    return kTextSizes[0].name;
+}
+
+float PlayerSettings::textScale(const std::string& size) {
+    for (const TextSizeStep& s : kTextSizes)
+        if (size == s.name) return s.scale;
+    return 1.f;
+}
+
+bool PlayerSettings::reduceMotion(Scene& scene) {
+    const std::string v = scene.platform().prefs->getString(keys::kReduceMotion, "");
+    if (v == "ON") return true;
+    if (v == "OFF") return false;
+    return scene.platform().system && scene.platform().system->prefersReducedMotion();
+}
+
+void PlayerSettings::Start() { apply(); }
+
+void PlayerSettings::OnTextSize() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+    const std::string now = textSize(scene());
+    size_t next = 0;
+    for (size_t i = 0; i < kTextSizes.size(); ++i)
+        if (now == kTextSizes[i].name) next = (i + 1) % kTextSizes.size();
+    scene().platform().prefs->setString(keys::kTextSize, kTextSizes[next].name);
+    apply();
+}
+
+void PlayerSettings::OnReduceMotion() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+    scene().platform().prefs->setString(keys::kReduceMotion, reduceMotion(scene()) ? "OFF" : "ON");
+    apply();
+}
+
+void PlayerSettings::apply() {
+    const std::string size = textSize(scene());
+    scene().textScale = textScale(size);
+    if (auto* caption = scene().getComponent<Label>(TextSizeCaption)) caption->text = "Text size: " + size;
+    if (auto* caption = scene().getComponent<Label>(ReduceMotionCaption))
+        caption->text = std::string("Reduce motion: ") + (reduceMotion(scene()) ? "on" : "off");
+}
+
+}  // namespace qw

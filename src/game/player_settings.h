@@ -1,0 +1,40 @@
+// The player's comfort settings in the menu: the text size (normal, large,
+// largest) and reduce motion, each kept as a preference key of its own and
+// applied at once. Reduce motion also follows the platform's own request
+// until the player sets it here.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/template/fields.h"
+
+namespace qw {
+
+class Scene;
+
+class PlayerSettings : public Component {
+public:
+    static constexpr const char* kTypeName = "PlayerSettings";
+    std::string_view typeName() const override { return kTypeName; }
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    ObjectId TextSizeCaption;         // a label: "Text size: " and the size
+    ObjectId ReduceMotionCaption;     // a label: "Reduce motion: on" or "off"
+
+    void Start() override;
+    void OnTextSize();      // normal -> large -> largest -> normal
+    void OnReduceMotion();  // on <-> off
+
+    // What the store says, unknown values read as the default.
+    static std::string textSize(Scene& scene);
+    static float textScale(const std::string& size);
+    // On when the player switched it on, or has not chosen and the platform asks.
+    static bool reduceMotion(Scene& scene);
+
+private:
+    void apply();
+};
+
+}  // namespace qw

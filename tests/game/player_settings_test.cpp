@@ -1,0 +1,130 @@
+// The comfort settings: reduce motion takes the flip, the celebration and the
+// pop-in out of the game without moving any moment of play, follows the
+// platform until the player chooses, and the text size reaches the scene.
+#include <gtest/gtest.h>
+
+#include "game/flow_fixture.h"
+#include "game/player_settings.h"
+
+namespace qw {
+namespace {
+
+using test::FlowGame;
+
+struct SwapTrace {
+    int framesToNextPuzzle = 0;   // from the press of Next until puzzle 2 is loaded
+    int framesToPanelBody = 0;    // from the solve until the completion panel's body starts to show
+    bool puzzleScaledBetween = false;  // a frame with the puzzle neither flat nor whole
+    bool bodyScaledBetween = false;
+    bool bodyOvershot = false;
+    bool celebrated = false;
+};
+
+SwapTrace playThroughASwap(bool reduce) {
+    FlowGame g;
+    if (reduce) g.prefs().setString(keys::kReduceMotion, "ON");
+    EXPECT_EQ(g.boot(), "");
+    g.rt.advance(1.5);
+    SwapTrace t;
+    EXPECT_TRUE(g.press("Solve"));
+    const ObjectId panel = g.gm().Panel;
+    for (int f = 0; f < 600 && g.bodyScale(panel) != 1.f; ++f) {
+        g.rt.frames(1);
+        const float s = g.bodyScale(panel);
+        if (s == 0.f) ++t.framesToPanelBody;
+        t.bodyScaledBetween |= s > 0.f && s < 1.f;
+        t.bodyOvershot |= s > 1.f;
+        if (auto* ps = g.rt.scene().getComponent<ParticleEffect>(g.gm().PS)) t.celebrated |= ps->isPlaying();
+    }
+    g.rt.advance(0.5);
+    EXPECT_TRUE(g.press("Next"));
+    for (int f = 0; f < 600 && g.gm().loadedPuzzleNumber() != 2; ++f) {
+        g.rt.frames(1);
+        const float s = g.puzzleScaleX();
+        t.puzzleScaledBetween |= s > 0.f && s < 1.f;
+        ++t.framesToNextPuzzle;
+    }
+    for (int f = 0; f < 60; ++f) {
+        g.rt.frames(1);
+        const float s = g.puzzleScaleX();
+        t.puzzleScaledBetween |= s > 0.f && s < 1.f;
+    }
+    return t;
+}
+
+TEST(ReduceMotion, NoFlipNoCelebrationNoPopInAndTheSameTimings) {
+    const SwapTrace full = playThroughASwap(false), calm = playThroughASwap(true);
+    EXPECT_TRUE(full.puzzleScaledBetween);
+    EXPECT_TRUE(full.bodyScaledBetween);
+    EXPECT_TRUE(full.celebrated);
+    EXPECT_FALSE(calm.puzzleScaledBetween) << "the puzzle flips";
+    EXPECT_FALSE(calm.bodyScaledBetween) << "the panel body pops in";
+    EXPECT_FALSE(calm.bodyOvershot);
+    EXPECT_FALSE(calm.celebrated) << "confetti";
+    EXPECT_EQ(calm.framesToNextPuzzle, full.framesToNextPuzzle);
+    EXPECT_EQ(calm.framesToPanelBody, full.framesToPanelBody);
+}
+
+TEST(ReduceMotion, TheGalleryIsThereAtOnceAndGoneAtOnce) {
+    FlowGame g;
+    g.prefs().setString(keys::kReduceMotion, "ON");
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(1.5);
+    ASSERT_TRUE(g.press("Levels"));
+    g.rt.frames(1);
+    EXPECT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
+    g.gm().OnGalleryPanelClose();
+    g.rt.frames(1);
+    EXPECT_LT(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, -1000.f);
+}
+
+TEST(ReduceMotion, FollowsThePlatformUntilThePlayerChooses) {
+    struct Case {
+        const char* stored;  // nullptr: never chosen
+        bool platformAsks, expected;
+    };
+    const Case cases[] = {{nullptr, false, false}, {nullptr, true, true}, {"OFF", true, false},
+                          {"ON", false, true},     {"on", true, true},    {"on", false, false}};
+    for (const Case& c : cases) {
+        FlowGame g;
+        g.rt.system().reducedMotion = c.platformAsks;
+        if (c.stored) g.prefs().setString(keys::kReduceMotion, c.stored);
+        ASSERT_EQ(g.boot(), "");
+        EXPECT_EQ(PlayerSettings::reduceMotion(g.rt.scene()), c.expected)
+            << (c.stored ? c.stored : "unset") << ", platform " << c.platformAsks;
+    }
+    // The menu's switch writes the player's choice over the platform's.
+    FlowGame g;
+    g.rt.system().reducedMotion = true;
+    ASSERT_EQ(g.boot(), "");
+    ASSERT_TRUE(g.press("Menu"));
+    g.rt.advance(0.5);
+    ASSERT_TRUE(g.press("Reduce motion"));
+    EXPECT_EQ(g.prefs().getString(keys::kReduceMotion, ""), "OFF");
+    EXPECT_FALSE(PlayerSettings::reduceMotion(g.rt.scene()));
+}
+
+TEST(TextSize, TheStoredSizeReachesTheSceneAndTheMenu) {
+    struct Case {
+        const char* stored;
+        float scale;
+        const char* caption;
+    };
+    const Case cases[] = {{"normal", 1.f, "Text size: normal"},
+                          {"large", 1.2f, "Text size: large"},
+                          {"largest", 1.4f, "Text size: largest"},
+                          {"LARGEST", 1.f, "Text size: normal"},
+                          {"", 1.f, "Text size: normal"}};
+    for (const Case& c : cases) {
+        FlowGame g;
+        g.prefs().setString(keys::kTextSize, c.stored);
+        ASSERT_EQ(g.boot(), "");
+        EXPECT_FLOAT_EQ(g.rt.scene().textScale, c.scale) << c.stored;
+        const GameObject* caption = g.find("Canvas/MenuPanel/Switches/TextSizeButton/Caption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->get<Label>()->text, c.caption) << c.stored;
+    }
+}
+
+}  // namespace
+}  // namespace qw
