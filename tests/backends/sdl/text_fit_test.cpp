@@ -194,9 +194,10 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
                 }
                 // The game's own panels and bars fit at any size; a puzzle's
                 // drawing may let a glyph stand over its box by design.
-                if (!inPuzzle(o))
+                if (!inPuzzle(o)) {
                     EXPECT_TRUE(made.fits) << where << ": " << made.width << " x " << made.height << " in "
                                            << o.rect.sizeDelta.x << " x " << o.rect.sizeDelta.y;
+                }
                 return true;
             }, true);
         }
