@@ -1,38 +1,343 @@
+// [SECTION] the rows   [SECTION] lookup   [SECTION] names and the table   [SECTION] registration
 #include "puzzles/catalog.h"
+
+#include <memory>
+#include <stdexcept>
 
 #include "engine/template/fields.h"
 #include "puzzles/arrange/arrange.h"
 #include "puzzles/arrange/tapcount.h"
 #include "puzzles/drag/drag.h"
-#include "puzzles/select/select.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/options/options.h"
+#include "puzzles/select/select.h"
 #include "puzzles/spinner/spinner.h"
 #include "puzzles/typed/typed.h"
 
 namespace qw {
 
+// ---------------------------------------------------------------------------
+// [SECTION] the rows
+// ---------------------------------------------------------------------------
+
 namespace {
-const PuzzleTexts kTexts[] = {
-#include "puzzles/texts.inc"
+
+using C = Copies;
+using R = Reveal;
+using F = Finish;
+using P = Family;
+using K = AnswerKind;
+using S = Selection;
+using Snd = Sound;
+
+// One row per puzzle, in number order; the texts are the game's own words.
+// Options left out keep the defaults PuzzleInfo gives them.
+constexpr PuzzleInfo kRows[] = {
+    {.number = 1, .hint = "drag the ONE to equals sign to make it not equal sign", .completion = "you did it!",
+     .copies = C::CanvasPanelPS, .family = P::DragToTarget, .grabOffset = false, .miss = Snd::DeSelect, .noTarget = Snd::DeSelect},
+    {.number = 2, .hint = "watermelon is the bigger in size among them", .completion = "so you got it!",
+     .family = P::OptionChoice},
+    {.number = 3, .hint = "sun is tallest among all", .completion = "you seem clever!",
+     .family = P::OptionChoice},
+    {.number = 4, .hint = "actually 8 triangles are there.", .completion = "you are too good in counting!",
+     .family = P::Typed, .answer = K::Number},
+    {.number = 5, .hint = "obviously if 1 is 5 then 5 would be one", .completion = "wasn't it a simple equation!",
+     .family = P::Typed, .answer = K::Number},
+    {.number = 6, .hint = "well tomato is not a vegetable.", .completion = "you know tomato is a fruit!",
+     .family = P::Arrangement},
+    {.number = 7, .hint = "the question is 'can you' so the anwer would be simple 'no'.", .completion = "happy, you read it carefully!",
+     .family = P::Typed, .answer = K::ContainedText},
+    {.number = 8, .hint = "Circle has infinite sides.", .completion = "you are also good at geometry!",
+     .family = P::OptionChoice},
+    {.number = 9, .hint = "It is a movie named 'LION KING'", .completion = "LION KING was amazing movie undoubtedly!",
+     .family = P::OptionChoice},
+    {.number = 10, .hint = "well there may be black object behind other objects and moreover question is also seems to be black.", .completion = "luckily you found every black!",
+     .copies = C::CanvasAndFeedback, .family = P::Select, .selection = S::Pulse},
+    {.number = 11, .hint = "Just write 'ANYTHING'.", .completion = "you got it!",
+     .family = P::Typed, .answer = K::ExactText},
+    {.number = 12, .hint = "well if you fold the paper then one cut is enough.", .completion = "you are getting acquainted this game!",
+     .reveal = R::ResultSchedule, .finish = F::Continue, .family = P::Spinner},
+    {.number = 13, .hint = "There are 13 animals hidden.", .completion = "you are going good!",
+     .reveal = R::ShowResult, .finish = F::Continue, .family = P::Spinner},
+    {.number = 14, .hint = "drag the digit '8'.", .completion = "well done!",
+     .copies = C::CanvasAndFeedback, .family = P::Select, .selection = S::Toggle, .pickUp = Snd::None},
+    {.number = 15, .hint = "Put everything including text.", .completion = "so you did it easily!",
+     .copies = C::CanvasPanelPS, .family = P::Select, .selection = S::Drop},
+    {.number = 16, .hint = "1+2+34+5+67+8 = 117.", .completion = "you are too good in solving equations!",
+     .reveal = R::ShowResult, .finish = F::Continue, .family = P::Typed, .answer = K::Number},
+    {.number = 17, .hint = "Glass 4 will be filled only because rest of the pipes are closed.", .completion = "you successfully solved this glass mystery!",
+     .family = P::Spinner},
+    {.number = 18, .hint = "909 would be the biggest number by moving one matchstick.", .completion = "you definitely had been playing with matchsticks in childhood!",
+     .copies = C::CanvasPanelPS, .family = P::DragToTarget, .miss = Snd::Failure},
+    {.number = 19, .hint = "you can't eat plate.", .completion = "so you found the plate!",
+     .copies = C::CanvasAndFeedback, .family = P::Select, .selection = S::Single},
+    {.number = 20, .hint = "the only circle here is in 'out'.", .completion = "you have done it again!",
+     .copies = C::CanvasAndFeedback, .family = P::Select, .selection = S::Single, .mark = Color::green(), .grabOffset = false},
+    {.number = 21, .hint = "tap on 'green' not green color.", .completion = "so you found where the actual green is!",
+     .copies = C::CanvasAndFeedback, .family = P::Select, .selection = S::Single, .mark = Color::green()},
+    {.number = 22, .hint = "hour hand will point the same number after 3 hours or 3 years because clock is not working.", .completion = "you knew that clock is not running!",
+     .family = P::Spinner},
+    {.number = 23, .hint = "1-0 = 0.", .completion = "you are getting acquainted with this game!",
+     .copies = C::CanvasPanelPS, .finish = F::Custom, .family = P::DragToTarget, .grabOffset = false, .miss = Snd::Failure, .allPlaced = true},
+    {.number = 24, .hint = "mirror shows the inverted image so the code is 70773.", .completion = "so you found the code!",
+     .reveal = R::ShowResult, .finish = F::Continue, .family = P::Typed, .answer = K::ExactText},
+    {.number = 25, .hint = "B will be 7.", .completion = "you are going good!",
+     .family = P::Typed, .answer = K::Number},
+    {.number = 26, .hint = "drag yellow color first then tap on green color 6 times and then 7th tap on green colored 'OK' button and moreover count your tap yourself because the tap count on the screen might be wrong.", .completion = "well done!",
+     .copies = C::CanvasAndFeedback, .family = P::TapCount, .pickUp = Snd::None},
+    {.number = 27, .hint = "ofcourse Lucy would be 5th sister.", .completion = "so you found her name easily!",
+     .family = P::Typed, .answer = K::ExactText},
+    {.number = 28, .hint = "2 should be 3 to satisfy this equation.", .completion = "you again solved the equation!",
+     .copies = C::CanvasPanelPS, .finish = F::Custom, .family = P::DragToTarget, .grabOffset = false, .pickUp = Snd::None, .allPlaced = true},
+    {.number = 29, .hint = "there must be 4 as all pentagons are same with different rotations.", .completion = "you are too good!",
+     .family = P::Spinner, .silent = true},
+    {.number = 30, .hint = "if you turn you phone upside down then you will come to know the car is placed on 79th position.", .completion = "luckily you turn your phone upside down!",
+     .reveal = R::TurnResult, .finish = F::Continue, .family = P::Typed, .answer = K::ExactText},
+    {.number = 31, .hint = "ofcourse its 8'o clock.", .completion = "you made it again!",
+     .family = P::Spinner},
+    {.number = 32, .hint = "Its alternative alphabets and digits so answer is simply 6.", .completion = "you successfully solved this block mystery!",
+     .reveal = R::LabelsOn, .finish = F::Continue, .family = P::Spinner, .revealText = "6"},
+    {.number = 33, .hint = "teapot.", .completion = "tea was fantastic!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 34, .hint = "6 and 7 makes 1 on clock.", .completion = "you successfully solved this clock mystery!",
+     .family = P::Typed, .answer = K::Number},
+    {.number = 35, .hint = "3 were barefeet.", .completion = "you have good analogy!",
+     .family = P::Spinner},
+    {.number = 36, .hint = "right time would be the actual time on phone.", .completion = "you again made it successfully!",
+     .family = P::Clock},
+    {.number = 37, .hint = "obviously anything multiply by zero would give zero.", .completion = "well done!",
+     .family = P::Spinner},
+    {.number = 38, .hint = "the ball costs only 5 cents.", .completion = "you again solved this cost mystery!",
+     .family = P::Spinner},
+    {.number = 39, .hint = "the only mistake here is in the question.", .completion = "you got it!",
+     .copies = C::CanvasAndFeedback, .family = P::Select, .selection = S::Single, .mark = Color::red()},
+    {.number = 40, .hint = "there are 20 nine's if you include even the ninty series.", .completion = "you counted it right!",
+     .family = P::Spinner},
+    {.number = 41, .hint = "Earth is longest lived among them.", .completion = "obviously Earth is longest lived among them!",
+     .family = P::OptionChoice, .mark = Color::green()},
+    {.number = 42, .hint = "Dices have dots not number so largest numbers would be 7, 8, 9.", .completion = "now you have well acquaintance with this game!",
+     .reveal = R::ResultScheduleGreen, .finish = F::Timed, .finishDelay = 1.5f, .family = P::NumberPad},
+    {.number = 43, .hint = "6 is the right answer.", .completion = "well done!",
+     .reveal = R::ResultSchedule, .finish = F::Continue, .family = P::NumberPad},
+    {.number = 44, .hint = "its a simple nonogram puzzle", .completion = "so, you know how to play nonogram!",
+     .family = P::Grid},
+    {.number = 45, .hint = "actually 16 triangles are there.", .completion = "you are too good in counting!",
+     .family = P::Typed, .answer = K::Number},
+    {.number = 46, .hint = "Only one egg because if you put one egg then the basket will be no more empty.", .completion = "you successfully solved this puzzle!",
+     .family = P::Spinner},
+    {.number = 47, .hint = "Envelope.", .completion = "You did it!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 48, .hint = "Triangle.", .completion = "happy, you found it!",
+     .reveal = R::MirrorResults, .finish = F::Continue, .family = P::Typed, .answer = K::ContainedText},
+    {.number = 49, .hint = "No hint for this puzzle.", .completion = "luckily you found every object!",
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.5f, .family = P::HiddenObject, .waitForAll = true},
+    {.number = 50, .hint = "Queue.", .completion = "You did it!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 51, .hint = "No hint for this puzzle.", .completion = "luckily you found panda!",
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+    {.number = 52, .hint = "There would be only one birth day on which he was born so Its 'birth day' not 'birthday'.", .completion = "So Happy Birthday Jhonny!",
+     .family = P::Spinner},
+    {.number = 53, .hint = "No hint for this puzzle.", .completion = "luckily you found pig!",
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+    {.number = 54, .hint = "8 - 3 = 5.", .completion = "you definitely had been playing with matchsticks in childhood!",
+     .copies = C::CanvasPanelPS, .family = P::DragToTarget, .miss = Snd::Failure},
+    {.number = 55, .hint = "Incorrectly.", .completion = "You have a good diction!",
+     .family = P::Typed, .answer = K::ExactText},
+    {.number = 56, .hint = "Outlets of both the teapots are at the same height so capacity is same.", .completion = "you have made it!",
+     .family = P::Spinner},
+    {.number = 57, .hint = "No hint for this puzzle.", .completion = "luckily you found boy!",
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+    {.number = 58, .hint = "These are just digits with reflections so option C is the right answer.", .completion = "This was really a tough puzzle!",
+     .reveal = R::DisappearInTurn, .finish = F::Timed, .finishDelay = 2.0f, .family = P::OptionChoice},
+    {.number = 59, .hint = "Earth is longest lived among them.", .completion = "obviously Earth is longest lived among them!",
+     .reveal = R::StretchLine, .finish = F::Continue, .family = P::OptionChoice},
+    {.number = 60, .hint = "Riverbank.", .completion = "You did it!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 61, .hint = "These are alphabets on keyboard so answer would be simple FGH.", .completion = "You found it!",
+     .reveal = R::GrowResult, .finish = F::Continue, .family = P::Typed, .answer = K::ExactText},
+    {.number = 62, .hint = "There are 14 squares in second figure while 5 squares in first figure.", .completion = "So you found it!",
+     .reveal = R::BlinkChildren, .finish = F::Continue, .continueDelay = 5.0f, .family = P::Spinner},
+    {.number = 63, .hint = "Ofcourse If all Men are dead then definitely there would be a 'Woman' knocking at the door.", .completion = "You did it!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 64, .hint = "A/B = 5 because A is 50 and B is 10.", .completion = "You are too good in maths!",
+     .family = P::Spinner},
+    {.number = 65, .hint = "Ofcourse ParQueen.", .completion = "You did it!",
+     .reveal = R::ActivateResults, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 66, .hint = "Egg can't be used untill broken.", .completion = "You did it!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 67, .hint = "only 6 wolves.", .completion = "You are too good in maths!",
+     .family = P::Spinner},
+    {.number = 68, .hint = "Type 07734 and move your mobile upside down", .completion = "now you have well acquaintance with this game!",
+     .reveal = R::ShowResult, .finish = F::Continue, .family = P::UpsideDownPad},
+    {.number = 69, .hint = "He will be on 2nd position.", .completion = "thats excellent!",
+     .family = P::Spinner},
+    {.number = 70, .hint = "No hint for this puzzle.", .completion = "luckily you found the unusal thing!",
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+    {.number = 71, .hint = "May has only three letters.", .completion = "You did it!",
+     .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
+    {.number = 72, .hint = "Every month has 28 days atleast.", .completion = "thats excellent!",
+     .family = P::Spinner},
+    {.number = 73, .hint = "Both the images are identical.", .completion = "thats excellent!",
+     .family = P::Spinner},
+    {.number = 74, .hint = "actually other equations are wrong so 8+1 would be simply 9.", .completion = "you are too good!",
+     .family = P::Typed, .answer = K::Number},
+    {.number = 75, .hint = "These are just digits with reflections so option C is the right answer.", .completion = "This was really a tough puzzle!",
+     .reveal = R::MirrorInTurn, .finish = F::Continue, .family = P::OptionChoice},
+    {.number = 76, .hint = "Move your cell phone upside down.", .completion = "you definitely had been playing with matchsticks in childhood!",
+     .copies = C::CanvasAndFeedback, .finish = F::Continue, .family = P::UpsideDownDrag, .miss = Snd::Failure, .noTarget = Snd::Failure},
+    {.number = 77, .hint = "Move alphabet 'F' to the dash and make it 'E'.", .completion = "you are really awesome!",
+     .copies = C::CanvasAndFeedback, .finish = F::Timed, .finishDelay = 1.0f, .family = P::DecoyTextDrag, .miss = Snd::Failure, .noTarget = Snd::Failure},
+    {.number = 78, .hint = "The code is 042.", .completion = "you are too good!",
+     .reveal = R::ShowResult, .family = P::Typed, .answer = K::ExactText},
 };
+
+constexpr bool numberedInOrder() {
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        if (kRows[i].number != static_cast<int>(i) + 1) return false;
+    return true;
+}
+static_assert(numberedInOrder(), "the catalogue lists puzzles 1, 2, 3, ... in order");
+static_assert(std::size(kRows) == 78, "the game has 78 puzzles");
 
 }  // namespace
 
-const PuzzleTexts& puzzleTexts(int n) {
-    if (n < 1 || n > 78) n = 1;
-    return kTexts[n - 1];
+// ---------------------------------------------------------------------------
+// [SECTION] lookup
+// ---------------------------------------------------------------------------
+
+std::span<const PuzzleInfo> puzzleCatalog() { return kRows; }
+
+const PuzzleInfo* findPuzzle(int n) {
+    if (n < 1 || n > static_cast<int>(std::size(kRows))) return nullptr;
+    return &kRows[n - 1];
 }
 
+const PuzzleInfo& puzzleRow(int n) {
+    if (const PuzzleInfo* row = findPuzzle(n)) return *row;
+    throw std::out_of_range("the puzzle catalogue has no puzzle " + std::to_string(n) + " (it holds 1 to " +
+                            std::to_string(std::size(kRows)) + ")");
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] names and the table
+// ---------------------------------------------------------------------------
+
+const char* familyName(Family family) {
+    switch (family) {
+        case Family::Typed: return "typed";
+        case Family::Spinner: return "spinner";
+        case Family::Clock: return "clock";
+        case Family::NumberPad: return "number pad";
+        case Family::UpsideDownPad: return "number pad, upside down";
+        case Family::DragToTarget: return "drag to target";
+        case Family::UpsideDownDrag: return "drag to target, upside down";
+        case Family::DecoyTextDrag: return "drag to target, decoy field";
+        case Family::Select: return "select";
+        case Family::Arrangement: return "arrangement";
+        case Family::Grid: return "grid";
+        case Family::TapCount: return "tap count";
+        case Family::OptionChoice: return "option";
+        case Family::HiddenObject: return "hidden object";
+    }
+    return "?";
+}
+
+const char* revealName(Reveal reveal) {
+    switch (reveal) {
+        case Reveal::None: return "none";
+        case Reveal::ShowResult: return "show result";
+        case Reveal::GrowResult: return "grow result";
+        case Reveal::TurnResult: return "turn result";
+        case Reveal::MirrorResults: return "mirror results";
+        case Reveal::ActivateResults: return "results on";
+        case Reveal::ResultSchedule: return "results on in turn";
+        case Reveal::ResultScheduleGreen: return "results green in turn";
+        case Reveal::DisappearInTurn: return "disappear in turn";
+        case Reveal::StretchLine: return "stretch a line";
+        case Reveal::MirrorInTurn: return "mirror in turn";
+        case Reveal::BlinkChildren: return "blink children";
+        case Reveal::LabelsOn: return "labels on";
+    }
+    return "?";
+}
+
+std::string answerName(const PuzzleInfo& row) {
+    switch (row.family) {
+        case Family::Typed:
+            switch (row.answer) {
+                case AnswerKind::Number: return "typed number";
+                case AnswerKind::ExactText: return "typed text";
+                case AnswerKind::ContainedText: return "typed text containing";
+            }
+            break;
+        case Family::Select:
+            switch (row.selection) {
+                case Selection::Pulse: return "objects pressed";
+                case Selection::Toggle: return "objects toggled";
+                case Selection::Drop: return "pieces dropped in a box";
+                case Selection::Single: return "one option";
+            }
+            break;
+        case Family::Spinner: return "number on spinners";
+        case Family::Clock: return "the time now";
+        case Family::NumberPad: return "number on a pad";
+        case Family::UpsideDownPad: return "number on a pad, then the phone turned";
+        case Family::DragToTarget: return row.allPlaced ? "every piece on its target" : "a piece on its target";
+        case Family::UpsideDownDrag: return "the phone turned";
+        case Family::DecoyTextDrag: return "a piece on its target";
+        case Family::Arrangement: return "options in order";
+        case Family::Grid: return "boxes coloured";
+        case Family::TapCount: return "taps counted";
+        case Family::OptionChoice: return "one option";
+        case Family::HiddenObject: return row.waitForAll ? "every object found" : "the object found";
+    }
+    return "?";
+}
+
+std::string catalogTable() {
+    std::string t = "| puzzle | family | answer | reveal |\n|---|---|---|---|\n";
+    for (const PuzzleInfo& row : kRows)
+        t += "| " + std::to_string(row.number) + " | " + familyName(row.family) + " | " + answerName(row) + " | " +
+             revealName(row.reveal) + " |\n";
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] registration
+// ---------------------------------------------------------------------------
+
+namespace {
+
+template <class Controller>
+ComponentTypes::Type typeOf(const PuzzleInfo& row) {
+    return {[&row] { return std::make_unique<Controller>(row); }, &Controller::Fields()};
+}
+
+ComponentTypes::Type controllerType(const PuzzleInfo& row) {
+    switch (row.family) {
+        case Family::Typed: return typeOf<TypedAnswerController>(row);
+        case Family::Spinner: return typeOf<SpinnerController>(row);
+        case Family::Clock: return typeOf<ClockController>(row);
+        case Family::NumberPad: return typeOf<NumberPadController>(row);
+        case Family::UpsideDownPad: return typeOf<UpsideDownPadController>(row);
+        case Family::DragToTarget: return typeOf<DragToTargetController>(row);
+        case Family::UpsideDownDrag: return typeOf<UpsideDownDragController>(row);
+        case Family::DecoyTextDrag: return typeOf<DecoyTextDragController>(row);
+        case Family::Select: return typeOf<SelectController>(row);
+        case Family::Arrangement: return typeOf<ArrangementController>(row);
+        case Family::Grid: return typeOf<GridController>(row);
+        case Family::TapCount: return typeOf<TapCountController>(row);
+        case Family::OptionChoice: return typeOf<OptionChoiceController>(row);
+        case Family::HiddenObject: return typeOf<HiddenObjectController>(row);
+    }
+    throw std::logic_error("puzzle " + std::to_string(row.number) + " has a family the catalogue cannot make");
+}
+
+}  // namespace
+
 void registerPuzzleControllers(ComponentTypes& types) {
-    registerTypedPuzzles(types);
-    registerSpinnerPuzzles(types);
-    registerNumberPadPuzzles(types);
-    registerDragPuzzles(types);
-    registerArrangementPuzzles(types);
-    registerTapCountPuzzle(types);
-    registerOptionPuzzles(types);
-    registerSelectPuzzles(types);
+    for (const PuzzleInfo& row : kRows)
+        types.add("Puzzle" + std::to_string(row.number) + "Controller", controllerType(row));
 }
 
 }  // namespace qw

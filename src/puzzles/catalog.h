@@ -1,21 +1,37 @@
-// Every puzzle's hint and completion texts, by number, and the registration
-// of all 78 controller classes with the template loader's type list.
+// The puzzle catalogue, the one place that knows each puzzle: its number,
+// hint and completion texts, how Check reveals and finishes it, its family
+// and that family's options. Also the lookup by number and the registration
+// of every Puzzle<N>Controller with the template loader's type list.
 #pragma once
+
+#include <span>
+#include <string>
+
+#include "puzzles/contract.h"
 
 namespace qw {
 
 class ComponentTypes;
 
-struct PuzzleTexts {
-    int number;
-    const char* hint;
-    const char* completion;
-};
+// Every row, puzzle 1 first.
+std::span<const PuzzleInfo> puzzleCatalog();
+// The row of puzzle n, or none for a number the catalogue does not hold.
+const PuzzleInfo* findPuzzle(int n);
+// The row of puzzle n; a number the catalogue does not hold throws
+// std::out_of_range naming it.
+const PuzzleInfo& puzzleRow(int n);
 
-// Texts of puzzle n (1 to 78).
-const PuzzleTexts& puzzleTexts(int n);
+// Names as the puzzle table in docs/puzzles.md shows them.
+const char* familyName(Family family);
+const char* revealName(Reveal reveal);
+// What the player answers with: the typed answer kind, the selection, or the
+// family's one way of answering.
+std::string answerName(const PuzzleInfo& row);
+// The table of every puzzle (number, family, answer, reveal) in Markdown.
+std::string catalogTable();
 
-// Registers Puzzle1Controller to Puzzle78Controller, each family's own.
+// Registers Puzzle1Controller to Puzzle78Controller, each its family's class
+// made from its row.
 void registerPuzzleControllers(ComponentTypes& types);
 
 }  // namespace qw

@@ -11,9 +11,9 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "engine/ui/widgets.h"
-#include "puzzles/pieces/properties.h"
+#include "platform/platform.h"
 #include "puzzles/host.h"
-#include "puzzles/mark_place.h"
+#include "puzzles/pieces/mark_place.h"
 
 namespace qw {
 
@@ -25,14 +25,17 @@ const FieldTable& PuzzleController::Fields() {
     using P = PuzzleController;
     static const FieldTable t({
         field("IndicationAppearingPlace", &P::IndicationAppearingPlace), field("ContinueButton", &P::ContinueButton),
-        field("ObjectsToClose", &P::ObjectsToClose), field("Result", &P::Result), field("Results", &P::Results)});
+        field("ObjectsToClose", &P::ObjectsToClose), field("Result", &P::Result), field("Results", &P::Results),
+        field("Line", &P::Line), field("ObjectsToReverse", &P::ObjectsToReverse),
+        field("NeedsToChange", &P::NeedsToChange)});
     return t;
 }
 
 const MethodTable* PuzzleController::methods() const {
     using P = PuzzleController;
     static const MethodTable t({bind<&P::Check>("Check"), bind<&P::ReScale>("ReScale"),
-                                bind<&P::DelayedCall>("DelayedCall"), bind<&P::ShowResult>("ShowResult")});
+                                bind<&P::DelayedCall>("DelayedCall"), bind<&P::ShowResult>("ShowResult"),
+                                bind<&P::changePosStore>("changePosStore"), bind<&P::OnValueZero>("OnValueZero")});
     return &t;
 }
 
@@ -116,6 +119,28 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
     return r.root;
 }
 
+void PuzzleController::play(Sound sound) const {
+    SoundManager* m = SoundManager::instance;
+    if (!m) return;
+    switch (sound) {
+        case Sound::None: break;
+        case Sound::Snap: m->CallBackForSnap(); break;
+        case Sound::DeSelect: m->CallBackForDeSelect(); break;
+        case Sound::Failure: m->CallBackForFailure(); break;
+        case Sound::Select: m->CallBackForSelect(); break;
+        case Sound::Click: m->CallBackForClick(); break;
+        case Sound::Clear: m->CallBackForClear(); break;
+        case Sound::ValueChange: m->CallBackForValueChange(); break;
+        case Sound::SmallWork: m->CallBackForSmallWork(); break;
+    }
+}
+
+LocalTime PuzzleController::localTime() const {
+    Scene& s = scene();
+    if (s.hasPlatform() && s.platform().system) return s.platform().system->localTime();
+    return {};
+}
+
 bool PuzzleController::phoneUpsideDown() const { return scene().input().acceleration.y > 0.6f; }
 
 bool PuzzleController::takesAnswers() const {
@@ -139,7 +164,7 @@ ObjectId PuzzleController::RightFeedback() { return RightFeedback(IndicationAppe
 
 ObjectId PuzzleController::WrongFeedback(Vec3 at, bool silent) {
     if (!takesAnswers()) return {};
-    if (!silent && SoundManager::instance) SoundManager::instance->CallBackForFailure();
+    if (!silent) play(Sound::Failure);
     return spawnIndication(WrongIndication, at, "ReScale");
 }
 ObjectId PuzzleController::WrongFeedback(bool silent) { return WrongFeedback(placeOf(IndicationAppearingPlace), silent); }
@@ -187,38 +212,8 @@ void PuzzleController::DelayedCall() {
 
 void PuzzleController::Check() {
     if (!takesAnswers()) return;
+    revealOnCheck();
     Scene& s = scene();
-    switch (info_->reveal) {
-        case Reveal::None: break;
-        case Reveal::ShowResult:
-            DisappearTheObjects();
-            if (GameObject* r = s.get(Result)) r->setActive(true);
-            break;
-        case Reveal::GrowResult:
-            DisappearTheObjects();
-            s.tween(tweenTo(TweenKind::Scale, Result, {1, 1, 1}, 1.0f));
-            break;
-        case Reveal::TurnResult:
-            DisappearTheObjects();
-            s.tween(tweenTo(TweenKind::Rotate, Result, {0, 0, 180}, 1.0f));
-            break;
-        case Reveal::MirrorResults:
-            DisappearTheObjects();
-            for (ObjectId r : Results) {
-                s.tween(tweenTo(TweenKind::Scale, r, {-1, 1, 1}, 0.4f));
-                if (auto* p = s.getComponent<Properties>(r)) s.tween(tweenTo(TweenKind::Move, r, p->TargetPosition, 0.6f, 0.4f));
-            }
-            break;
-        case Reveal::ActivateResults:
-            for (ObjectId r : Results)
-                if (GameObject* o = s.get(r)) o->setActive(true);
-            break;
-        case Reveal::ResultSchedule:
-        case Reveal::ResultScheduleGreen:
-            for (size_t i = 0; i < Results.size(); ++i) s.invoke(id(), "ShowResult", 0.3f * static_cast<float>(i));
-            break;
-        case Reveal::Family: reveal(); break;
-    }
     switch (info_->finish) {
         case Finish::Immediate:
             complete();

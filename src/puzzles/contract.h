@@ -1,9 +1,9 @@
 // What every puzzle controller shares: the creation step that registers the
 // hint and completion texts and copies the shared feedback objects, the right
 // and wrong indications, ReScale, Check in its completion styles and reveals,
-// DisappearTheObjects, ShowResult, PopUpContinueButton, DelayedCall and the
-// number parse. A puzzle's own class is PuzzleClass<N, Family>: one line that
-// names its family; its texts and style are a row of its family's table.
+// DisappearTheObjects, ShowResult, PopUpContinueButton, DelayedCall, the
+// reveal kinds and the number parse. A puzzle's controller is its family's
+// class made from its catalogue row (catalog.cpp), named Puzzle<N>Controller.
 #pragma once
 
 #include <memory>
@@ -13,13 +13,15 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/sequence.h"
 #include "engine/template/fields.h"
+#include "platform/system.h"
 
 namespace qw {
 
 class PuzzleHost;
 
-// Which shared references the creation step copies from the game manager.
+// Which shared references the creation step copies from the host.
 enum class Copies { Feedback, CanvasAndFeedback, CanvasPanelPS, PanelPS };
 
 // How Check ends the puzzle.
@@ -30,7 +32,8 @@ enum class Finish {
     Custom      // the family decides (all pieces placed, hidden objects, ...)
 };
 
-// What Check shows before it finishes.
+// What Check shows before it finishes. Every kind is played by the contract
+// (reveals.cpp) from the controller's template fields.
 enum class Reveal {
     None,
     ShowResult,          // ObjectsToClose off, Result on
@@ -40,9 +43,48 @@ enum class Reveal {
     ActivateResults,     // every element of Results on
     ResultSchedule,      // ShowResult every 0.3 s: activates the element
     ResultScheduleGreen, // ShowResult every 0.3 s: turns the element's image green
-    Family               // the family's own reveal()
+    DisappearInTurn,     // ObjectsToClose off one after another, 0.25 s apart
+    StretchLine,         // Line's image fills from nothing to whole over 1.5 s
+    MirrorInTurn,        // each of ObjectsToReverse mirrored (children first), 0.6 s apart
+    BlinkChildren,       // each child of Result blinks green in turn
+    LabelsOn             // every label of Results shown, NeedsToChange reads revealText
 };
 
+// The puzzle's controller class: its family's answer handling.
+enum class Family {
+    Typed,          // a typed answer in a text field
+    Spinner,        // number spinners stepped left and right
+    Clock,          // four digits that must spell the time now
+    NumberPad,      // a number pad with a check key
+    UpsideDownPad,  // a number pad, then the phone turned upside down
+    DragToTarget,   // pieces dragged onto their targets
+    UpsideDownDrag, // drag to target, snapping only upside down; the turn answers
+    DecoyTextDrag,  // drag to target beside a text field that is never right
+    Select,         // selecting after moving pieces out of the way
+    Arrangement,    // options pressed in an order
+    Grid,           // boxes of a small nonogram toggled
+    TapCount,       // a counter tapped down
+    OptionChoice,   // one right option
+    HiddenObject    // objects found in a picture
+};
+
+// How a typed answer is judged.
+enum class AnswerKind { Number, ExactText, ContainedText };
+
+// How a member of a select puzzle answers.
+enum class Selection {
+    Pulse,   // each press adds the object, which pulses
+    Toggle,  // a press adds or removes the object, its text green or red
+    Drop,    // pieces dropped on the surface area are taken in
+    Single   // one option, judged on its own
+};
+
+// The feedback sounds a family plays.
+enum class Sound { None, Snap, DeSelect, Failure, Select, Click, Clear, ValueChange, SmallWork };
+
+// One puzzle, as the catalogue knows it: its texts, how Check reveals and
+// finishes it, its family and that family's options. Options a family does
+// not read keep their defaults.
 struct PuzzleInfo {
     int number = 0;
     const char* hint = "";
@@ -52,11 +94,25 @@ struct PuzzleInfo {
     Finish finish = Finish::Immediate;
     float finishDelay = 0;         // Timed: seconds from Check to DelayedCall
     float continueDelay = 1.5f;    // Continue: seconds before the button grows
+    Family family = Family::Typed;
+    AnswerKind answer = AnswerKind::ExactText;  // Typed
+    Selection selection = Selection::Single;     // Select
+    bool silent = false;           // Spinner: steps and wrong answers make no sound
+    std::optional<Color> mark = std::nullopt;  // OptionChoice, Select (Single): the right option's text colour
+    bool grabOffset = true;        // dragging: the piece keeps its place under the finger, else its pivot goes there
+    Sound pickUp = Sound::Snap;    // dragging: at a pick-up
+    Sound miss = Sound::None;      // DragToTarget: a drop outside the snap radius
+    Sound noTarget = Sound::None;  // DragToTarget: a drop of a piece without a target
+    bool allPlaced = false;        // DragToTarget: Check waits until every HaveTargetObjects piece is placed
+    bool waitForAll = false;       // HiddenObject: each find hides its reference; Check waits for the last
+    const char* revealText = "";   // LabelsOn: the text NeedsToChange then shows
 };
 
 class PuzzleController : public Component {
 public:
-    explicit PuzzleController(const PuzzleInfo& info) : info_(&info) {}
+    // The class is named as the templates name it: "Puzzle4Controller".
+    explicit PuzzleController(const PuzzleInfo& info)
+        : info_(&info), className_("Puzzle" + std::to_string(info.number) + "Controller") {}
     std::string_view typeName() const override { return className_; }
     const MethodTable* methods() const override;
     static const FieldTable& Fields();
@@ -73,6 +129,9 @@ public:
     std::vector<ObjectId> ObjectsToClose;
     ObjectId Result;
     std::vector<ObjectId> Results;
+    ObjectId Line;                           // StretchLine: the line that draws itself to the answer
+    std::vector<ObjectId> ObjectsToReverse;  // MirrorInTurn: mirrored one after another
+    ObjectId NeedsToChange;                  // LabelsOn: the label that then reads revealText
 
     // The creation step: texts, then the shared references.
     void Start() override;
@@ -101,6 +160,14 @@ public:
     void DisappearTheObjects();
     void PopUpContinueButton();
     void ShowResult();
+    // The tween callbacks of StretchLine and MirrorInTurn.
+    void changePosStore(float newValue);
+    void OnValueZero(ObjectId reference);
+
+    // A feedback sound, through the game's sound manager.
+    void play(Sound sound) const;
+    // The phone's local time now (midnight without a system service).
+    LocalTime localTime() const;
 
     // A whole decimal 32-bit number: blanks around it, one sign and leading
     // zeros accepted; nothing else parses.
@@ -121,32 +188,24 @@ public:
     void complete();
 
 protected:
-    virtual void reveal() {}
     void setInfo(const PuzzleInfo& info) { info_ = &info; }
     Vec3 placeOf(ObjectId id) const;
     ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside = {});
 
 private:
+    // -- the reveal kinds (reveals.cpp) ---------------------------------------
+    void revealOnCheck();
+    Sequence DisappearOneByOne(std::vector<ObjectId> objects);
+    void StretchTheLine();
+    void ReverseTheObjects();
+    Sequence AppearTheObjects();
+    void LabelsOn();
+
     // The scene's puzzle host, found again if the one it had has gone.
     PuzzleHost* host() const;
     const PuzzleInfo* info_;
     mutable ComponentId host_;
     std::string className_;
 };
-
-// One class per puzzle: PuzzleClass<4, TypedAnswerController> is the
-// controller of puzzle 4. The family's table gives its row.
-template <int N, class Family>
-class PuzzleClass final : public Family {
-public:
-    PuzzleClass() : Family(Family::row(N)) { this->setClassName("Puzzle" + std::to_string(N) + "Controller"); }
-};
-
-// Registers a puzzle class under its name with the family's field table.
-template <int N, class Family>
-void registerPuzzle(ComponentTypes& types) {
-    types.add("Puzzle" + std::to_string(N) + "Controller",
-              {[] { return std::make_unique<PuzzleClass<N, Family>>(); }, &Family::Fields()});
-}
 
 }  // namespace qw

@@ -334,7 +334,7 @@ TEST(DragToTarget, PointerDownAndUpScaleTheObject) {
 // A drag with the default release (let go where it lies) that counts its hooks.
 class CountingDrag : public DraggingController {
 public:
-    CountingDrag(const PuzzleInfo& info, DragOptions options) : DraggingController(info, options) {}
+    explicit CountingDrag(const PuzzleInfo& info) : DraggingController(info) {}
     int pickedUp = 0, released = 0;
     Vec2 releasedAt;
 
@@ -348,14 +348,16 @@ protected:
 };
 
 TEST(Dragging, TheDefaultReleaseLetsThePieceGoWhereItIs) {
-    static const PuzzleInfo info{4, "", "", Copies::CanvasPanelPS};
-    for (DragOptions options : {DragOptions{true, DragSound::None}, DragOptions{false, DragSound::Snap}}) {
+    static const PuzzleInfo rows[] = {
+        {.number = 4, .copies = Copies::CanvasPanelPS, .grabOffset = true, .pickUp = Sound::None},
+        {.number = 4, .copies = Copies::CanvasPanelPS, .grabOffset = false, .pickUp = Sound::Snap}};
+    for (const PuzzleInfo& options : rows) {
         // A typed puzzle's root: its controller never drags, so only ours does.
         test::PuzzleFixture f(4, R"({"name": "Fixture", "rect": {"size": [1000, 1670]},
           "components": [{"type": "Puzzle4Controller"}],
           "children": [{"name": "Piece", "rect": {"pos": [-200, 200], "size": [120, 120]},
             "components": [{"type": "Image"}, {"type": "BoxCollider2D"}, {"type": "Properties", "Draggable": true}]}]})");
-        auto& drag = f.scene().get(f.root)->add<CountingDrag>(info, options);
+        auto& drag = f.scene().get(f.root)->add<CountingDrag>(options);
         f.rt.frames(1);
         f.rt.haptics().pulses.clear();
         const Vec2 from = f.scene().camera().worldToScreen(f.find("Piece")->worldPosition()).xy() + Vec2{10, 10};
@@ -375,7 +377,7 @@ TEST(Dragging, TheDefaultReleaseLetsThePieceGoWhereItIs) {
         const Vec3 expected = f.scene().camera().screenToWorld({grabbedPivot.x, grabbedPivot.y, 0});
         EXPECT_NEAR(f.find("Piece")->worldPosition().x, expected.x, 0.01f) << options.grabOffset;
         EXPECT_NEAR(f.find("Piece")->worldPosition().y, expected.y, 0.01f) << options.grabOffset;
-        EXPECT_EQ(f.rt.haptics().pulses.size(), options.pickUp == DragSound::Snap ? 1u : 0u);
+        EXPECT_EQ(f.rt.haptics().pulses.size(), options.pickUp == Sound::Snap ? 1u : 0u);
         EXPECT_TRUE(f.rt.audio().plays.empty());
 
         // Touched again where it now lies, it is picked again.

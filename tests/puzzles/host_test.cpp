@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "platform/platform.h"
+#include "puzzles/catalog.h"
 #include "puzzles/host.h"
 #include "puzzles/typed/typed.h"
 
@@ -43,7 +44,7 @@ TEST_F(Hosted, APuzzleTalksToTheHostOfItsScene) {
     host.shared.Panel = scene().create("Panel").id();
     host.shared.RightIndication = {"PREFABS/RightIndication"};
     GameObject& card = scene().create("Card");
-    auto& puzzle = card.add<PuzzleClass<4, TypedAnswerController>>();
+    auto& puzzle = card.add<TypedAnswerController>(puzzleRow(4));
     engine.frame(1.f / 60);  // the puzzle starts
 
     EXPECT_EQ(host.hint, "actually 8 triangles are there.");
@@ -61,7 +62,7 @@ TEST_F(Hosted, APuzzleTalksToTheHostOfItsScene) {
 }
 
 TEST_F(Hosted, WithoutAHostAPuzzleSaysSoAndStillTakesAnswers) {
-    auto& puzzle = scene().create("Card").add<PuzzleClass<4, TypedAnswerController>>();
+    auto& puzzle = scene().create("Card").add<TypedAnswerController>(puzzleRow(4));
     engine.frame(1.f / 60);
     EXPECT_TRUE(puzzle.takesAnswers());
     bool said = false;

@@ -4,6 +4,7 @@
 
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
+#include "puzzles/catalog.h"
 #include "puzzles/typed/typed.h"
 #include "support/test_support.h"
 
@@ -22,15 +23,14 @@ InputField* answerField(HeadlessRuntime& rt) {
 TEST(TypedTemplates, EveryNumberPuzzleFieldTakesDigitsOnly) {
     int numberPuzzles = 0;
     for (int n = 1; n <= 78; ++n) {
-        if (TypedAnswerController::row(n).number != n) continue;  // not a typed puzzle
-        const TypedAnswerController probe(TypedAnswerController::row(n));
+        if (puzzleRow(n).family != Family::Typed) continue;
         HeadlessRuntime rt;
         rt.prefs().setInt(keys::kPuzzleNumber, n);
         ASSERT_EQ(rt.boot(), "");
         rt.advance(0.4);
         InputField* field = answerField(rt);
         ASSERT_NE(field, nullptr) << "puzzle " << n;
-        const bool number = probe.kind() == AnswerKind::Number;
+        const bool number = puzzleRow(n).answer == AnswerKind::Number;
         numberPuzzles += number;
         EXPECT_EQ(field->contentType == ContentType::IntegerNumber, number) << "puzzle " << n;
         // The same keys give the same text in every number field.

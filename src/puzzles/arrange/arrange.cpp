@@ -1,45 +1,19 @@
 #include "puzzles/arrange/arrange.h"
 
-#include <array>
-
-#include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
-#include "puzzles/catalog.h"
 
 namespace qw {
 
 namespace {
-
-const std::array<PuzzleInfo, 79>& infos() {
-    static const auto a = [] {
-        std::array<PuzzleInfo, 79> r{};
-        for (int n : {6, 44}) {
-            const PuzzleTexts& t = puzzleTexts(n);
-            r[static_cast<size_t>(n)] = {n, t.hint, t.completion};
-        }
-        return r;
-    }();
-    return a;
-}
-
-SoundManager* sounds() { return SoundManager::instance; }
 
 // The grey of a cleared box; any other colour but black turns black first.
 constexpr Rgba8 kGrey{144, 144, 144, 255};
 
 }  // namespace
 
-const PuzzleInfo& ArrangementController::row(int n) { return infos()[static_cast<size_t>(n)]; }
-const PuzzleInfo& GridController::row(int n) { return infos()[static_cast<size_t>(n)]; }
-
-void registerArrangementPuzzles(ComponentTypes& types) {
-    registerPuzzle<6, ArrangementController>(types);
-    registerPuzzle<44, GridController>(types);
-}
-
-// -- puzzle 6 -------------------------------------------------------------------
+// -- the arrangement ------------------------------------------------------------
 
 const FieldTable& ArrangementController::Fields() {
     static const FieldTable t({field("AllObjects", &ArrangementController::AllObjects)}, &PuzzleController::Fields());
@@ -54,7 +28,7 @@ const MethodTable* ArrangementController::methods() const {
 }
 
 void ArrangementController::SelectOption() {
-    if (sounds()) sounds()->CallBackForSelect();
+    play(Sound::Select);
     GameObject* option = scene().get(scene().selectedObject);
     if (!option) return;
     order_ += option->name;
@@ -79,7 +53,7 @@ void ArrangementController::CheckArrangement(Properties* properties) {
     }
 }
 
-// -- puzzle 44 ------------------------------------------------------------------
+// -- the grid ---------------------------------------------------------------------
 
 const FieldTable& GridController::Fields() {
     static const FieldTable t({}, &PuzzleController::Fields());
@@ -94,7 +68,7 @@ const MethodTable* GridController::methods() const {
 }
 
 void GridController::BoxSelect() {
-    if (sounds()) sounds()->CallBackForSelect();
+    play(Sound::Select);
     auto* image = scene().getComponent<Image>(scene().selectedObject);
     if (!image) return;
     const Rgba8 c = to8(image->color);

@@ -1,7 +1,7 @@
-// Puzzles answered by pressing buttons in a pattern and then confirming:
-// puzzle 6 presses options in an order (their names must spell the expected
-// order), puzzle 44 toggles the boxes of a small nonogram between black and
-// grey and compares each with its true colour.
+// Puzzles answered by pressing buttons in a pattern and then confirming: the
+// arrangement presses options in an order (their names must spell the
+// expected order), the grid toggles the boxes of a small nonogram between
+// black and grey and compares each with its true colour.
 #pragma once
 
 #include <string>
@@ -16,7 +16,6 @@ class Properties;
 class ArrangementController : public PuzzleController {
 public:
     explicit ArrangementController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const PuzzleInfo& row(int n);
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
@@ -33,14 +32,11 @@ private:
 class GridController : public PuzzleController {
 public:
     explicit GridController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const PuzzleInfo& row(int n);
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
     void BoxSelect();
     void CheckBoxes(ObjectId BoxesParent);
 };
-
-void registerArrangementPuzzles(ComponentTypes& types);
 
 }  // namespace qw

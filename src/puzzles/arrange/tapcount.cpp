@@ -1,10 +1,8 @@
 #include "puzzles/arrange/tapcount.h"
 
-#include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
-#include "puzzles/catalog.h"
 
 namespace qw {
 
@@ -14,16 +12,6 @@ namespace {
 constexpr int kStart = 7;
 
 }  // namespace
-
-const PuzzleInfo& TapCountController::row(int n) {
-    static const PuzzleInfo info = [n] {
-        const PuzzleTexts& t = puzzleTexts(n);
-        return PuzzleInfo{n, t.hint, t.completion, Copies::CanvasAndFeedback};
-    }();
-    return info;
-}
-
-void registerTapCountPuzzle(ComponentTypes& types) { registerPuzzle<26, TapCountController>(types); }
 
 const FieldTable& TapCountController::Fields() {
     static const FieldTable t({}, &DraggingController::Fields());
@@ -75,7 +63,7 @@ void TapCountController::CheckTap(Label* counter) {
 
 void TapCountController::Clear(Label* counter) {
     if (!counter) return;
-    if (SoundManager::instance) SoundManager::instance->CallBackForClear();
+    play(Sound::Clear);
     hide(*counter);
 }
 

@@ -1,9 +1,9 @@
-// Puzzle 26: a counter shows 7, 6, 5, ... as the player taps a spot, and OK
+// A tap count: a counter shows 7, 6, 5, ... as the player taps a spot, and OK
 // compares what it shows with the expected number; a zero is judged at once.
 // Any piece with Properties can be dragged freely to uncover the spot.
 #pragma once
 
-#include "puzzles/drag/drag.h"
+#include "puzzles/dragging.h"
 
 namespace qw {
 
@@ -11,9 +11,7 @@ class Label;
 
 class TapCountController : public DraggingController {
 public:
-    explicit TapCountController(const PuzzleInfo& info)
-        : DraggingController(info, DragOptions{true, DragSound::None}) {}
-    static const PuzzleInfo& row(int n);
+    explicit TapCountController(const PuzzleInfo& info) : DraggingController(info) {}
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
@@ -25,7 +23,5 @@ public:
 private:
     static void hide(Label& counter);
 };
-
-void registerTapCountPuzzle(ComponentTypes& types);
 
 }  // namespace qw

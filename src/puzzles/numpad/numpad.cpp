@@ -1,33 +1,12 @@
 #include "puzzles/numpad/numpad.h"
 
-#include <array>
-
-#include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
-#include "puzzles/catalog.h"
 
 namespace qw {
 
 namespace {
-
-const std::array<PuzzleInfo, 79>& infos() {
-    static const auto a = [] {
-        std::array<PuzzleInfo, 79> r{};
-        auto row = [&](int n, Reveal reveal, Finish finish, float delay) {
-            const PuzzleTexts& t = puzzleTexts(n);
-            r[static_cast<size_t>(n)] = {n, t.hint, t.completion, Copies::Feedback, reveal, finish, delay, 1.5f};
-        };
-        row(42, Reveal::ResultScheduleGreen, Finish::Timed, 1.5f);
-        row(43, Reveal::ResultSchedule, Finish::Continue, 0);
-        row(68, Reveal::ShowResult, Finish::Continue, 0);  // the bubble answers "hELLO!"
-        return r;
-    }();
-    return a;
-}
-
-SoundManager* sounds() { return SoundManager::instance; }
 
 std::string keyName(Scene& s) {
     GameObject* key = s.get(s.selectedObject);
@@ -35,15 +14,6 @@ std::string keyName(Scene& s) {
 }
 
 }  // namespace
-
-const PuzzleInfo& NumberPadController::row(int n) { return infos()[static_cast<size_t>(n)]; }
-const PuzzleInfo& UpsideDownPadController::row(int n) { return infos()[static_cast<size_t>(n)]; }
-
-void registerNumberPadPuzzles(ComponentTypes& types) {
-    registerPuzzle<42, NumberPadController>(types);
-    registerPuzzle<43, NumberPadController>(types);
-    registerPuzzle<68, UpsideDownPadController>(types);
-}
 
 const FieldTable& NumberPadController::Fields() {
     static const FieldTable t({}, &PuzzleController::Fields());
@@ -60,7 +30,7 @@ const MethodTable* NumberPadController::methods() const {
 
 void NumberPadController::SelectNumber(Label* label) {
     if (!label) return;
-    if (sounds()) sounds()->CallBackForClick();
+    play(Sound::Click);
     if (label->text == "0") label->text.clear();
     label->text += keyName(scene());
     // A cleared pad never keeps a "0" in front: pressing 0 on it leaves "0".
@@ -69,7 +39,7 @@ void NumberPadController::SelectNumber(Label* label) {
 
 void NumberPadController::ClearNumber(Label* label) {
     if (!label) return;
-    if (sounds()) sounds()->CallBackForClear();
+    play(Sound::Clear);
     label->text = "0";
 }
 
@@ -100,13 +70,13 @@ const MethodTable* UpsideDownPadController::methods() const {
 
 void UpsideDownPadController::SelectNumber(Label* label) {
     if (!label) return;
-    if (sounds()) sounds()->CallBackForClick();
+    play(Sound::Click);
     label->text += keyName(scene());
 }
 
 void UpsideDownPadController::ClearNumber(Label* label) {
     if (!label) return;
-    if (sounds()) sounds()->CallBackForClear();
+    play(Sound::Clear);
     label->text = "0";
 }
 

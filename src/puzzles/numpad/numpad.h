@@ -1,7 +1,7 @@
 // Puzzles answered with an on-screen number pad whose keys append to a label:
-// 42 and 43 are checked with a check key; 68 has none — once its digits read
-// the expected text, the phone must be turned upside down and still be so a
-// second later.
+// most are checked with a check key; the upside-down pad has none — once its
+// digits read the expected text, the phone must be turned upside down and
+// still be so a second later.
 #pragma once
 
 #include "engine/sequence.h"
@@ -14,7 +14,6 @@ class Label;
 class NumberPadController : public PuzzleController {
 public:
     explicit NumberPadController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const PuzzleInfo& row(int n);
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
@@ -26,7 +25,6 @@ public:
 class UpsideDownPadController : public PuzzleController {
 public:
     explicit UpsideDownPadController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const PuzzleInfo& row(int n);
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
@@ -42,7 +40,5 @@ private:
     Sequence Waiting();
     bool upsideDown() const;
 };
-
-void registerNumberPadPuzzles(ComponentTypes& types);
 
 }  // namespace qw

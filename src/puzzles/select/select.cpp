@@ -1,76 +1,26 @@
-// [SECTION] rows   [SECTION] selecting   [SECTION] the check   [SECTION] dropping into the area
+// [SECTION] fields   [SECTION] selecting   [SECTION] the check   [SECTION] dropping into the area
 #include "puzzles/select/select.h"
 
 #include <algorithm>
-#include <iterator>
 
-#include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
+#include "puzzles/choice.h"
 #include "puzzles/pieces/properties.h"
-#include "puzzles/catalog.h"
-#include "puzzles/options/options.h"
 
 namespace qw {
 
 // ---------------------------------------------------------------------------
-// [SECTION] rows
+// [SECTION] fields
 // ---------------------------------------------------------------------------
 
 namespace {
-
-using S = DragSound;
-constexpr SelectRow kRows[] = {
-    {10, Copies::CanvasAndFeedback, Selection::Pulse, true, S::Snap, std::nullopt},
-    {14, Copies::CanvasAndFeedback, Selection::Toggle, true, S::None, std::nullopt},
-    {15, Copies::CanvasPanelPS, Selection::Drop, true, S::Snap, std::nullopt},
-    {19, Copies::CanvasAndFeedback, Selection::Single, true, S::Snap, std::nullopt},
-    {20, Copies::CanvasAndFeedback, Selection::Single, false, S::Snap, Color::green()},
-    {21, Copies::CanvasAndFeedback, Selection::Single, true, S::Snap, Color::green()},
-    {39, Copies::CanvasAndFeedback, Selection::Single, true, S::Snap, Color::red()},
-};
-
-SoundManager* sounds() { return SoundManager::instance; }
 
 void scaleTo(Scene& s, ObjectId target, Vec3 to, float duration, float delay = 0) {
     s.tween(tweenTo(TweenKind::Scale, target, to, duration, delay));
 }
 
 }  // namespace
-
-const SelectRow& SelectController::selectRow(int n) {
-    for (const auto& r : kRows)
-        if (r.number == n) return r;
-    return kRows[0];
-}
-
-const PuzzleInfo& SelectController::row(int n) {
-    static const auto infos = [] {
-        std::vector<PuzzleInfo> a(std::size(kRows));
-        for (size_t i = 0; i < std::size(kRows); ++i) {
-            const PuzzleTexts& t = puzzleTexts(kRows[i].number);
-            a[i] = {kRows[i].number, t.hint, t.completion, kRows[i].copies, Reveal::None, Finish::Immediate, 0};
-        }
-        return a;
-    }();
-    for (const auto& info : infos)
-        if (info.number == n) return info;
-    return infos.front();
-}
-
-void registerSelectPuzzles(ComponentTypes& types) {
-    registerPuzzle<10, SelectController>(types);
-    registerPuzzle<14, SelectController>(types);
-    registerPuzzle<15, SelectController>(types);
-    registerPuzzle<19, SelectController>(types);
-    registerPuzzle<20, SelectController>(types);
-    registerPuzzle<21, SelectController>(types);
-    registerPuzzle<39, SelectController>(types);
-}
-
-SelectController::SelectController(const PuzzleInfo& info)
-    : DraggingController(info, {selectRow(info.number).grabOffset, selectRow(info.number).pickUp}),
-      row_(&selectRow(info.number)) {}
 
 const FieldTable& SelectController::Fields() {
     using C = SelectController;
@@ -93,17 +43,17 @@ const MethodTable* SelectController::methods() const {
 
 void SelectController::SelectOption() {
     const ObjectId pressed = scene().selectedObject;
-    switch (row_->selection) {
+    switch (selection()) {
         case Selection::Pulse: pulse(pressed); break;
         case Selection::Toggle: toggle(pressed); break;
-        case Selection::Single: chooseOption(*this, row_->mark); break;
+        case Selection::Single: chooseOption(*this, info().mark); break;
         case Selection::Drop: break;  // the box takes pieces, not presses
     }
 }
 
 // Pressing a selected object again restarts its pulse and selects nothing new.
 void SelectController::pulse(ObjectId pressed) {
-    if (sounds()) sounds()->CallBackForSelect();
+    play(Sound::Select);
     if (std::find(AllSelectedObjects.begin(), AllSelectedObjects.end(), pressed) == AllSelectedObjects.end())
         AllSelectedObjects.push_back(pressed);
     TweenDef t = tweenTo(TweenKind::Scale, pressed, {1.2f, 1.2f, 1.2f}, 0.5f, 0, Curve::Linear);
@@ -115,11 +65,11 @@ void SelectController::toggle(ObjectId pressed) {
     Label* text = optionLabel(scene().get(pressed));
     const auto at = std::find(AllSelectedObjects.begin(), AllSelectedObjects.end(), pressed);
     if (at != AllSelectedObjects.end()) {
-        if (sounds()) sounds()->CallBackForDeSelect();
+        play(Sound::DeSelect);
         AllSelectedObjects.erase(at);
         if (text) text->color = Color::red();
     } else {
-        if (sounds()) sounds()->CallBackForSelect();
+        play(Sound::Select);
         AllSelectedObjects.push_back(pressed);
         if (text) text->color = Color::green();
     }
@@ -148,7 +98,7 @@ void SelectController::CheckSelection(Properties* properties) {
         else names.emplace_back();
     const bool right = selectionMatches(names, properties->StringValue);
 
-    if (row_->selection == Selection::Drop) {
+    if (selection() == Selection::Drop) {
         // The box keeps what it took in; a wrong total just waits for more.
         if (right) Check();
         return;
@@ -161,7 +111,7 @@ void SelectController::CheckSelection(Properties* properties) {
     WrongFeedback();
     for (ObjectId o : AllObjects) {
         scaleTo(scene(), o, {1, 1, 1}, 0.4f, 0.2f);
-        if (row_->selection == Selection::Toggle)
+        if (selection() == Selection::Toggle)
             if (Label* text = optionLabel(scene().get(o))) text->color = Color::red();
     }
 }
@@ -172,17 +122,17 @@ void SelectController::CheckSelection(Properties* properties) {
 
 // Without its own collider the held piece no longer hides what lies under it.
 void SelectController::onPickUp(ObjectId piece) {
-    if (row_->selection != Selection::Drop) return;
+    if (selection() != Selection::Drop) return;
     if (auto* box = scene().getComponent<BoxCollider2D>(piece)) box->enabled = false;
 }
 
 void SelectController::onRelease(ObjectId id, Vec2 screen) {
-    if (row_->selection != Selection::Drop) return;
+    if (selection() != Selection::Drop) return;
     GameObject* piece = scene().get(id);
     auto* p = piece ? piece->get<Properties>() : nullptr;
     if (!p) return;
     if (!SurfaceArea.isNone() && objectUnder(screen) == SurfaceArea) {
-        if (sounds()) sounds()->CallBackForSmallWork();
+        play(Sound::SmallWork);
         AllSelectedObjects.push_back(id);
         glide(id, p->TargetPosition, "CheckSelection", SurfaceArea);
         scaleTo(scene(), id, {0, 0, 0}, 0.5f);

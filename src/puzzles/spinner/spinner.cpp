@@ -1,93 +1,20 @@
-// [SECTION] rows   [SECTION] spinner   [SECTION] reveals   [SECTION] clock
+// [SECTION] spinner   [SECTION] clock
 #include "puzzles/spinner/spinner.h"
 
 #include <algorithm>
-#include <array>
 
-#include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
-#include "platform/platform.h"
-#include "platform/system.h"
-#include "puzzles/catalog.h"
 
 namespace qw {
-
-// ---------------------------------------------------------------------------
-// [SECTION] rows
-// ---------------------------------------------------------------------------
-
-namespace {
-
-struct SpinnerRow {
-    int number;
-    Reveal reveal;
-    Finish finish;
-    float continueDelay;
-};
-
-constexpr SpinnerRow kRows[] = {
-    {12, Reveal::ResultSchedule, Finish::Continue, 1.5f},
-    {13, Reveal::ShowResult, Finish::Continue, 1.5f},
-    {17, Reveal::None, Finish::Immediate, 0},
-    {22, Reveal::None, Finish::Immediate, 0},
-    {29, Reveal::None, Finish::Immediate, 0},
-    {31, Reveal::None, Finish::Immediate, 0},
-    {32, Reveal::Family, Finish::Continue, 1.5f},
-    {35, Reveal::None, Finish::Immediate, 0},
-    {37, Reveal::None, Finish::Immediate, 0},
-    {38, Reveal::None, Finish::Immediate, 0},
-    {40, Reveal::None, Finish::Immediate, 0},
-    {46, Reveal::None, Finish::Immediate, 0},
-    {52, Reveal::None, Finish::Immediate, 0},
-    {56, Reveal::None, Finish::Immediate, 0},
-    {62, Reveal::Family, Finish::Continue, 5.0f},
-    {64, Reveal::None, Finish::Immediate, 0},
-    {67, Reveal::None, Finish::Immediate, 0},
-    {69, Reveal::None, Finish::Immediate, 0},
-    {72, Reveal::None, Finish::Immediate, 0},
-    {73, Reveal::None, Finish::Immediate, 0},
-};
-
-const std::array<PuzzleInfo, 79>& infos() {
-    static const auto a = [] {
-        std::array<PuzzleInfo, 79> r{};
-        for (auto& row : kRows) {
-            const PuzzleTexts& t = puzzleTexts(row.number);
-            r[static_cast<size_t>(row.number)] = {row.number, t.hint, t.completion, Copies::Feedback, row.reveal,
-                                                  row.finish, 0, row.continueDelay};
-        }
-        const PuzzleTexts& t = puzzleTexts(36);
-        r[36] = {36, t.hint, t.completion, Copies::Feedback, Reveal::None, Finish::Immediate, 0, 1.5f};
-        return r;
-    }();
-    return a;
-}
-
-template <int... I>
-void registerAll(ComponentTypes& types, std::integer_sequence<int, I...>) {
-    (registerPuzzle<kRows[I].number, SpinnerController>(types), ...);
-}
-
-SoundManager* sounds() { return SoundManager::instance; }
-
-}  // namespace
-
-const PuzzleInfo& SpinnerController::row(int n) { return infos()[static_cast<size_t>(n)]; }
-const PuzzleInfo& ClockController::row(int n) { return infos()[static_cast<size_t>(n)]; }
-
-void registerSpinnerPuzzles(ComponentTypes& types) {
-    registerAll(types, std::make_integer_sequence<int, int(std::size(kRows))>{});
-    registerPuzzle<36, ClockController>(types);
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] spinner
 // ---------------------------------------------------------------------------
 
 const FieldTable& SpinnerController::Fields() {
-    static const FieldTable t({field("NeedsToChange", &SpinnerController::NeedsToChange)}, &PuzzleController::Fields());
+    static const FieldTable t({}, &PuzzleController::Fields());
     return t;
 }
 
@@ -105,7 +32,7 @@ static int spinnerValue(const Label& label) { return PuzzleController::parseNumb
 
 void SpinnerController::OnLeft(Label* label) {
     if (!label) return;
-    if (!silent() && sounds()) sounds()->CallBackForValueChange();
+    if (!silent()) play(Sound::ValueChange);
     int n = spinnerValue(*label);
     if (n > 0) {
         --n;
@@ -116,7 +43,7 @@ void SpinnerController::OnLeft(Label* label) {
 
 void SpinnerController::OnRight(Label* label) {
     if (!label) return;
-    if (!silent() && sounds()) sounds()->CallBackForValueChange();
+    if (!silent()) play(Sound::ValueChange);
     const int n = spinnerValue(*label);
     label->text = numberText(n < INT32_MAX ? n + 1 : n);
     setStepped(*label, true);
@@ -124,7 +51,7 @@ void SpinnerController::OnRight(Label* label) {
 
 void SpinnerController::OnClear(Label* label) {
     if (!label) return;
-    if (!silent() && sounds()) sounds()->CallBackForClear();
+    if (!silent()) play(Sound::Clear);
     label->text = "0";
 }
 
@@ -152,47 +79,6 @@ void SpinnerController::setStepped(const Label& label, bool on) {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] reveals
-// ---------------------------------------------------------------------------
-
-void SpinnerController::reveal() {
-    if (info().number == 32) {
-        for (ObjectId r : Results)
-            if (auto* l = scene().getComponent<Label>(r)) l->enabled = true;
-        if (auto* l = scene().getComponent<Label>(NeedsToChange)) l->text = "6";
-    } else if (info().number == 62) {
-        scene().startSequence(id(), AppearTheObjects());
-    }
-}
-
-Sequence SpinnerController::AppearTheObjects() {
-    Scene& s = scene();
-    for (size_t i = 0;; ++i) {
-        GameObject* result = s.get(Result);
-        if (!result || i >= result->childCount()) break;
-        GameObject* c = result->child(i);
-        const ObjectId cid = c->id();
-        auto paint = [&](Color col) {
-            if (auto* img = s.getComponent<Image>(cid)) img->color = col;
-        };
-        if (c->activeSelf()) {
-            paint(Color::green());
-            if (GameObject* first = c->child(0)) first->setActive(true);
-            co_await WaitSeconds{0.5};
-            paint(Color::white());
-            if (GameObject* o = s.get(cid))
-                if (GameObject* first = o->child(0)) first->setActive(false);
-        } else {
-            paint(Color::green());
-            c->setActive(true);
-            co_await WaitSeconds{0.3};
-            paint(Color::white());
-            if (GameObject* o = s.get(cid)) o->setActive(false);
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] clock
 // ---------------------------------------------------------------------------
 
@@ -210,7 +96,7 @@ const MethodTable* ClockController::methods() const {
 }
 
 void ClockController::OnButtonClick() {
-    if (sounds()) sounds()->CallBackForValueChange();
+    play(Sound::ValueChange);
     if (index > 3) return;
     GameObject* key = scene().get(scene().selectedObject);
     if (index >= 0 && index < static_cast<int>(texts.size()))
@@ -225,13 +111,12 @@ void ClockController::resetLabels() {
 }
 
 void ClockController::OnClear() {
-    if (sounds()) sounds()->CallBackForClear();
+    play(Sound::Clear);
     resetLabels();
 }
 
 std::vector<std::string> ClockController::expectedTimes() const {
-    LocalTime now;
-    if (scene().hasPlatform() && scene().platform().system) now = scene().platform().system->localTime();
+    const LocalTime now = localTime();
     auto two = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
     const std::string minutes = two(now.minute);
     // Hours past noon lose 12; midnight is 00 as the hour stands and 12 on a

@@ -1,12 +1,11 @@
 // Puzzles answered with on-screen buttons: a number spinner stepped with left
-// and right (OnLeft, OnRight, OnClear, CheckText on its label), and puzzle
-// 36's clock, whose four digits must spell the phone's current time.
+// and right (OnLeft, OnRight, OnClear, CheckText on its label), and the
+// clock, whose four digits must spell the phone's current time.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/sequence.h"
 #include "puzzles/contract.h"
 
 namespace qw {
@@ -16,23 +15,16 @@ class Label;
 class SpinnerController : public PuzzleController {
 public:
     explicit SpinnerController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const PuzzleInfo& row(int n);
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
-
-    ObjectId NeedsToChange;  // puzzle 32: the label the reveal sets to "6"
 
     void OnLeft(Label* label);
     void OnRight(Label* label);
     void OnClear(Label* label);
     void CheckText(Label* label);
 
-protected:
-    void reveal() override;
-
 private:
-    bool silent() const { return info().number == 29; }
-    Sequence AppearTheObjects();
+    bool silent() const { return info().silent; }
     // A spinner the player has not stepped since the puzzle came up or since
     // the last wrong answer shows a number nobody chose: Check calls it wrong,
     // even when that number is the answer (0 in 37, 56 and 73).
@@ -44,7 +36,6 @@ private:
 class ClockController : public PuzzleController {
 public:
     explicit ClockController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const PuzzleInfo& row(int n);
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
@@ -60,7 +51,5 @@ public:
 private:
     void resetLabels();
 };
-
-void registerSpinnerPuzzles(ComponentTypes& types);
 
 }  // namespace qw

@@ -1,86 +1,12 @@
-// Rows: the puzzle, its answer kind and how Check ends it. Texts come from
-// the catalogue.
 #include "puzzles/typed/typed.h"
-
-#include <array>
 
 #include <utf8proc.h>
 
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
-#include "puzzles/catalog.h"
 
 namespace qw {
-
-namespace {
-
-struct TypedRow {
-    int number;
-    AnswerKind kind;
-    Reveal reveal;
-    Finish finish;
-    float finishDelay;
-};
-
-using K = AnswerKind;
-using R = Reveal;
-using F = Finish;
-constexpr TypedRow kRows[] = {
-    {4, K::Number, R::None, F::Immediate, 0},
-    {5, K::Number, R::None, F::Immediate, 0},
-    {7, K::ContainedText, R::None, F::Immediate, 0},
-    {11, K::ExactText, R::None, F::Immediate, 0},
-    {16, K::Number, R::ShowResult, F::Continue, 0},
-    {24, K::ExactText, R::ShowResult, F::Continue, 0},
-    {25, K::Number, R::None, F::Immediate, 0},
-    {27, K::ExactText, R::None, F::Immediate, 0},
-    {30, K::ExactText, R::TurnResult, F::Continue, 0},
-    {33, K::ExactText, R::GrowResult, F::Timed, 2},
-    {34, K::Number, R::None, F::Immediate, 0},
-    {45, K::Number, R::None, F::Immediate, 0},
-    {47, K::ExactText, R::GrowResult, F::Timed, 2},
-    {48, K::ContainedText, R::MirrorResults, F::Continue, 0},
-    {50, K::ExactText, R::GrowResult, F::Timed, 2},
-    {55, K::ExactText, R::None, F::Immediate, 0},
-    {60, K::ExactText, R::GrowResult, F::Timed, 2},
-    {61, K::ExactText, R::GrowResult, F::Continue, 0},
-    {63, K::ExactText, R::GrowResult, F::Timed, 2},
-    {65, K::ExactText, R::ActivateResults, F::Timed, 2},
-    {66, K::ExactText, R::GrowResult, F::Timed, 2},
-    {71, K::ExactText, R::GrowResult, F::Timed, 2},
-    {74, K::Number, R::None, F::Immediate, 0},
-    {78, K::ExactText, R::ShowResult, F::Immediate, 0},
-};
-
-const TypedRow* find(int n) {
-    for (auto& r : kRows)
-        if (r.number == n) return &r;
-    return nullptr;
-}
-
-template <int... I>
-void registerAll(ComponentTypes& types, std::integer_sequence<int, I...>) {
-    (registerPuzzle<kRows[I].number, TypedAnswerController>(types), ...);
-}
-
-}  // namespace
-
-const PuzzleInfo& TypedAnswerController::row(int n) {
-    static const auto infos = [] {
-        std::array<PuzzleInfo, 79> a{};
-        for (auto& r : kRows) {
-            const PuzzleTexts& t = puzzleTexts(r.number);
-            a[static_cast<size_t>(r.number)] = {r.number, t.hint, t.completion, Copies::Feedback, r.reveal, r.finish,
-                                                r.finishDelay};
-        }
-        return a;
-    }();
-    return infos[static_cast<size_t>(n)];
-}
-
-TypedAnswerController::TypedAnswerController(const PuzzleInfo& info)
-    : PuzzleController(info), kind_(find(info.number) ? find(info.number)->kind : AnswerKind::ExactText) {}
 
 const FieldTable& TypedAnswerController::Fields() {
     static const FieldTable t({}, &PuzzleController::Fields());
@@ -120,7 +46,7 @@ void TypedAnswerController::CheckText(InputField* field) {
         return;
     }
     bool right = false;
-    switch (kind_) {
+    switch (kind()) {
         case AnswerKind::Number: {
             const auto n = parseNumber(text);
             if (!n) {  // not a whole number: not judged, the text stays, the field shakes
@@ -139,10 +65,6 @@ void TypedAnswerController::CheckText(InputField* field) {
         WrongFeedback();
         field->text.clear();
     }
-}
-
-void registerTypedPuzzles(ComponentTypes& types) {
-    registerAll(types, std::make_integer_sequence<int, std::size(kRows)>{});
 }
 
 }  // namespace qw

@@ -1,6 +1,7 @@
 // Puzzles answered by typing into a text field and submitting: CheckText
 // judges the text as a number, an exact text or a text that must contain the
-// expected one, against the Properties on the field's own object.
+// expected one (the row's answer kind), against the Properties on the
+// field's own object.
 #pragma once
 
 #include "puzzles/contract.h"
@@ -9,22 +10,14 @@ namespace qw {
 
 class InputField;
 
-enum class AnswerKind { Number, ExactText, ContainedText };
-
 class TypedAnswerController : public PuzzleController {
 public:
-    explicit TypedAnswerController(const PuzzleInfo& info);
-    static const PuzzleInfo& row(int n);
+    explicit TypedAnswerController(const PuzzleInfo& info) : PuzzleController(info) {}
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
-    AnswerKind kind() const { return kind_; }
+    AnswerKind kind() const { return info().answer; }
     void CheckText(InputField* field);
-
-private:
-    AnswerKind kind_;
 };
-
-void registerTypedPuzzles(ComponentTypes& types);
 
 }  // namespace qw

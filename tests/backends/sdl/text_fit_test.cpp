@@ -89,13 +89,13 @@ TEST_F(TextFit, EveryHintAndCompletionTextFitsItsPanel) {
         const char* text;
         const char* title;
         const char* button;
-        const char* (*of)(const PuzzleTexts&);
+        const char* (*of)(const PuzzleInfo&);
     };
     const Panel panels[] = {
         {"Main/Canvas/HintShowPanel/Body/HintText", "Main/Canvas/HintShowPanel/Body/Title",
-         "Main/Canvas/HintShowPanel/Body/CloseButton", [](const PuzzleTexts& t) { return t.hint; }},
+         "Main/Canvas/HintShowPanel/Body/CloseButton", [](const PuzzleInfo& t) { return t.hint; }},
         {"Main/Canvas/CompletionPanel/Body/CompletionText", "Main/Canvas/CompletionPanel/Body/Title",
-         "Main/Canvas/CompletionPanel/Body/NextButton", [](const PuzzleTexts& t) { return t.completion; }},
+         "Main/Canvas/CompletionPanel/Body/NextButton", [](const PuzzleInfo& t) { return t.completion; }},
     };
     for (const Panel& p : panels) {
         GameObject& box = object(p.text);
@@ -105,7 +105,7 @@ TEST_F(TextFit, EveryHintAndCompletionTextFitsItsPanel) {
         const Label* label = box.get<Label>();
         ASSERT_NE(label, nullptr);
         for (int n = 1; n <= 78; ++n) {
-            const FittedText f = fit(*label, p.of(puzzleTexts(n)));
+            const FittedText f = fit(*label, p.of(puzzleRow(n)));
             EXPECT_TRUE(f.fits) << p.text << ", puzzle " << n << ": " << f.lines.size() << " lines, " << f.height
                                 << " high in " << box.rect.sizeDelta.y;
             EXPECT_GE(f.fontSize, label->smallestFontSize()) << p.text << ", puzzle " << n;

@@ -8,8 +8,8 @@
 #include "game/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
 #include "puzzles/contract.h"
-#include "puzzles/mark_place.h"
-#include "puzzles/options/options.h"
+#include "puzzles/pieces/mark_place.h"
+#include "puzzles/choice.h"
 #include "support/test_support.h"
 
 namespace qw {

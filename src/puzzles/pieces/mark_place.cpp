@@ -1,5 +1,5 @@
 // The right mark's place beside its answer.
-#include "puzzles/mark_place.h"
+#include "puzzles/pieces/mark_place.h"
 
 #include <algorithm>
 #include <vector>

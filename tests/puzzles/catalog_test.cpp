@@ -1,0 +1,84 @@
+// The catalogue: one row per puzzle in number order, a lookup that refuses a
+// number it does not hold, every row registered as its Puzzle<N>Controller,
+// and the table in docs/puzzles.md made from the rows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/template/fields.h"
+#include "puzzles/catalog.h"
+
+namespace qw {
+namespace {
+
+TEST(Catalog, HoldsEveryPuzzleOnceInNumberOrder) {
+    const auto rows = puzzleCatalog();
+    ASSERT_EQ(rows.size(), 78u);
+    for (int n = 1; n <= 78; ++n) {
+        ASSERT_NE(findPuzzle(n), nullptr) << n;
+        EXPECT_EQ(findPuzzle(n)->number, n);
+        EXPECT_EQ(&puzzleRow(n), findPuzzle(n));
+        EXPECT_STRNE(puzzleRow(n).completion, "") << n;
+    }
+}
+
+class UnknownNumber : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnknownNumber, IsRefusedNamingTheNumber) {
+    const int n = GetParam();
+    EXPECT_EQ(findPuzzle(n), nullptr);
+    try {
+        puzzleRow(n);
+        ADD_FAILURE() << "puzzle " << n << " was found";
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the puzzle catalogue has no puzzle " + std::to_string(n) + " (it holds 1 to 78)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, UnknownNumber, ::testing::Values(0, 79, -1, 1000),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param < 0 ? "minus" + std::to_string(-p.param) : "n" + std::to_string(p.param);
+                         });
+
+TEST(Catalog, RegistersEveryRowAsItsController) {
+    ComponentTypes types;
+    registerPuzzleControllers(types);
+    for (const PuzzleInfo& row : puzzleCatalog()) {
+        const std::string name = "Puzzle" + std::to_string(row.number) + "Controller";
+        const ComponentTypes::Type* type = types.find(name);
+        ASSERT_NE(type, nullptr) << name;
+        const auto made = type->make();
+        auto* controller = dynamic_cast<PuzzleController*>(made.get());
+        ASSERT_NE(controller, nullptr) << name;
+        EXPECT_EQ(controller->typeName(), name);
+        EXPECT_EQ(&controller->info(), &row) << name;
+    }
+    EXPECT_EQ(types.find("Puzzle0Controller"), nullptr);
+    EXPECT_EQ(types.find("Puzzle79Controller"), nullptr);
+}
+
+// docs/puzzles.md carries the table between two marker lines; on a change to
+// the catalogue, paste the table this test prints.
+TEST(Catalog, TheDocsTableIsMadeFromTheRows) {
+    const std::string path = std::string(QW_SOURCE_ASSETS) + "/../docs/puzzles.md";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "cannot read " << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const std::string begin = "<!-- the puzzle table, made from src/puzzles/catalog.cpp -->\n";
+    const std::string end = "<!-- end of the puzzle table -->";
+    const size_t b = doc.find(begin);
+    const size_t e = doc.find(end);
+    ASSERT_NE(b, std::string::npos) << path << " has no line " << begin;
+    ASSERT_NE(e, std::string::npos) << path << " has no line " << end;
+    EXPECT_EQ(doc.substr(b + begin.size(), e - b - begin.size()), catalogTable())
+        << path << " should carry, between its marker lines:\n"
+        << catalogTable();
+}
+
+}  // namespace
+}  // namespace qw
