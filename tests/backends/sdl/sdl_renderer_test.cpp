@@ -1,5 +1,6 @@
 #include "backends/sdl/sdl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +54,12 @@ protected:
     // Draws from a fresh assets folder holding one square PNG `side` pixels
     // across: green on the left half, blue on the right.
     ::testing::AssertionResult useHalvesPicture(const char* folder, const char* file, int side) {
-        const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / folder;
+        // One folder per test case: CTest runs the cases side by side, and one
+        // must not read the picture while another writes it.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(folder) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / name;
         std::filesystem::create_directories(dir);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
         if (!s) return ::testing::AssertionFailure() << SDL_GetError();
