@@ -212,7 +212,7 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     GameObject& hint = object("Main/Canvas/HintShowPanel/Body/HintText");
     Label& hintLabel = *hint.get<Label>();
     for (int n = 1; n <= 78; ++n) {
-        hintLabel.text = puzzleTexts(n).hint;
+        hintLabel.text = puzzleRow(n).hint;
         EXPECT_TRUE(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fits) << "hint of puzzle " << n;
     }
     hintLabel.text = "Use hints wisely.";
