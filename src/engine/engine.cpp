@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/ui/events.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "platform/audio.h"
 #include "platform/platform.h"

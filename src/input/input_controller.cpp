@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 
 namespace qw {

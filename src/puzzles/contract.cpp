@@ -10,6 +10,7 @@
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/template/loader.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "platform/platform.h"
 #include "puzzles/host.h"

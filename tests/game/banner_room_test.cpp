@@ -6,6 +6,7 @@
 #include "backends/ads/simulated_ads.h"
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/screen_query.h"
+#include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
 #include "puzzles/pieces/properties.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/events.h"
+
 namespace qw {
 
 ScreenRect screenRect(const Scene& scene, const GameObject& o) {

@@ -10,6 +10,7 @@
 
 #include "backends/headless/screen_query.h"
 #include "engine/file_text.h"
+#include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
 

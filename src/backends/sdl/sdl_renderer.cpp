@@ -23,6 +23,7 @@
 #include "engine/render/shapes.h"
 #include "engine/render/text_runs.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 
 namespace qw {

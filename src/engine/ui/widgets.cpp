@@ -1,4 +1,3 @@
-// [SECTION] widgets   [SECTION] geometry and picking   [SECTION] event system
 #include "engine/ui/widgets.h"
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <utf8proc.h>
 
 #include "engine/render/text_runs.h"
-#include "engine/ui/scroll_rect.h"
 
 namespace qw {
 
@@ -184,162 +182,6 @@ std::string accessibleName(const GameObject& o) {
         return found.empty();
     });
     return found;
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] geometry and picking
-// ---------------------------------------------------------------------------
-
-std::vector<ObjectId> rootsInDrawOrder(const Scene& scene) {
-    std::vector<ObjectId> roots = scene.roots();
-    auto order = [&](ObjectId id) {
-        const Canvas* c = scene.getComponent<Canvas>(id);
-        return c ? c->sortingOrder : 0;
-    };
-    std::stable_sort(roots.begin(), roots.end(), [&](ObjectId a, ObjectId b) { return order(a) < order(b); });
-    return roots;
-}
-
-void walkInDrawOrder(const Scene& scene, const std::function<bool(GameObject&)>& visit) {
-    for (ObjectId r : rootsInDrawOrder(scene)) scene.walkFrom(r, visit);
-}
-
-void worldCorners(const GameObject& o, Vec2 out[4]) {
-    const Rect r = o.localRect();
-    const Affine m = o.worldMatrix();
-    out[0] = m.apply({r.x, r.y});
-    out[1] = m.apply({r.x + r.w, r.y});
-    out[2] = m.apply({r.x + r.w, r.y + r.h});
-    out[3] = m.apply({r.x, r.y + r.h});
-}
-
-static bool containsWorld(const GameObject& o, Vec2 world) {
-    const Affine m = o.worldMatrix();
-    if (std::fabs(m.det()) < 1e-9f) return false;
-    return o.localRect().contains(m.inverse().apply(world));
-}
-
-ObjectId raycast2D(const Scene& scene, Vec3 origin, Vec3 /*direction*/) {
-    // The ray runs along z; its trace in the x-y plane is its origin, so the
-    // first collider hit is the topmost one drawn under that point.
-    ObjectId hit;
-    walkInDrawOrder(scene, [&](GameObject& o) {
-        for (auto& c : o.components())
-            if (auto* box = dynamic_cast<BoxCollider2D*>(c.get()); box && box->enabled && box->contains(origin.xy()))
-                hit = o.id();
-        return true;
-    });
-    return hit;
-}
-
-static bool isRaycastTarget(const GameObject& o) {
-    if (auto* i = o.get<Image>(); i && i->enabled && i->raycastTarget) return true;
-    if (auto* l = o.get<Label>(); l && l->enabled && l->raycastTarget) return true;
-    if (o.get<InputField>()) return true;
-    return false;
-}
-
-ObjectId uiHit(const Scene& scene, Vec2 screen) {
-    const Vec2 world = scene.camera().screenToWorld({screen.x, screen.y, 0}).xy();
-    ObjectId top;
-    walkInDrawOrder(scene, [&](GameObject& o) {
-        // What a scroll view clips away is neither drawn nor pressed.
-        if (o.get<ScrollRect>() && !containsWorld(o, world)) return false;
-        if (isRaycastTarget(o) && containsWorld(o, world)) top = o.id();
-        return true;
-    });
-    return top;
-}
-
-ObjectId pressHandlerFor(const Scene& scene, ObjectId hit) {
-    for (GameObject* o = scene.get(hit); o; o = scene.get(o->parent()))
-        if (o->get<Button>() || o->get<InputField>()) return o->id();
-    return hit;
-}
-
-bool reachesLayer(const Scene& scene, ObjectId layer, Vec2 screen) {
-    const ObjectId hit = uiHit(scene, screen);
-    if (hit.isNone()) return true;
-    for (const GameObject* o = scene.get(hit); o; o = scene.get(o->parent()))
-        if (o->id() == layer) return true;
-    // Neither inside the other: whichever the walk meets first is drawn below.
-    bool layerFirst = false, found = false;
-    walkInDrawOrder(scene, [&](GameObject& o) {
-        if (found) return false;
-        if (o.id() == layer || o.id() == hit) {
-            layerFirst = o.id() == layer;
-            found = true;
-        }
-        return !found;
-    });
-    return !layerFirst;
-}
-
-bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local) {
-    const Affine m = rect.worldMatrix();
-    if (std::fabs(m.det()) < 1e-9f) return false;
-    local = m.inverse().apply(scene.camera().screenToWorld({screen.x, screen.y, 0}).xy());
-    return true;
-}
-
-bool isVisible(const Scene& scene, const GameObject& o) {
-    if (!o.activeInHierarchy()) return false;
-    for (const GameObject* g = &o; g; g = scene.get(g->parent())) {
-        const Vec3 s = g->localScale();
-        if (std::fabs(s.x) < 1e-4f || std::fabs(s.y) < 1e-4f) return false;
-    }
-    Vec2 c[4];
-    worldCorners(o, c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (auto& p : c) {
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
-    }
-    const float hw = Camera::kReferenceWidth / 2, hh = Camera::kReferenceHeight / 2;
-    if (maxX <= -hw || minX >= hw || maxY <= -hh || minY >= hh) return false;
-    // Any graphic of the object that shows makes it visible.
-    const auto* l = o.get<Label>();
-    const auto* i = o.get<Image>();
-    if (!l && !i) return true;
-    return (l && l->enabled && l->color.a > 0.001f) || (i && i->enabled && i->color.a > 0.001f);
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] event system
-// Pitfalls: a press goes to the handler under the finger when it went down and
-// fires only if the finger is released over the same handler; a non-interactable
-// button still swallows the press, so nothing below it reacts.
-// ---------------------------------------------------------------------------
-
-void processUiEvents(Scene& scene) {
-    Input& in = scene.input();
-    for (const Touch& t : in.touches) {
-        if (t.phase == TouchPhase::Began) {
-            const ObjectId handler = pressHandlerFor(scene, uiHit(scene, t.position));
-            in.pressed[t.fingerId] = handler;
-            if (auto* b = scene.getComponent<Button>(handler); b && b->interactable) b->pressed = true;
-            if (auto* f = scene.getComponent<InputField>(handler); f && f->interactable)
-                f->focus();
-            else if (!scene.getComponent<InputField>(handler))
-                scene.focusedField = {};
-        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
-            const auto it = in.pressed.find(t.fingerId);
-            if (it == in.pressed.end()) continue;
-            const ObjectId handler = it->second;
-            in.pressed.erase(it);
-            auto* b = scene.getComponent<Button>(handler);
-            if (!b) continue;
-            b->pressed = false;
-            if (t.phase == TouchPhase::Ended && b->interactable && b->enabled && b->gameObject().activeInHierarchy() &&
-                pressHandlerFor(scene, uiHit(scene, t.position)) == handler)
-                b->press();
-        }
-    }
-    if (auto* f = scene.getComponent<InputField>(scene.focusedField); f && f->gameObject().activeInHierarchy()) {
-        if (!in.typedText.empty()) f->typeText(in.typedText);
-        if (in.backspace) f->backspace();
-        if (in.enter) f->submit();
-    }
 }
 
 }  // namespace qw

@@ -1,6 +1,7 @@
 // UI widgets: canvas, image, text label, button, text input field, particle
 // effect and the 2D box collider, plus the sprites they draw. Widgets are plain
-// components; drawing lives in the renderer, press handling in the event system.
+// components; drawing lives in the renderer, press handling in the event system
+// (ui/events.h).
 #pragma once
 
 #include <cstdint>
@@ -180,32 +181,5 @@ public:
 // The accessible name of an interactive element: its own label, else the text
 // of the first label below it.
 std::string accessibleName(const GameObject& o);
-
-// Drawing order: roots by canvas sorting order (stable), then depth first.
-std::vector<ObjectId> rootsInDrawOrder(const Scene& scene);
-void walkInDrawOrder(const Scene& scene, const std::function<bool(GameObject&)>& visit);
-
-// The first 2D collider hit by a ray, taken in the x-y plane; with the ray
-// pointing into the screen that is the topmost collider under its origin.
-ObjectId raycast2D(const Scene& scene, Vec3 origin, Vec3 direction);
-// The UI element under a screen point that would receive a press: the topmost
-// raycast target, resolved up to its button or input field (or the target
-// itself when neither is above it). none when nothing is hit.
-ObjectId uiHit(const Scene& scene, Vec2 screen);
-ObjectId pressHandlerFor(const Scene& scene, ObjectId hit);
-// Whether a touch at a screen point reaches `layer` (an object and its tree)
-// rather than something drawn over it: nothing that takes presses is there,
-// or the topmost such element belongs to the layer or is drawn before it. A
-// panel, its backdrop or a bar drawn above the layer keeps the touch.
-bool reachesLayer(const Scene& scene, ObjectId layer, Vec2 screen);
-// Screen point to a local point in an object's rectangle.
-bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local);
-// The four world-space corners of an object's rectangle.
-void worldCorners(const GameObject& o, Vec2 out[4]);
-// A visible element: active, inside the screen, not at zero scale, not fully transparent.
-bool isVisible(const Scene& scene, const GameObject& o);
-
-// The UI event system: presses, focus, typing and submits for one frame.
-void processUiEvents(Scene& scene);
 
 }  // namespace qw

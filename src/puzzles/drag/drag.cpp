@@ -2,6 +2,7 @@
 #include "puzzles/drag/drag.h"
 
 #include "engine/scene.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
 

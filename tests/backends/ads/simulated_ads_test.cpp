@@ -9,6 +9,7 @@
 
 #include "../../services/services_fixture.h"
 #include "backends/ads/off_ads.h"
+#include "engine/ui/events.h"
 
 namespace qw {
 namespace {

@@ -1,5 +1,6 @@
 // Picking (2D ray casts, screen to local points) and the UI event system:
 // presses, covering elements, text fields.
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 
 #include <gtest/gtest.h>

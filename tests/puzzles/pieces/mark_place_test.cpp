@@ -4,6 +4,7 @@
 // before it pops up), and stays on the card.
 #include <gtest/gtest.h>
 
+#include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "game/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
