@@ -7,7 +7,7 @@
 
 #include "backends/desktop/desktop_app.h"
 #include "backends/headless/script_runner.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/web_app.h"
 #endif

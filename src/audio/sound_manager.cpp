@@ -2,10 +2,10 @@
 
 #include "audio/audio_source.h"
 #include "engine/scene.h"
-#include "game/prefs_keys.h"
 #include "platform/haptics.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "platform/prefs_keys.h"
 
 namespace qw {
 

@@ -22,10 +22,10 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "game/player_settings.h"
-#include "game/prefs_keys.h"
-#include "puzzles/pieces/properties.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "platform/prefs_keys.h"
+#include "puzzles/pieces/properties.h"
 
 namespace qw {
 

@@ -5,9 +5,9 @@
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
-#include "game/prefs_keys.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "platform/prefs_keys.h"
 #include "platform/system.h"
 
 namespace qw {

@@ -6,10 +6,10 @@
 
 #include "engine/scene.h"
 #include "engine/template/loader.h"
-#include "game/prefs_keys.h"
 #include "platform/analytics.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "platform/prefs_keys.h"
 #include "services/dialog_box.h"
 #include "services/game_settings.h"
 

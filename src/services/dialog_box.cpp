@@ -1,9 +1,9 @@
 #include "services/dialog_box.h"
 
 #include "engine/scene.h"
-#include "game/prefs_keys.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "platform/prefs_keys.h"
 #include "services/ads_manager.h"
 #include "services/game_settings.h"
 #include "services/links.h"

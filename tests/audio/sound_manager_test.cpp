@@ -14,8 +14,8 @@
 #include "backends/headless/recording_audio.h"
 #include "backends/headless/recording_haptics.h"
 #include "engine/scene.h"
-#include "game/prefs_keys.h"
 #include "platform/platform.h"
+#include "platform/prefs_keys.h"
 
 namespace qw {
 namespace {

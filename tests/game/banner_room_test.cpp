@@ -8,7 +8,7 @@
 #include "backends/headless/screen_query.h"
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
 
 namespace qw {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_runtime.h"
 #include "audio/sound_manager.h"
+#include "backends/headless/headless_runtime.h"
 #include "backends/temp_dir.h"
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/contract.h"
 #include "services/ads_manager.h"
 #include "support/test_support.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "support/test_support.h"
 
 namespace qw {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 // right and wrong feedback timings, completion styles and their reveals.
 #include <gtest/gtest.h>
 
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/spinner/spinner.h"
 #include "puzzles/typed/typed.h"

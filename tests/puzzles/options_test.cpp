@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
-#include "puzzles/pieces/properties.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/options/options.h"
+#include "puzzles/pieces/properties.h"
 #include "support/puzzle_fixture.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
 #include "puzzles/typed/typed.h"
 #include "support/test_support.h"

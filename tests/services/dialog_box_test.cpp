@@ -3,7 +3,7 @@
 // do by the dialog's name, and where the facade puts it.
 #include <gtest/gtest.h>
 
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "services_fixture.h"
 
 namespace qw {

@@ -9,10 +9,10 @@
 
 #include "backends/headless/headless_runtime.h"
 #include "backends/temp_dir.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "services/external_manager.h"
-#include "share/share_updated.h"
 #include "services_fixture.h"
+#include "share/share_updated.h"
 
 namespace qw {
 namespace {

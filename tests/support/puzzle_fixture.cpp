@@ -5,7 +5,7 @@
 
 #include "engine/template/loader.h"
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 
 namespace qw::test {
 

@@ -12,7 +12,7 @@
 #include "engine/file_text.h"
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 
 namespace qw {
 

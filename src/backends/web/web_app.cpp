@@ -13,6 +13,7 @@
 #include "backends/ads/off_ads.h"
 #include "backends/ads/simulated_ads.h"
 #include "backends/desktop/jsonl_analytics.h"
+#include "backends/frame_loop.h"
 #include "backends/headless/headless_runtime.h"
 #include "backends/sdl/notice.h"
 #include "backends/sdl/sdl_audio.h"
@@ -23,7 +24,6 @@
 #include "backends/store/sqlite_store.h"
 #include "backends/web/web_services.h"
 #include "engine/engine.h"
-#include "engine/frame_loop.h"
 #include "game/boot.h"
 #include "platform/platform.h"
 

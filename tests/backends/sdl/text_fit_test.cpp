@@ -7,7 +7,7 @@
 
 #include "backends/sdl/sdl_renderer.h"
 #include "game/game_manager.h"
-#include "game/prefs_keys.h"
+#include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
 #include "support/test_support.h"
 

@@ -2,12 +2,12 @@
 // once it has settled and runs no frames either; every kind of change brings
 // frames and a drawn picture; a long sleep never makes anything jump; hidden,
 // the game runs nothing and its sound is paused.
-#include "engine/frame_loop.h"
+#include "backends/frame_loop.h"
 
 #include <cmath>
 
 #include "backends/headless/recording_audio.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace qw::test {

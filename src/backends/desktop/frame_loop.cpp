@@ -1,4 +1,4 @@
-#include "engine/frame_loop.h"
+#include "backends/frame_loop.h"
 
 #include <algorithm>
 #include <cstring>
