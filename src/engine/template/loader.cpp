@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/file_text.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"

@@ -1,4 +1,5 @@
-// When a runtime with a real clock runs a frame and when it presents one.
+// When a runtime with a real clock (the desktop window, the browser page) runs
+// a frame and when it presents one.
 // Nothing is drawn unless the picture differs from the one on screen, and no
 // frame runs at all while nothing can change it: the runtime sleeps until the
 // next due timer or an event. While something moves, frames come at the
