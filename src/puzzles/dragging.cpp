@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/scene.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/pieces/properties.h"
 

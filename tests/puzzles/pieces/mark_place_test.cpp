@@ -7,15 +7,10 @@
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
-#include "puzzles/contract.h"
-<<<<<<< HEAD:tests/puzzles/pieces/mark_place_test.cpp
 #include "puzzles/choice.h"
+#include "puzzles/contract.h"
 #include "puzzles/pieces/mark_place.h"
-=======
-#include "puzzles/mark_place.h"
-#include "puzzles/options/options.h"
 #include "puzzles/pieces/properties.h"
->>>>>>> 34b09e5 (The preference keys sit with the preference store, so sound and services read them without the game; the real-clock frame loop moves to the desktop runtime, its only user):tests/puzzles/mark_place_test.cpp
 #include "support/test_support.h"
 
 namespace qw {
