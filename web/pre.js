@@ -3,9 +3,11 @@
 // phone's tilt, links, sharing and vibration, and the loading and error
 // screens. The game reaches these through Module.qwPage (backends/web).
 //
-// index.html?play=NAME plays the test script play/NAME on the headless
-// runtime instead, as `quizzlewick --headless --play` does, and leaves its
-// output in window.qwPlay for the browser tests.
+// The query takes the game's own options: ?ads=off, ?ad-fill=0.5,
+// ?ad-latency=2. index.html?play=NAME plays the test script play/NAME on the
+// headless runtime instead, as `quizzlewick --headless --play` does (with
+// &data=keep, on the page's saved store), and leaves its output in
+// window.qwPlay for the browser tests.
 
 (function () {
   var params = new URLSearchParams(location.search);
@@ -154,6 +156,12 @@
     },
     failed: function (why) { say('The game could not start: ' + why, true); },
     saving: save,
+    // For the browser tests: an int the store holds, and whether every
+    // change has reached IndexedDB.
+    prefInt: function (key, fallback) {
+      return session ? Module.ccall('qw_web_pref_int', 'number', ['number', 'string', 'number'], [session, key, fallback]) : null;
+    },
+    saved: function () { return !save.dirty && !save.busy; },
   };
 
   // A tap or click runs a frame at once, inside the player's gesture: a
@@ -167,13 +175,33 @@
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // -- start ------------------------------------------------------------------
+  var options = [];
+  ['ads', 'ad-fill', 'ad-latency'].forEach(function (name) {
+    if (params.has(name)) options.push('--' + name, params.get(name));
+  });
+  Module.arguments = options;
+  function mountStore() {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('qw-store');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('store: the saved progress could not be read from the browser (' + err + ')');
+      else save.mounted = true;
+      removeRunDependency('qw-store');
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+    });
+  }
   Module.preRun = Module.preRun || [];
   Module.printErr = function (line) { console.warn(line); };
   if (playName) {
     window.qwPlay = { out: [], err: [], exitCode: null };
     Module.print = function (line) { window.qwPlay.out.push(line); console.log(line); };
     Module.printErr = function (line) { window.qwPlay.err.push(line); console.warn(line); };
-    Module.arguments = ['--headless', '--play', '/play/' + playName.split('/').pop(), '--screenshots', '/shots'];
+    Module.arguments = ['--headless', '--play', '/play/' + playName.split('/').pop(), '--screenshots', '/shots'].concat(options);
+    if (params.get('data') === 'keep') {
+      Module.arguments.push('--data-dir', '/data');
+      Module.preRun.push(mountStore);
+    }
     Module.onExit = function (code) { window.qwPlay.exitCode = code; };
     Module.preRun.push(function () {
       addRunDependency('qw-play');
@@ -192,17 +220,7 @@
     });
     return;
   }
-  Module.preRun.push(function () {
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    addRunDependency('qw-store');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('store: the saved progress could not be read from the browser (' + err + ')');
-      else save.mounted = true;
-      removeRunDependency('qw-store');
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-    });
-  });
+  Module.preRun.push(mountStore);
   say('Loading…');
   Module.setStatus = function (text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');

@@ -26,18 +26,23 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.play': 'text/plain; charset=utf-8',
 };
 
-// Serves `root` at / and `playDir` at /play/ on a free loopback port.
-export async function serve(root, playDir) {
+// Serves `root` at / and the scripts of `playDirs` (the first that has the
+// file) at /play/, on a free loopback port.
+export async function serve(root, playDirs) {
   const server = createServer(async (req, res) => {
     try {
       const url = new URL(req.url, 'http://localhost');
       let rel = decodeURIComponent(url.pathname);
-      let base = root;
-      if (rel.startsWith('/play/')) { base = playDir; rel = rel.slice('/play'.length); }
+      let bases = [root];
+      if (rel.startsWith('/play/')) { bases = playDirs; rel = rel.slice('/play'.length); }
       if (rel.endsWith('/')) rel += 'index.html';
-      const file = path.join(base, path.normalize(rel));
-      if (!file.startsWith(path.resolve(base) + path.sep)) throw new Error('outside');
-      const body = await readFile(file);
+      let body = null, file = '';
+      for (const base of bases) {
+        file = path.join(path.resolve(base), path.normalize(rel));
+        if (!file.startsWith(path.resolve(base) + path.sep)) throw new Error('outside');
+        try { body = await readFile(file); break; } catch { /* the next folder */ }
+      }
+      if (!body) throw new Error('missing');
       res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
                            'content-length': body.length, 'cache-control': 'no-cache' });
       res.end(body);

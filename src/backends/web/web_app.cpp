@@ -117,6 +117,7 @@ public:
     }
 
     void frame();
+    PreferenceStore& prefs() { return *prefs_; }
 
 private:
     void sizeCamera() {
@@ -246,6 +247,12 @@ void frameOf(void* session) { static_cast<WebSession*>(session)->frame(); }
 // The page runs a frame straight from a touch or click handler, so a keyboard
 // or share dialog that frame asks for counts as the player's own gesture.
 extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) { qw::frameOf(session); }
+
+// What the store holds under `key` (the browser tests read progress back
+// after a reload with it).
+extern "C" EMSCRIPTEN_KEEPALIVE int qw_web_pref_int(void* session, const char* key, int fallback) {
+    return static_cast<qw::WebSession*>(session)->prefs().getInt(key, fallback);
+}
 
 namespace qw {
 

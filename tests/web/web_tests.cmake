@@ -1,0 +1,33 @@
+# The browser build's tests, run from the desktop build's CTest: headless
+# Chromium plays the page from a local server (tests/web/*.mjs). Each is
+# skipped, saying what is missing, when the web build (scripts/build-web.sh),
+# Chromium, Node.js or playwright-core (npm install in tests/web) is absent.
+set(QW_WEB_BUILD_DIR "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "The browser build the browser tests play")
+find_program(QW_NODE node)
+set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
+
+function(qw_web_test name)
+  if(QW_NODE)
+    add_test(NAME ${name} COMMAND ${QW_NODE} ${ARGN} WORKING_DIRECTORY ${web_dir})
+  else()
+    add_test(NAME ${name} COMMAND sh -c "echo 'SKIPPED: Node.js is not installed'; exit 77")
+  endif()
+  # Chromium takes a core or two of its own.
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS web TIMEOUT 300 PROCESSORS 2)
+endfunction()
+
+# Touch play of a drag, option, typed and spinner puzzle, a reload, screenshots.
+qw_web_test(web.browser ${web_dir}/browser_test.mjs ${QW_WEB_BUILD_DIR}
+            ${CMAKE_CURRENT_SOURCE_DIR}/playthrough ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
+
+# Every playthrough script again, on the browser build, with the ad network
+# each plays with on the desktop.
+foreach(script ${QW_PLAY_SCRIPTS})
+  get_filename_component(play_name ${script} NAME_WE)
+  file(STRINGS ${script} play_ad_lines REGEX "^ad-network ")
+  set(play_ads --ads off)
+  if(play_ad_lines)
+    set(play_ads --ads simulated)
+  endif()
+  qw_web_test(web.play.${play_name} ${web_dir}/play_test.mjs ${QW_WEB_BUILD_DIR} ${script} ${play_ads})
+endforeach()
