@@ -2,8 +2,8 @@
 // pixel ratio 3, served from a local server, played with touch events. Solves
 // a drag (1), two option (2, 3) and a typed puzzle (4, through the hidden
 // field a phone's keyboard types into), reloads and finds the progress kept,
-// then solves a spinner (12) on a store brought there by a set-up script, and
-// takes screenshots.
+// then solves a spinner (12) on a store brought there by a set-up script,
+// takes screenshots, and starts the game again offline.
 //   node browser_test.mjs WEB_BUILD_DIR PLAYTHROUGH_DIR SCREENSHOT_DIR
 import path from 'node:path';
 import { mkdirSync } from 'node:fs';
@@ -137,9 +137,18 @@ try {
   await wait(4);
   await page.screenshot({ path: path.join(shotDir, 'web-phone-solved.png') });
 
+  // Offline after the first visit: the service worker's copy starts the game.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.goto(server.url + '?ads=off');
+  await waitForGame(page);
+  await wait(1);
+  await expectPref('PuzzleNumber12IsCompleted', 1, 'offline, from the offline copy');
+  await context.setOffline(false);
+
   const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
   if (real.length) fail(`the page reported: ${real.join(' | ')}`);
-  console.log('PASSED: drag, option, typed and spinner puzzles solved by touch; progress kept across a reload');
+  console.log('PASSED: drag, option, typed and spinner puzzles solved by touch; progress kept across a reload; starts offline');
 } finally {
   await browser.close();
   await server.close();
