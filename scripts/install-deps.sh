@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libpng-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool time
+  xvfb xauth xdotool time python3
   clang libclang-rt-14-dev
   "$@"
 )

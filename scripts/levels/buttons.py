@@ -1,17 +1,12 @@
-#!/usr/bin/env python3
 """Writes the puzzles answered with on-screen buttons: the spinner puzzles, the
 clock (36) and the number-pad puzzles (42, 43, 68), with their shared widgets
 PREFABS/Spinner and PREFABS/NumberPad. Run it after changing a drawing:
-  python3 scripts/make_button_puzzles.py [N ...]
+  python3 -m levels            (in scripts/)
 """
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from scene_lib import *  # noqa: E402,F401,F403
+from .lib import *  # noqa: F401,F403
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 
 SCREEN = "#F3F1FF"     # light face of displays and key caps
 KEYCAP = "#ECEAFB"
@@ -913,14 +908,6 @@ PUZZLES = [p12, p13, p17, p22, p29, p31, p32, p35, p36, p37, p38, p40, p42, p43,
            p69, p72, p73]
 
 
-if __name__ == "__main__":
-    wanted = {int(a) for a in sys.argv[1:]}
-    known = {int(make.__name__[1:]) for make in PUZZLES}
-    if wanted - known:
-        sys.exit(f"make_button_puzzles: no puzzle {sorted(wanted - known)} here; these are {sorted(known)}")
-    write(os.path.join(ROOT, "PREFABS", "Spinner.json"), spinner_prefab())
-    write(os.path.join(ROOT, "PREFABS", "NumberPad.json"), number_pad_prefab())
-    for make in PUZZLES:
-        if not wanted or int(make.__name__[1:]) in wanted:
-            doc = make()
-            write(os.path.join(ROOT, "LEVELS", doc["name"] + ".json"), doc)
+def templates():
+    made = [("PREFABS/Spinner.json", spinner_prefab), ("PREFABS/NumberPad.json", number_pad_prefab)]
+    return made + [(f"LEVELS/P{make.__name__[1:]}.json", make) for make in PUZZLES]

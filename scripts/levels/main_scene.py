@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes the main scene (assets/scenes/main.json) and the shared prefabs.
 
 The scene's child order matters to the game manager: the completion panel's
@@ -7,13 +6,9 @@ first child is its body; the hint panel's body's first child is the hint
 text; the gallery's first child's first child holds one entry per puzzle,
 each entry with its number label first and its status holder second.
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from scene_lib import *  # noqa: E402,F401,F403
+from .lib import *  # noqa: F401,F403
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 GM = "/Managers/GameManager"
 SM = "/Managers/SoundManager"
 EM = "/Managers/ExternalManager"
@@ -340,9 +335,9 @@ def continue_button():
     return b
 
 
-if __name__ == "__main__":
-    write(os.path.join(ROOT, "scenes", "main.json"), main_scene())
-    write(os.path.join(ROOT, "PREFABS", "RightIndication.json"), indication("RightIndication", "✓", MINT))
-    write(os.path.join(ROOT, "PREFABS", "WrongIndication.json"), indication("WrongIndication", "✗", CORAL))
-    write(os.path.join(ROOT, "PREFABS", "AnswerBar.json"), answer_bar())
-    write(os.path.join(ROOT, "PREFABS", "ContinueButton.json"), continue_button())
+def templates():
+    return [("scenes/main.json", main_scene),
+            ("PREFABS/RightIndication.json", indication, ("RightIndication", "✓", MINT)),
+            ("PREFABS/WrongIndication.json", indication, ("WrongIndication", "✗", CORAL)),
+            ("PREFABS/AnswerBar.json", answer_bar),
+            ("PREFABS/ContinueButton.json", continue_button)]

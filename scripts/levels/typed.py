@@ -1,18 +1,13 @@
-#!/usr/bin/env python3
 """Writes the typed-answer puzzle templates (assets/LEVELS/P<n>.json).
 
 Each puzzle is one function below: its question, its drawing, the expected
 answer on the answer bar and, where the puzzle reveals its solution, the
 objects the controller closes, grows, turns or moves. Run it after editing:
-  python3 scripts/make_typed_puzzles.py [N ...]
+  python3 -m levels            (in scripts/)
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from scene_lib import *  # noqa: E402,F401,F403
+from .lib import *  # noqa: F401,F403
 
-LEVELS = os.path.join(os.path.dirname(__file__), "..", "assets", "LEVELS")
 
 # Light tints of the palette, for panels behind the drawings.
 LILAC = "#F3F1FF"
@@ -550,7 +545,5 @@ PUZZLES = {5: p5, 7: p7, 11: p11, 16: p16, 24: p24, 25: p25, 27: p27, 30: p30, 3
            48: p48, 50: p50, 55: p55, 60: p60, 61: p61, 63: p63, 65: p65, 66: p66, 71: p71, 74: p74, 78: p78}
 
 
-if __name__ == "__main__":
-    wanted = [int(a) for a in sys.argv[1:]] or sorted(PUZZLES)
-    for n in wanted:
-        write(os.path.join(LEVELS, f"P{n}.json"), PUZZLES[n]())
+def templates():
+    return [(f"LEVELS/P{n}.json", PUZZLES[n]) for n in sorted(PUZZLES)]

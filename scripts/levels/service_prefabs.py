@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes the templates of the outside services: assets/PREFABS/DialogBox.json.
 
 The dialog's root carries the DialogBox component and a light veil that keeps
@@ -7,13 +6,9 @@ that pops in and slides out. The description and the positive button sit so
 that x = 0 centres them (the dialog moves them there when it has no picture or
 no second button); the panel rests at anchored y = 0.
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from scene_lib import *  # noqa: E402,F401,F403
+from .lib import *  # noqa: F401,F403
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 
 
 def dialog_box():
@@ -42,5 +37,5 @@ def dialog_box():
     return node("DialogBox", rect(stretch=True), [image("#2E2A4F55", "rect"), box], [panel])
 
 
-if __name__ == "__main__":
-    write(os.path.join(ROOT, "PREFABS", "DialogBox.json"), dialog_box())
+def templates():
+    return [("PREFABS/DialogBox.json", dialog_box)]

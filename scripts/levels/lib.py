@@ -1,7 +1,7 @@
 """Small builders for the game's JSON templates (scene nodes, widgets, bindings).
 
-The templates under assets/ are data; scripts that generate some of them use
-these helpers so every screen shares one palette and one set of widget shapes.
+Every generator in this package builds on these, so every screen shares one
+palette and one set of widget shapes.
 """
 import json
 
@@ -116,3 +116,8 @@ def write(path, doc):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def at(name, pos, size, comps=None, children=None, scale=None):
+    """A node placed by its position and size alone."""
+    return node(name, rect(pos, size, scale=scale), comps or (), children or ())

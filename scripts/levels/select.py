@@ -1,19 +1,13 @@
-#!/usr/bin/env python3
-"""Writes the drag-and-select puzzles (10, 14, 15, 19, 20, 21, 39) into
-assets/LEVELS: pieces to move out of the way, and what lies under them to
-select. Re-run after changing a drawing: python3 scripts/make_select_puzzles.py
+"""The drag-and-select puzzles (10, 14, 15, 19, 20, 21, 39): pieces to move
+out of the way, and what lies under them to select; one function a puzzle.
+Written by `python3 -m levels` (run in scripts/).
 """
-import json, math, os
+import math
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'LEVELS') + os.sep
-INK = "#2E2A4F"; SOFT = "#8C89B8"; OPT = "#EEF0FB"; BLACK = "#000000"
+from .lib import INK, at
 
+SOFT = "#8C89B8"; OPT = "#EEF0FB"; BLACK = "#000000"
 
-def node(name, pos, size, comps=None, children=None):
-    n = {"name": name, "rect": {"pos": list(pos), "size": list(size)}}
-    if comps: n["components"] = comps
-    if children: n["children"] = children
-    return n
 def img(color, shape="rect", hit=False, **sp):
     s = {"shape": shape}; s.update(sp)
     return {"type": "Image", "color": color, "sprite": s, "raycastTarget": hit}
@@ -28,34 +22,31 @@ def pressable(access, right=False):
             {"type": "Properties", "NeedsToBeSelected": right}]
 def option(name, pos, size, look, right=False, access=None, children=None):
     """An object to press: its look (image or label components) and a button."""
-    return node(name, pos, size, look + pressable(access or name, right), children)
+    return at(name, pos, size, look + pressable(access or name, right), children)
 def piece(name, pos, size, look, extra_props=None, children=None):
     """A piece the finger moves: it hides what lies under it from presses."""
     props = {"type": "Properties", "Draggable": True}
     props.update(extra_props or {})
-    return node(name, pos, size, look + [{"type": "BoxCollider2D"}, props], children)
+    return at(name, pos, size, look + [{"type": "BoxCollider2D"}, props], children)
 def number(n):
-    return node("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT)])
+    return at("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT)])
 def question(text, y=590, size=58, h=220):
-    return node("Question", (0, y), (900, h), [label(text, size, wrap=True)])
+    return at("Question", (0, y), (900, h), [label(text, size, wrap=True)])
 def done_button(expected, y=-690):
-    return node("Done", (0, y), (420, 140), [
+    return at("Done", (0, y), (420, 140), [
         img("#34C27A", "roundrect", True, radius=48),
         {"type": "Button", "onClick": [{"target": "/", "method": "CheckSelection", "arg": "Done"}], "accessibleName": "Done"},
         {"type": "Properties", "StringValue": expected}],
-        [node("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
+        [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
 def root(n, fields, children):
     c = {"type": "Puzzle%dController" % n}; c.update(fields)
     return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": [1000, 1670]},
             "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
 def place(pos=(0, 0)):
-    return node("IndicationPlace", pos, (10, 10))
-def save(n, t):
-    with open(OUT + "P%d.json" % n, "w") as f:
-        json.dump(t, f, indent=1, ensure_ascii=False); f.write("\n")
+    return at("IndicationPlace", pos, (10, 10))
 def tile(e, size):
     """An option's look: a soft tile with a picture."""
-    return [img(OPT, "roundrect", True, radius=36)], [node("Picture", (0, 0), (size, size), [emoji(e)])]
+    return [img(OPT, "roundrect", True, radius=36)], [at("Picture", (0, 0), (size, size), [emoji(e)])]
 
 
 def splash(lobes=7, steps=56):
@@ -69,7 +60,7 @@ def splash(lobes=7, steps=56):
         pts.append([round(0.5 + r * math.cos(a), 4), round(0.5 + r * math.sin(a), 4)])
     return pts
 def ink_drops():
-    return [node("Drop%d" % i, pos, (d, d), [img(BLACK, "circle")])
+    return [at("Drop%d" % i, pos, (d, d), [img(BLACK, "circle")])
             for i, (pos, d) in enumerate([((88, 70), 26), ((-92, -58), 20), ((70, -92), 16)])]
 
 
@@ -100,14 +91,14 @@ def p14():
               ("LetterB", "B", (-300, -200)), ("Zero", "0", (300, -200)), ("Eight", "8", (0, -200))]
     for nm, d, pos in digits:
         ch.append(option(nm, pos, (200, 200), [img(OPT, "roundrect", True, radius=36)], access="Digit " + d,
-                         children=[node("Text", (0, 0), (180, 180), [label(d, 130, BLACK)])]))
+                         children=[at("Text", (0, 0), (180, 180), [label(d, 130, BLACK)])]))
     # Behind the rings only their own outline is filled, wide enough to hide
     # the 8 tile at rest; dragged over another tile it covers no more than the
     # rings themselves do.
     rings = piece("Rings", (0, -200), (240, 450), [img("#FFFFFF00", "rect", True)], children=[
-        node("Face", (0, 0), (220, 440), [img("#FFFFFF", "roundrect", radius=110)]),
-        node("Top", (0, 110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)]),
-        node("Bottom", (0, -110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)])])
+        at("Face", (0, 0), (220, 440), [img("#FFFFFF", "roundrect", radius=110)]),
+        at("Top", (0, 110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)]),
+        at("Bottom", (0, -110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)])])
     ch += [rings, done_button("Eight")]
     return root(14, {"IndicationAppearingPlace": "Done",
                      "AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, ch)
@@ -118,9 +109,9 @@ def p15():
     slot = {"HasTargetPosition": True, "Target": "Box/Slot"}
     ch = [number(15),
           piece("Question", (0, 590), (820, 130), [label("Put everything in the box.", 58, hit=True)], slot),
-          node("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
+          at("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
                                               {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
-               [node("Slot", (0, 40), (10, 10)), node("Word", (0, -150), (400, 80), [label("BOX", 60, "#FFFFFF")])])]
+               [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#FFFFFF")])])]
     for nm, e, pos in [("Apple", "🍎", (-300, 200)), ("Ball", "⚽", (0, 250)), ("Books", "📚", (300, 200))]:
         ch.append(piece(nm, pos, (200, 200), [emoji(e, True)], slot))
     ch.append(place((0, 0)))
@@ -152,7 +143,7 @@ def p20():
         if ch_ == "o":
             ch.append(option("LetterO", (-70 + 70 * i, 490), (70, 110), look, True, "o"))
         else:
-            ch.append(node("Letter%d" % i, (-70 + 70 * i, 490), (70, 110), look))
+            ch.append(at("Letter%d" % i, (-70 + 70 * i, 490), (70, 110), look))
     shapes = [("Oval", (-250, 150), (300, 200), img("#F6C343", "circle", True)),
               ("Polygon", (250, 150), (240, 240), img("#4FB0E8", "polygon", True, points=ngon(14))),
               ("RoundSquare", (-250, -250), (240, 240), img("#FF8A5B", "roundrect", True, radius=90)),
@@ -190,5 +181,6 @@ def p39():
     return root(39, {}, ch)
 
 
-for n, make in [(10, p10), (14, p14), (15, p15), (19, p19), (20, p20), (21, p21), (39, p39)]:
-    save(n, make())
+def templates():
+    return [(f"LEVELS/P{n}.json", make) for n, make in
+            [(10, p10), (14, p14), (15, p15), (19, p19), (20, p20), (21, p21), (39, p39)]]

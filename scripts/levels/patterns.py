@@ -1,14 +1,9 @@
-#!/usr/bin/env python3
 """Writes the pattern puzzles: 6 (press the options in order) and 44 (a
-5 x 5 nonogram). Re-run after changing a drawing: python3 scripts/make_pattern_puzzles.py
+5 x 5 nonogram). Written by `python3 -m levels` (run in scripts/).
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from scene_lib import *  # noqa: E402,F401,F403
+from .lib import *  # noqa: F401,F403
 
-LEVELS = os.path.join(os.path.dirname(__file__), "..", "assets", "LEVELS")
 GREY = "#909090"  # a cleared box: the controller's grey, 144 144 144
 
 
@@ -82,6 +77,5 @@ def puzzle44():
                 ])
 
 
-if __name__ == "__main__":
-    write(os.path.join(LEVELS, "P6.json"), puzzle6())
-    write(os.path.join(LEVELS, "P44.json"), puzzle44())
+def templates():
+    return [("LEVELS/P6.json", puzzle6), ("LEVELS/P44.json", puzzle44)]

@@ -1,0 +1,91 @@
+"""Writes every generated template, each with a `comment` naming the module
+and function that made it.
+
+  python3 -m levels                 write into assets/
+  python3 -m levels --out DIR       write into DIR instead
+  python3 -m levels --check         write into a temporary folder and fail on
+                                    any difference from assets/, and on any
+                                    template under assets/ that neither a
+                                    generator writes nor says it is written
+                                    by hand
+
+Run in scripts/ (or with scripts/ on PYTHONPATH).
+"""
+import argparse
+import filecmp
+import json
+import os
+import sys
+import tempfile
+
+from . import buttons, main_scene, options, patterns, select, service_prefabs, typed
+from .lib import write
+
+MODULES = [typed, buttons, options, patterns, select, main_scene, service_prefabs]
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+# What a template written by hand says in its comment.
+BY_HAND = "written by hand"
+
+
+def made_by(module, make):
+    return "made by scripts/levels/%s.py, %s()" % (module.__name__.rsplit(".", 1)[-1], make.__name__)
+
+
+def build(module, entry):
+    path, make = entry[0], entry[1]
+    doc = make(*(entry[2] if len(entry) > 2 else ()))
+    # The comment follows the name, so it is the second line a reader sees.
+    stamped = {"name": doc["name"], "comment": made_by(module, make)}
+    stamped.update((k, v) for k, v in doc.items() if k != "name")
+    return path, stamped
+
+
+def generate(out):
+    written = []
+    for module in MODULES:
+        for entry in module.templates():
+            path, doc = build(module, entry)
+            target = os.path.join(out, path)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            write(target, doc)
+            written.append(path)
+    return written
+
+
+def check():
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        written = generate(tmp)
+        for path in written:
+            if not os.path.exists(os.path.join(ASSETS, path)):
+                problems.append("%s: generated but not in assets/" % path)
+            elif not filecmp.cmp(os.path.join(tmp, path), os.path.join(ASSETS, path), shallow=False):
+                problems.append("%s: differs from what its generator writes (edit the generator, then run "
+                                "python3 -m levels in scripts/)" % path)
+    for folder in ("LEVELS", "PREFABS", "scenes"):
+        for name in sorted(os.listdir(os.path.join(ASSETS, folder))):
+            path = folder + "/" + name
+            if not name.endswith(".json") or path in written:
+                continue
+            with open(os.path.join(ASSETS, path), encoding="utf-8") as f:
+                comment = json.load(f).get("comment", "")
+            if not comment.startswith(BY_HAND):
+                problems.append("%s: no generator writes it and its comment does not say \"%s\"" % (path, BY_HAND))
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(prog="python3 -m levels", description="Writes the generated templates.")
+    parser.add_argument("--out", default=ASSETS, help="the assets folder to write into")
+    parser.add_argument("--check", action="store_true", help="compare with assets/ instead of writing")
+    args = parser.parse_args()
+    if args.check:
+        problems = check()
+        for p in problems:
+            print(p, file=sys.stderr)
+        return 1 if problems else 0
+    generate(args.out)
+    return 0
+
+
+sys.exit(main())
