@@ -106,8 +106,10 @@ def gallery_entry(n):
         image("#EDEBFF", "roundrect", radius=40),
         button_comp(bind("OnLevel", GM)),
     ], [
-        node("Number", rect((0, 30), (170, 100)), [label(str(n), 64, INDIGO, bold=True)]),
-        node("Status", rect((0, -55), (70, 70)), [], [node("Image", rect((0, 0), (70, 70)), [emoji_image("🔒")])]),
+        node("Number", rect((0, 45), (170, 90)), [label(str(n), 60, INDIGO, bold=True)]),
+        node("Status", rect((0, -25), (60, 60)), [], [node("Image", rect((0, 0), (60, 60)), [emoji_image("🔒")])]),
+        # When the puzzle was first solved and with how many hints; the game writes it.
+        node("Record", rect((0, -75), (174, 40)), [label("", 26, INDIGO, wrap=False, shrink_to=18)]),
     ])
 
 

@@ -22,6 +22,7 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "game/player_settings.h"
+#include "game/solve_records.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -218,6 +219,7 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
     if (r) {
         loadedPuzzle_ = r.root;
         loadedNumber_ = n;
+        hintsSpent_ = 0;
         leaving_ = pendingLoad_;  // a request made during this swap replaces it in turn
         s.setSiblingIndex(r.root, 0);
         GameObject* p = s.get(r.root);
@@ -303,6 +305,7 @@ void GameManager::OnCompletion() {
     // a puzzle that does not exist must not reach the store.
     if (n < keys::kPuzzleCount) prefs(scene()).setInt(keys::unlocked(n + 1), 1);
     prefs(scene()).setInt(keys::completed(n), 1);
+    recordSolve(scene(), n, hintsSpent_);
     OnCompletionPanelAppear();
     if (n % 3 == 0) scene().invoke(id(), "RateUs", 1.0f);
 }
@@ -417,6 +420,7 @@ void GameManager::OnHint() {
         OnHintFailPanelAppear();
     } else {
         setHintKey(HintKey() - 1);
+        ++hintsSpent_;
         OnHintShowPanelAppear();
     }
 }
@@ -505,6 +509,7 @@ void GameManager::OnGalleryRefresh() {
     GameObject* container = childAt(scene(), GalleryPanel, {0, 0});
     if (!container) return;
     PreferenceStore& p = prefs(scene());
+    const std::vector<SolveRecord> records = p.solveRecords();
     for (size_t i = 0; i < container->childCount(); ++i) {
         GameObject* entry = container->child(i);
         const int n = static_cast<int>(i) + 1;
@@ -515,8 +520,11 @@ void GameManager::OnGalleryRefresh() {
             if (GameObject* img = holder->child(0)) status = img->get<Image>();
         auto* button = entry->get<Button>();
         const bool unlocked = p.getInt(keys::unlocked(n), 0) != 0;
-        if (status) status->sprite = !unlocked ? Locked : (p.getInt(keys::completed(n), 0) == 1 ? Completed : Underway);
+        const bool solved = p.getInt(keys::completed(n), 0) == 1;
+        if (status) status->sprite = !unlocked ? Locked : (solved ? Completed : Underway);
         if (button) button->interactable = unlocked;
+        if (GameObject* record = entry->child(2))
+            if (auto* l = record->get<Label>()) l->text = unlocked && solved ? solveSummary(records, n) : "";
     }
 }
 

@@ -148,6 +148,7 @@ private:
     bool pendingReloading_ = false;
     bool completionShown_ = false;
     bool subscribed_ = false;
+    int hintsSpent_ = 0;  // on the loaded puzzle since it came in
     Event<RewardType, float>::Subscription subscription_;
 };
 

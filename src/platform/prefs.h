@@ -3,7 +3,9 @@
 // returns, or else kept in memory while saveTrouble() says why. Main thread only.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace qw {
 
@@ -16,6 +18,15 @@ enum class SaveTrouble {
     Unavailable,   // any other failure of the storage; retried
 };
 
+// When a puzzle was first solved and how many hints were spent on it on the
+// way. Empty and -1: solved before the game kept these.
+struct SolveRecord {
+    int puzzle = 0;
+    std::string solvedAt;  // local time, "YYYY-MM-DD HH:MM"
+    int hints = -1;
+    bool operator==(const SolveRecord&) const = default;
+};
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -25,6 +36,17 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool hasKey(const std::string& key) = 0;
     virtual SaveTrouble saveTrouble() const { return SaveTrouble::None; }
+    // The first solve of each puzzle: a later solve of the same puzzle changes
+    // nothing. A store that keeps no records of its own keeps them for the run.
+    virtual void recordSolve(const SolveRecord& record) { solves_.emplace(record.puzzle, record); }
+    virtual std::vector<SolveRecord> solveRecords() {
+        std::vector<SolveRecord> all;
+        for (const auto& [puzzle, record] : solves_) all.push_back(record);
+        return all;
+    }
+
+protected:
+    std::map<int, SolveRecord> solves_;  // by puzzle
 };
 
 }  // namespace qw

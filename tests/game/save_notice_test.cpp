@@ -27,7 +27,7 @@ void writeNewerStore(const std::string& dir) {
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER,"
                            " text_value TEXT); INSERT INTO prefs VALUES ('HintKey', 'int', 30, NULL);"
-                           " PRAGMA user_version = 2",
+                           " PRAGMA user_version = 99",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

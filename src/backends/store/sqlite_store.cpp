@@ -48,6 +48,19 @@ constexpr const char* kCreateTable =
 // name:type:pk of each column, in order, as pragma_table_info reports them.
 constexpr const char* kExpectedColumns = "key:TEXT:1,type:TEXT:0,int_value:INTEGER:0,text_value:TEXT:0";
 
+// Version 2. Puzzles solved under version 1 come over with their time and
+// hints unknown (NULL); the prefs table is not touched.
+constexpr const char* kAddSolved =
+    "CREATE TABLE solved ("
+    " puzzle INTEGER PRIMARY KEY NOT NULL CHECK (puzzle BETWEEN 1 AND 999999999),"
+    " solved_at TEXT,"
+    " hints INTEGER CHECK (hints IS NULL OR hints BETWEEN 0 AND 2147483647));"
+    "INSERT INTO solved (puzzle)"
+    " SELECT CAST(substr(key, 13, length(key) - 23) AS INTEGER) FROM prefs"
+    " WHERE type = 'int' AND int_value = 1 AND key GLOB 'PuzzleNumber[1-9]*IsCompleted'"
+    " AND length(key) - 23 BETWEEN 1 AND 9 AND substr(key, 13, length(key) - 23) NOT GLOB '*[^0-9]*'";
+constexpr const char* kExpectedSolvedColumns = "puzzle:INTEGER:1,solved_at:TEXT:0,hints:INTEGER:0";
+
 // The steps from each store version to the next, run in order inside the one
 // write transaction that also checks the version. Version 0 is a new, empty
 // file. A new version adds its step here and raises kSchemaVersion.
@@ -57,6 +70,7 @@ struct Migration {
 };
 constexpr Migration kMigrations[] = {
     {0, kCreateTable},
+    {1, kAddSolved},
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == SqlitePreferenceStore::kSchemaVersion,
               "one step for each version");
@@ -187,7 +201,8 @@ Outcome verify(sqlite3* db) {
         if (tables == 0) return {};
         return {Outcome::Damaged, "holds tables but no store version"};
     }
-    if (version == SqlitePreferenceStore::kSchemaVersion) {
+    {
+        // Every version since the first has the prefs table as it is.
         std::string columns;
         if (!queryText(db,
                        "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
@@ -195,6 +210,15 @@ Outcome verify(sqlite3* db) {
                        columns, rc))
             return classify(db, rc);
         if (columns != kExpectedColumns) return {Outcome::Damaged, "has an unknown table layout"};
+    }
+    if (version >= 2) {
+        std::string columns;
+        if (!queryText(db,
+                       "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
+                       " FROM (SELECT * FROM pragma_table_info('solved') ORDER BY cid)",
+                       columns, rc))
+            return classify(db, rc);
+        if (columns != kExpectedSolvedColumns) return {Outcome::Damaged, "has an unknown table layout"};
     }
     std::string check;
     if (!queryText(db, "PRAGMA quick_check(1)", check, rc)) return classify(db, rc);
@@ -316,10 +340,12 @@ SqlitePreferenceStore::SqlitePreferenceStore(PassKey, Log& log, std::string dir)
     : log_(log), dir_(std::move(dir)), path_(joinPath(dir_, kFileName)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (!pending_.empty() && !flush()) {
+    if (unsaved() > 0 && !flush()) {
         std::string keys;
         for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
-        log_.error("prefs: " + std::to_string(pending_.size()) + " change(s) could not be saved to " + path_ +
+        for (const auto& [puzzle, record] : pendingSolves_)
+            keys += (keys.empty() ? "" : ", ") + std::string("the solve of puzzle ") + std::to_string(puzzle);
+        log_.error("prefs: " + std::to_string(unsaved()) + " change(s) could not be saved to " + path_ +
                    " before the game closed and are lost: " + keys);
     }
     close();
@@ -406,9 +432,14 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::openForWriting() {
     if (o.kind != Outcome::Ok) return o;
     std::map<std::string, Value> stored;
     if (!loadValues(db_.get(), stored)) return classify(db_.get(), sqlite3_errcode(db_.get()));
-    // What was set while the store could not be written wins over the file.
+    std::map<int, SolveRecord> solves;
+    if (!loadSolves(db_.get(), solves)) return classify(db_.get(), sqlite3_errcode(db_.get()));
+    // What was set while the store could not be written wins over the file;
+    // a solve the file already holds is the earlier one.
     for (auto& [key, value] : pending_) stored[key] = value;
+    for (auto& [puzzle, record] : pendingSolves_) solves.emplace(puzzle, record);
     values_ = std::move(stored);
+    solves_ = std::move(solves);
     // Ours and sound: its log may be folded in on close from now on.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return o;
@@ -461,7 +492,15 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::migrate() {
     if (o.kind != Outcome::Ok) return fail(o);
     for (const Migration& step : kMigrations) {
         if (step.from < o.version) continue;
-        if (const int rc = execAll(db, step.sql); rc != SQLITE_OK) return fail(classify(db, rc));
+        if (const int rc = execAll(db, step.sql); rc != SQLITE_OK) {
+            Outcome failed = classify(db, rc);
+            // Rolled back whole: a file from an older game stays as that game left it.
+            if (step.from > 0)
+                failed.reason = "could not be brought from store version " + std::to_string(o.version) + " to " +
+                                std::to_string(kSchemaVersion) + " (" + failed.reason +
+                                "), so the file is left as it was";
+            return fail(failed);
+        }
     }
     if (o.version != kSchemaVersion) {
         const std::string bump = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
@@ -486,6 +525,9 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::prepareStatements() {
                                                            " ON CONFLICT (key) DO UPDATE SET type = excluded.type,"
                                                            " int_value = excluded.int_value,"
                                                            " text_value = excluded.text_value"},
+                             {&insertSolve_,
+                              "INSERT INTO solved (puzzle, solved_at, hints) VALUES (?1, ?2, ?3)"
+                              " ON CONFLICT (puzzle) DO NOTHING"},
                              {&begin_, "BEGIN IMMEDIATE"},
                              {&commit_, "COMMIT"},
                              {&rollback_, "ROLLBACK"}})
@@ -538,11 +580,15 @@ bool SqlitePreferenceStore::readOnlyLoad(std::string& how) {
             break;  // every way of reading would agree
         }
         std::map<std::string, Value> stored;
+        std::map<int, SolveRecord> solves;
         if (o.kind == Outcome::Trouble || !loadValues(db.get(), stored)) {
             lastError = o.kind == Outcome::Trouble ? o.reason : errorText(db.get(), sqlite3_errcode(db.get()));
             continue;
         }
+        // The records are a nicety: a newer game's file may keep them otherwise.
+        if (o.version >= 2 && !loadSolves(db.get(), solves)) solves.clear();
         for (auto& [key, value] : stored) values_.emplace(key, std::move(value));
+        for (auto& [puzzle, record] : solves) solves_.emplace(puzzle, std::move(record));
         how = attempt.how;
         return true;
     }
@@ -551,7 +597,7 @@ bool SqlitePreferenceStore::readOnlyLoad(std::string& how) {
 }
 
 void SqlitePreferenceStore::close() {
-    upsert_.reset(), begin_.reset(), commit_.reset(), rollback_.reset();
+    upsert_.reset(), insertSolve_.reset(), begin_.reset(), commit_.reset(), rollback_.reset();
     db_.reset();
 }
 
@@ -575,6 +621,23 @@ bool SqlitePreferenceStore::loadValues(sqlite3* db, std::map<std::string, Value>
             value = text(3);
         }
         into[text(0)] = std::move(value);
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool SqlitePreferenceStore::loadSolves(sqlite3* db, std::map<int, SolveRecord>& into) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT puzzle, solved_at, hints FROM solved", -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    Stmt stmt(raw);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        SolveRecord r;
+        r.puzzle = sqlite3_column_int(raw, 0);
+        if (const auto* text = sqlite3_column_text(raw, 1))
+            r.solvedAt.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(raw, 1)));
+        r.hints = sqlite3_column_type(raw, 2) == SQLITE_INTEGER ? sqlite3_column_int(raw, 2) : -1;
+        into[r.puzzle] = std::move(r);
     }
     return rc == SQLITE_DONE;
 }
@@ -609,6 +672,18 @@ int SqlitePreferenceStore::write(const std::string& key, const Value& value) {
     return rc;
 }
 
+int SqlitePreferenceStore::writeSolve(const SolveRecord& record) {
+    sqlite3_stmt* stmt = insertSolve_.get();
+    sqlite3_bind_int(stmt, 1, record.puzzle);
+    if (record.solvedAt.empty()) sqlite3_bind_null(stmt, 2);
+    else sqlite3_bind_text(stmt, 2, record.solvedAt.data(), static_cast<int>(record.solvedAt.size()), SQLITE_STATIC);
+    if (record.hints < 0) sqlite3_bind_null(stmt, 3);
+    else sqlite3_bind_int(stmt, 3, record.hints);
+    const int rc = runOnce(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
 // Everything kept in memory, in one commit; what failed when it does not.
 SqlitePreferenceStore::Outcome SqlitePreferenceStore::writePending() {
     auto failed = [&](int rc) {
@@ -619,6 +694,8 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::writePending() {
     if (const int rc = runOnce(begin_.get()); rc != SQLITE_OK) return failed(rc);
     for (const auto& [key, value] : pending_)
         if (const int rc = write(key, value); rc != SQLITE_OK) return failed(rc);
+    for (const auto& [puzzle, record] : pendingSolves_)
+        if (const int rc = writeSolve(record); rc != SQLITE_OK) return failed(rc);
     if (const int rc = runOnce(commit_.get()); rc != SQLITE_OK) return failed(rc);
     return {};
 }
@@ -636,7 +713,8 @@ bool SqlitePreferenceStore::reopen() {
 }
 
 bool SqlitePreferenceStore::flush() {
-    if (pending_.empty() || refused_ || trouble_ == SaveTrouble::NewerVersion) return pending_.empty();
+    const bool nothing = pending_.empty() && pendingSolves_.empty();
+    if (nothing || refused_ || trouble_ == SaveTrouble::NewerVersion) return nothing;
     if (!db_ && !reopen()) return false;
     if (const Outcome o = writePending(); o.kind != Outcome::Ok) {
         // A fresh connection for the next try; this one may hold a broken state.
@@ -645,6 +723,7 @@ bool SqlitePreferenceStore::flush() {
         return false;
     }
     pending_.clear();
+    pendingSolves_.clear();
     if (trouble_ != SaveTrouble::None) log_.info("prefs: saving to " + path_ + " works again");
     trouble_ = SaveTrouble::None;
     reported_ = false;
@@ -684,5 +763,18 @@ void SqlitePreferenceStore::setInt(const std::string& key, int value) { set(key,
 void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) { set(key, value); }
 
 bool SqlitePreferenceStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
+
+void SqlitePreferenceStore::recordSolve(const SolveRecord& record) {
+    if (!solves_.emplace(record.puzzle, record).second) return;
+    if (refused_ || trouble_ == SaveTrouble::NewerVersion) return;
+    pendingSolves_[record.puzzle] = record;
+    flush();
+}
+
+std::vector<SolveRecord> SqlitePreferenceStore::solveRecords() {
+    std::vector<SolveRecord> all;
+    for (const auto& [puzzle, record] : solves_) all.push_back(record);
+    return all;
+}
 
 }  // namespace qw

@@ -23,7 +23,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     struct PassKey {};
 
 public:
-    static constexpr int kSchemaVersion = 1;  // PRAGMA user_version of the file
+    // PRAGMA user_version of the file. 1: the prefs table; 2: and the solved
+    // table, when each puzzle was first solved and with how many hints.
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "prefs.sqlite3";
     static constexpr const char* kLockName = "prefs.lock";
 
@@ -44,6 +46,8 @@ public:
     void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) override;
     SaveTrouble saveTrouble() const override { return trouble_; }
+    void recordSolve(const SolveRecord& record) override;
+    std::vector<SolveRecord> solveRecords() override;
 
     // Another game holds the folder: nothing was read or touched, and the
     // runtime should say refusal() and stop.
@@ -52,7 +56,7 @@ public:
     // False while sets are kept in memory only.
     bool persistent() const { return trouble_ == SaveTrouble::None && !refused_; }
     // Sets made in this run that are not yet in the file.
-    size_t unsaved() const { return pending_.size(); }
+    size_t unsaved() const { return pending_.size() + pendingSolves_.size(); }
     // Tries to save what is kept in memory; true when nothing is left unsaved.
     bool flush();
     const std::string& path() const { return path_; }
@@ -81,10 +85,12 @@ private:
     // Reads what it can without writing anything (not even a -shm).
     bool readOnlyLoad(std::string& how);
     bool loadValues(sqlite3* db, std::map<std::string, Value>& into);
+    bool loadSolves(sqlite3* db, std::map<int, SolveRecord>& into);
     void close();
     bool reopen();
     void set(const std::string& key, Value value);
     int write(const std::string& key, const Value& value);
+    int writeSolve(const SolveRecord& record);
     Outcome writePending();
     void noteTrouble(SaveTrouble trouble, const std::string& why);
 
@@ -97,9 +103,10 @@ private:
     bool reported_ = false;  // the current run of failures has had its line
     std::map<std::string, Value> values_;   // everything in the store, as read at open and set since
     std::map<std::string, Value> pending_;  // sets not yet committed; each later set retries them
+    std::map<int, SolveRecord> pendingSolves_;  // records not yet committed, likewise
     // Declared after the connection so they are finalised before it closes.
     Db db_;
-    Stmt upsert_, begin_, commit_, rollback_;
+    Stmt upsert_, insertSolve_, begin_, commit_, rollback_;
 };
 
 }  // namespace qw

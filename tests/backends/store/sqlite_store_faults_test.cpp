@@ -453,7 +453,7 @@ TEST(SqliteStoreFaults, ANewerStoreIsReadButNeverWritten) {
         {"OurTableAndMore",
          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, text_value TEXT);"
          "CREATE TABLE achievements (name TEXT);"
-         "INSERT INTO prefs VALUES ('HintKey', 'int', 30, NULL); PRAGMA user_version = 2",
+         "INSERT INTO prefs VALUES ('HintKey', 'int', 30, NULL); PRAGMA user_version = 3",
          true},
         {"AnotherLayout", "CREATE TABLE prefs2 (key TEXT, value); PRAGMA user_version = 7", false},
     };

@@ -104,7 +104,7 @@ TEST(SqliteStore, NewStoreIsAVersionedWriteAheadLogFile) {
     EXPECT_TRUE(log.lines().empty());
     const std::string path = dir.file("nested/folder/prefs.sqlite3");
     EXPECT_EQ(store->path(), path);
-    EXPECT_EQ(queryText(path, "PRAGMA user_version"), "1");
+    EXPECT_EQ(queryText(path, "PRAGMA user_version"), std::to_string(SqlitePreferenceStore::kSchemaVersion));
     EXPECT_EQ(queryText(path, "PRAGMA journal_mode"), "wal");
 }
 
