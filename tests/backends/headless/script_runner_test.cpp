@@ -237,7 +237,7 @@ TEST_F(Played, DumpListsVisibleElementsWithNameKindRectangleAndState) {
         << d;
     EXPECT_TRUE(contains(d, "button \"2\" [250, 300, 180 x 200] not interactable")) << d;
     EXPECT_TRUE(contains(d, "label \"Close\"")) << d;
-    EXPECT_TRUE(contains(d, "image \"🔒\" [305, 420, 70 x 70]  Main/Canvas/GalleryPanel/Viewport/Entries/Entry2/Status/Image"))
+    EXPECT_TRUE(contains(d, "image \"🔒\" [310, 395, 60 x 60]  Main/Canvas/GalleryPanel/Viewport/Entries/Entry2/Status/Image"))
         << d;
     EXPECT_FALSE(contains(d, "Out of hints")) << d;
 }
