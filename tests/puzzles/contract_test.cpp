@@ -2,6 +2,8 @@
 // right and wrong feedback timings, completion styles and their reveals.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/prefs_keys.h"
 #include "puzzles/numpad/numpad.h"
 #include "puzzles/spinner/spinner.h"
@@ -147,6 +149,11 @@ struct CheckCase {
     const char* typed;
     Outcome outcome;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    static const char* const kOutcomes[] = {"right", "wrong", "not judged"};
+    *os << "puzzle " << c.puzzle << " expecting " << c.expected << ", typed \"" << c.typed << "\": "
+        << kOutcomes[static_cast<int>(c.outcome)];
+}
 
 class CheckTextCases : public ::testing::TestWithParam<CheckCase> {};
 

@@ -1,6 +1,8 @@
 // Option choice (wrong indications at the pressed option, right ones beside it, 41's green label, the
 // reveals of 58, 59 and 75) and hidden objects (finds, 49's every-object rule).
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -54,74 +56,93 @@ struct Options {
     }
 };
 
-constexpr int kOptionPuzzles[] = {2, 3, 8, 9, 41, 58, 59, 75};
+// Test names carry the puzzle: ".../P41".
+std::string puzzleName(const ::testing::TestParamInfo<int>& p) { return "P" + std::to_string(p.param); }
+
+class EveryOptionChoice : public ::testing::TestWithParam<int> {};
+class OptionChoiceWithoutReveal : public ::testing::TestWithParam<int> {};
+class OneObjectPuzzle : public ::testing::TestWithParam<int> {};
 
 void expectNear(Vec3 a, Vec3 b, int n) {
     EXPECT_NEAR(a.x, b.x, 0.01) << n;
     EXPECT_NEAR(a.y, b.y, 0.01) << n;
 }
 
-TEST(OptionChoice, WrongOptionTwiceGrowsTwoIndicationsAtThatOption) {
-    for (int n : kOptionPuzzles) {
-        Options o(n);
-        const Vec3 at = o.f.find("Wrong")->worldPosition();
-        o.press("Wrong");
-        o.f.step(0.1);
-        o.press("Wrong");
-        const auto places = o.placesOf("WrongIndication");
-        ASSERT_EQ(places.size(), 2u) << n;
-        for (Vec3 p : places) expectNear(p, at, n);
-        EXPECT_EQ(o.f.plays("Failure"), 2) << n;
-        EXPECT_EQ(o.f.count("RightIndication"), 0) << n;
-        o.f.step(0.55);  // 0.65 s after the first: that one is gone
-        EXPECT_EQ(o.f.count("WrongIndication"), 1) << n;
-        o.f.step(0.1);
-        EXPECT_EQ(o.f.count("WrongIndication"), 0) << n;
-        EXPECT_EQ(o.f.completions(), 0) << n;
-        EXPECT_TRUE(o.f.component<Button>("Wrong")->interactable) << n;
-    }
+TEST_P(EveryOptionChoice, WrongOptionTwiceGrowsTwoIndicationsAtThatOption) {
+    const int n = GetParam();
+    Options o(n);
+    const Vec3 at = o.f.find("Wrong")->worldPosition();
+    o.press("Wrong");
+    o.f.step(0.1);
+    o.press("Wrong");
+    const auto places = o.placesOf("WrongIndication");
+    ASSERT_EQ(places.size(), 2u) << n;
+    for (Vec3 p : places) expectNear(p, at, n);
+    EXPECT_EQ(o.f.plays("Failure"), 2) << n;
+    EXPECT_EQ(o.f.count("RightIndication"), 0) << n;
+    o.f.step(0.55);  // 0.65 s after the first: that one is gone
+    EXPECT_EQ(o.f.count("WrongIndication"), 1) << n;
+    o.f.step(0.1);
+    EXPECT_EQ(o.f.count("WrongIndication"), 0) << n;
+    EXPECT_EQ(o.f.completions(), 0) << n;
+    EXPECT_TRUE(o.f.component<Button>("Wrong")->interactable) << n;
 }
 
-TEST(OptionChoice, RightOptionTwiceCompletesTwiceAfterEachIndicationGrows) {
-    for (int n : {2, 3, 8, 9, 41}) {
-        Options o(n);
-        const Vec3 at = o.f.find("Right")->worldPosition();
-        o.press("Right");
-        o.f.step(0.1);
-        o.press("Right");
-        const auto places = o.placesOf("RightIndication");
-        ASSERT_EQ(places.size(), 2u) << n;
-        // Beside the option, in line with it, the whole 230-wide mark clear of
-        // the option's 200-wide box (there is room for it at full size).
-        for (Vec3 p : places) {
-            const float dx = std::fabs(p.x - at.x), dy = std::fabs(p.y - at.y);
-            EXPECT_TRUE(dx < 0.01f || dy < 0.01f) << n << ": " << p.x << ", " << p.y;
-            EXPECT_GE(std::max(dx, dy), 100 + 115) << n;
-        }
-        EXPECT_EQ(o.f.plays("Failure"), 0) << n;
-        o.f.step(0.05);  // 0.15 s: neither has grown
-        EXPECT_EQ(o.f.completions(), 0) << n;
-        o.f.step(0.07);  // 0.22 s
-        EXPECT_EQ(o.f.completions(), 1) << n;
-        o.f.step(0.1);
-        EXPECT_EQ(o.f.completions(), 2) << n;
+INSTANTIATE_TEST_SUITE_P(OptionChoice, EveryOptionChoice, ::testing::Values(2, 3, 8, 9, 41, 58, 59, 75), puzzleName);
+
+TEST_P(OptionChoiceWithoutReveal, RightOptionTwiceCompletesTwiceAfterEachIndicationGrows) {
+    const int n = GetParam();
+    Options o(n);
+    const Vec3 at = o.f.find("Right")->worldPosition();
+    o.press("Right");
+    o.f.step(0.1);
+    o.press("Right");
+    const auto places = o.placesOf("RightIndication");
+    ASSERT_EQ(places.size(), 2u) << n;
+    // Beside the option, in line with it, the whole 230-wide mark clear of
+    // the option's 200-wide box (there is room for it at full size).
+    for (Vec3 p : places) {
+        const float dx = std::fabs(p.x - at.x), dy = std::fabs(p.y - at.y);
+        EXPECT_TRUE(dx < 0.01f || dy < 0.01f) << n << ": " << p.x << ", " << p.y;
+        EXPECT_GE(std::max(dx, dy), 100 + 115) << n;
     }
+    EXPECT_EQ(o.f.plays("Failure"), 0) << n;
+    o.f.step(0.05);  // 0.15 s: neither has grown
+    EXPECT_EQ(o.f.completions(), 0) << n;
+    o.f.step(0.07);  // 0.22 s
+    EXPECT_EQ(o.f.completions(), 1) << n;
+    o.f.step(0.1);
+    EXPECT_EQ(o.f.completions(), 2) << n;
 }
 
-TEST(OptionChoice, OnlyFortyOneTurnsTheRightLabelGreenAtThePress) {
-    struct Case {
-        int puzzle;
-        const char* option;
-        Color after;
-    };
-    const Color black{0, 0, 0, 1};
-    for (const Case& c : {Case{41, "Right", Color::green()}, Case{41, "Wrong", black}, Case{2, "Right", black}}) {
-        Options o(c.puzzle);
-        o.press(c.option);
-        EXPECT_EQ(o.f.component<Label>(std::string(c.option) + "/Text")->color, c.after) << c.puzzle << c.option;
-        EXPECT_EQ(o.f.count("RightIndication") + o.f.count("WrongIndication"), 1);
-    }
+INSTANTIATE_TEST_SUITE_P(OptionChoice, OptionChoiceWithoutReveal, ::testing::Values(2, 3, 8, 9, 41), puzzleName);
+
+// Only a row with a mark colour (41's green) colours the right option's text.
+struct LabelCase {
+    int puzzle;
+    const char* option;
+    Color after;
+};
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << "puzzle " << c.puzzle << ", " << c.option << " pressed: text " << (c.after == Color::green() ? "green" : "black");
 }
+
+class PressedLabel : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(PressedLabel, TurnsGreenOnlyForFortyOnesRightOption) {
+    const LabelCase& c = GetParam();
+    Options o(c.puzzle);
+    o.press(c.option);
+    EXPECT_EQ(o.f.component<Label>(std::string(c.option) + "/Text")->color, c.after) << c.puzzle << c.option;
+    EXPECT_EQ(o.f.count("RightIndication") + o.f.count("WrongIndication"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionChoice, PressedLabel,
+                         ::testing::Values(LabelCase{41, "Right", Color::green()}, LabelCase{41, "Wrong", Color{0, 0, 0, 1}},
+                                           LabelCase{2, "Right", Color{0, 0, 0, 1}}),
+                         [](const ::testing::TestParamInfo<LabelCase>& p) {
+                             return "P" + std::to_string(p.param.puzzle) + p.param.option;
+                         });
 
 const char* kFourObjects = R"(, {"name": "O1"}, {"name": "O2"}, {"name": "O3"}, {"name": "O4"})";
 const char* kFourFields = R"(, "ObjectsToClose": ["O1", "O2", "O3", "O4"])";
@@ -357,24 +378,25 @@ TEST(HiddenObjects, FortyNineWithNothingListedCompletesAtTheFirstPress) {
     EXPECT_EQ(h.f.completions(), 1);
 }
 
-TEST(HiddenObjects, OneObjectPuzzlesCompleteOnEveryPress) {
-    for (int n : {51, 53, 57, 70}) {
-        Hidden h(n, 1);
-        h.press(0);
-        h.f.step(0.1);
-        h.press(0);
-        EXPECT_TRUE(h.f.component<Button>("H0")->interactable) << n;
-        EXPECT_TRUE(h.f.find("H0Cover")->activeSelf()) << n;
-        EXPECT_EQ(h.f.component<Image>("H0")->color, Color::white()) << n;
-        EXPECT_EQ(h.f.plays("Select"), 2) << n;
-        h.f.step(0.18);  // 0.28 s
-        EXPECT_EQ(h.f.completions(), 0) << n;
-        h.f.step(0.04);
-        EXPECT_EQ(h.f.completions(), 1) << n;
-        h.f.step(0.1);
-        EXPECT_EQ(h.f.completions(), 2) << n;
-    }
+TEST_P(OneObjectPuzzle, CompletesOnEveryPress) {
+    const int n = GetParam();
+    Hidden h(n, 1);
+    h.press(0);
+    h.f.step(0.1);
+    h.press(0);
+    EXPECT_TRUE(h.f.component<Button>("H0")->interactable) << n;
+    EXPECT_TRUE(h.f.find("H0Cover")->activeSelf()) << n;
+    EXPECT_EQ(h.f.component<Image>("H0")->color, Color::white()) << n;
+    EXPECT_EQ(h.f.plays("Select"), 2) << n;
+    h.f.step(0.18);  // 0.28 s
+    EXPECT_EQ(h.f.completions(), 0) << n;
+    h.f.step(0.04);
+    EXPECT_EQ(h.f.completions(), 1) << n;
+    h.f.step(0.1);
+    EXPECT_EQ(h.f.completions(), 2) << n;
 }
+
+INSTANTIATE_TEST_SUITE_P(HiddenObjects, OneObjectPuzzle, ::testing::Values(51, 53, 57, 70), puzzleName);
 
 TEST(OptionPuzzles, OnlyTheOptionChoicesTakeTheIndications) {
     for (int n : {2, 41, 58, 75}) {

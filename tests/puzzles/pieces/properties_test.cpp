@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/scene.h"
@@ -38,6 +39,10 @@ struct RadiusCase {
     float canvasScale;
     float radius;
 };
+void PrintTo(const RadiusCase& c, std::ostream* os) {
+    *os << "points (" << c.point1.x << ", " << c.point1.y << ") and (" << c.point2.x << ", " << c.point2.y
+        << ") on a canvas scaled " << c.canvasScale << ": radius " << c.radius;
+}
 
 class OffsetSetterRadius : public ::testing::TestWithParam<RadiusCase> {};
 
@@ -67,6 +72,9 @@ struct DropCase {
     Vec3 offset;  // from the target
     bool snaps;
 };
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << "dropped (" << c.offset.x << ", " << c.offset.y << ") from the target: " << (c.snaps ? "snaps" : "no snap");
+}
 
 class DropNearTarget : public ::testing::TestWithParam<DropCase> {};
 
