@@ -6,6 +6,8 @@
 #include <string>
 
 #include "backends/desktop/desktop_app.h"
+#include "backends/headless/headless_runtime.h"
+#include "backends/sdl/app_icon.h"
 #include "backends/headless/script_runner.h"
 #include "platform/prefs_keys.h"
 #ifdef __EMSCRIPTEN__
@@ -37,6 +39,7 @@ void usage() {
         "  --ad-latency SECONDS  game time from an ad load to its answer (default 0.5)\n"
         "  --text-size normal|large|largest  the text size, kept for later runs as the menu keeps it\n"
         "  --reduce-motion on|off  no flips, celebration or pop-ins (on); kept for later runs\n"
+        "  --write-icon FILE  write the game's icon (256 x 256 PNG) to FILE and quit (for packaging)\n"
         "  --help             this text\n"
         "\n"
         "keys (desktop):\n"
@@ -80,6 +83,13 @@ int main(int argc, char** argv) {
             desktop.dataDir = script.dataDir;
         } else if (a == "--screenshots") {
             value(script.screenshotsDir);
+        } else if (a == "--write-icon") {
+            std::string file;
+            value(file);
+            qw::Log log;
+            return qw::writeAppIcon(log, desktop.assetsDir.empty() ? qw::defaultAssetsDir() : desktop.assetsDir, 256, file)
+                       ? 0
+                       : 1;
         } else if (a == "--frame-log") {
             value(desktop.frameLog);
         } else if (a == "--quit-after-first-frame") {

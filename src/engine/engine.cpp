@@ -29,8 +29,11 @@ void Engine::frame(float dt, const std::function<void()>& render) {
     in.typedText = std::move(next_.typedText);
     in.backspace = next_.backspace;
     in.enter = next_.enter;
+    in.wheel = next_.wheel;
+    in.wheelAt = next_.wheelAt;
     next_.typedText.clear();
     next_.backspace = next_.enter = false;
+    next_.wheel = 0;
     scene_->frame(dt, render);
 }
 

@@ -28,6 +28,10 @@ struct Input {
     std::string typedText;       // text typed this frame
     bool backspace = false;
     bool enter = false;
+    // Mouse wheel or touchpad this frame: notches (fractions from a touchpad),
+    // positive away from the player, at a screen point.
+    float wheel = 0;
+    Vec2 wheelAt;
     // UI presses in flight: finger id to the element it went down on.
     std::map<int, ObjectId> pressed;
 };

@@ -15,6 +15,7 @@
 #include "backends/desktop/outbox_share.h"
 #include "backends/frame_loop.h"
 #include "backends/headless/headless_runtime.h"
+#include "backends/sdl/app_icon.h"
 #include "backends/sdl/notice.h"
 #include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/sdl_audio.h"
@@ -38,6 +39,9 @@ namespace {
 // Scene seconds the first screen may take to settle before it is shown anyway
 // (a puzzle that moves for ever never settles).
 constexpr double kSettleLimit = 1.0;
+constexpr int kIconSize = 64;
+// Below this the puzzles' texts no longer fit (a quarter of the reference canvas).
+constexpr int kMinWindowWidth = 270, kMinWindowHeight = 480;
 
 }  // namespace
 
@@ -103,6 +107,7 @@ int runDesktop(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* window = SDL_CreateWindow("Quizzlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window) SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
     SDL_Renderer* renderer = createWindowRenderer(window, log);
     if (!renderer) {
         std::fprintf(stderr, "quizzlewick: could not open a window (%s). Try --headless --play FILE.\n", SDL_GetError());
@@ -175,6 +180,17 @@ int runDesktop(const DesktopOptions& options) {
                         loop.pictureLost();
                     break;
                 case SDL_SENSORUPDATE: loop.inputArrived(); break;
+                case SDL_MOUSEWHEEL: {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                    int mx = 0, my = 0, ww = 1, wh = 1, ow = 1, oh = 1;
+                    SDL_GetMouseState(&mx, &my);
+                    SDL_GetWindowSize(window, &ww, &wh);
+                    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+                    engine.nextInput().wheel += flip * e.wheel.preciseY;
+                    engine.nextInput().wheelAt = {mx * float(ow) / std::max(1, ww), my * float(oh) / std::max(1, wh)};
+                    loop.inputArrived();
+                    break;
+                }
                 case SDL_TEXTINPUT:
                     engine.nextInput().typedText += e.text.text;
                     loop.inputArrived();
@@ -211,6 +227,8 @@ int runDesktop(const DesktopOptions& options) {
             present();
             SDL_ShowWindow(window);
             loop.pictureLost();
+            // After the first picture, not before: nobody waits for the icon.
+            if (SurfacePtr icon = renderAppIcon(log, engine.loader().assetsDir(), kIconSize)) SDL_SetWindowIcon(window, icon.get());
             if (options.quitAfterFirstFrame) {
                 if (loop.step(clock(), draw)) present();
                 running = false;

@@ -10,7 +10,8 @@
 namespace qw {
 
 const FieldTable& ScrollRect::Fields() {
-    static const FieldTable t({field("content", &ScrollRect::content), field("dragThreshold", &ScrollRect::dragThreshold)});
+    static const FieldTable t({field("content", &ScrollRect::content), field("dragThreshold", &ScrollRect::dragThreshold),
+                               field("wheelStep", &ScrollRect::wheelStep)});
     return t;
 }
 
@@ -23,6 +24,12 @@ void ScrollRect::Update() {
     GameObject* c = scene().get(content);
     if (!c) return;
     Input& in = scene().input();
+    if (in.wheel != 0 && finger_ < 0) {
+        Vec2 local;
+        if (screenPointToLocalPointInRectangle(scene(), gameObject(), in.wheelAt, local) &&
+            gameObject().localRect().contains(local))
+            c->rect.anchoredPosition.y = std::clamp(c->rect.anchoredPosition.y - in.wheel * wheelStep, 0.f, maxOffset());
+    }
     for (const Touch& t : in.touches) {
         if (finger_ < 0 && t.phase == TouchPhase::Began) {
             Vec2 local;

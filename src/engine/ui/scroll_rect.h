@@ -1,5 +1,5 @@
-// A vertical scroll view: dragging inside it moves its content, clamped to
-// the content's height. A drag that travels cancels the press it started on,
+// A vertical scroll view: dragging inside it, or the mouse wheel or touchpad
+// over it, moves its content, clamped to the content's height. A drag that travels cancels the press it started on,
 // so scrolling a list of buttons never presses one.
 #pragma once
 
@@ -17,6 +17,7 @@ public:
 
     ObjectId content;      // its anchored y is the scroll offset (0 = top)
     float dragThreshold = 24;  // screen pixels before a touch counts as a scroll
+    float wheelStep = 160;     // reference pixels one wheel notch scrolls
 
     bool wantsUpdate() const override { return true; }
     void Update() override;

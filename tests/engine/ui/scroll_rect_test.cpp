@@ -115,3 +115,52 @@ TEST_F(ScrollView, ADragOutsideTheViewportDoesNotScroll) {
 
 }  // namespace
 }  // namespace qw::test
+
+namespace qw::test {
+namespace {
+
+class WheelOverScrollView : public UiTest {
+protected:
+    WheelOverScrollView() {
+        GameObject& v = scene().create("Viewport", canvas);
+        v.rect.sizeDelta = {1080, 600};
+        GameObject& c = scene().create("Content", v.id());
+        c.rect.anchorMin = c.rect.anchorMax = {0.5f, 1};
+        c.rect.pivot = {0.5f, 1};
+        c.rect.sizeDelta = {1080, 2000};
+        auto& s = v.add<ScrollRect>();
+        s.content = c.id();
+        content = c.id();
+        viewport = v.id();
+        step();
+    }
+    float offset() { return scene().get(content)->rect.anchoredPosition.y; }
+    void wheel(float notches, Vec2 at) {
+        engine.nextInput().wheel += notches;
+        engine.nextInput().wheelAt = at;
+        step();
+    }
+    ObjectId viewport, content;
+};
+
+TEST_F(WheelOverScrollView, TheWheelScrollsWithinTheContent) {
+    const Vec2 over = screenOf(viewport);
+    wheel(-1, over);  // towards the player: further down the list
+    EXPECT_FLOAT_EQ(offset(), 160.f);
+    wheel(-0.25f, over);  // a touchpad's small step
+    EXPECT_FLOAT_EQ(offset(), 200.f);
+    wheel(2, over);
+    EXPECT_FLOAT_EQ(offset(), 0.f);  // no further than the top
+    wheel(-100, over);
+    EXPECT_FLOAT_EQ(offset(), 1400.f);  // nor past the end
+    step();
+    EXPECT_FLOAT_EQ(offset(), 1400.f);  // a frame without the wheel leaves it
+}
+
+TEST_F(WheelOverScrollView, TheWheelOutsideTheViewDoesNothing) {
+    wheel(-1, screenOf(viewport, {0, 500}));
+    EXPECT_FLOAT_EQ(offset(), 0.f);
+}
+
+}  // namespace
+}  // namespace qw::test
