@@ -30,7 +30,7 @@ void usage() {
         "  --headless         run without a window, on a fixed 1/120 s clock, 1080 x 1920 screen\n"
         "  --play FILE        play FILE, a script of touches and expectations (needs --headless)\n"
         "  --screenshots DIR  where the script's screenshots go (default: the current folder)\n"
-        "  --assets DIR       the game's assets folder (default: the one it was built with)\n"
+        "  --assets DIR       the game's assets folder (default: the installed one, else the one it was built with)\n"
         "  --frame-log FILE   desktop: a line in FILE for every frame shown, with the time (for measuring)\n"
         "  --quit-after-first-frame  desktop: quit once the first screen is shown (for measuring)\n"
         "  --ads simulated|off  the ad network: simulated, a test network inside the game (default),\n"
@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             usage();
+            std::printf("\nassets folder in use by default: %s\n", qw::defaultAssetsDir().c_str());
             return 0;
         } else if (a == "--headless") {
             headless = true;

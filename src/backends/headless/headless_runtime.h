@@ -95,7 +95,8 @@ private:
     std::unique_ptr<Video> video_;
 };
 
-// The assets folder: an explicit one, else next to the binary's source tree.
+// The assets folder: QUIZZLEWICK_ASSETS, else the installed one beside the
+// binary (prefix/share/quizzlewick/assets), else the source tree's.
 std::string defaultAssetsDir();
 
 }  // namespace qw
