@@ -105,6 +105,10 @@ def gallery_entry(n):
     return node(f"Entry{n}", rect((0, 0), (180, 200), anchor=(0, 1), pivot=(0, 1)), [
         image("#EDEBFF", "roundrect", radius=40),
         button_comp(bind("OnLevel", GM)),
+        {"type": "GalleryEntry", "number": n,
+         "NumberLabel": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Number",
+         "StatusImage": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Status/Image",
+         "RecordLabel": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Record"},
     ], [
         node("Number", rect((0, 45), (170, 90)), [label(str(n), 60, INDIGO, bold=True)]),
         node("Status", rect((0, -25), (60, 60)), [], [node("Image", rect((0, 0), (60, 60)), [emoji_image("🔒")])]),
@@ -244,6 +248,8 @@ def managers():
         "WrongIndication": "PREFABS/WrongIndication",
         "DontHaveHints": [49, 51, 53, 57, 70],
         "KeyDisplay": "/Canvas/TopBar/KeyDisplay",
+        "HintLabel": "/Canvas/HintShowPanel/Body/HintText",
+        "CompletionLabel": "/Canvas/CompletionPanel/Body/CompletionText",
         "Locked": {"shape": "emoji", "emoji": "🔒"},
         "Underway": {"shape": "emoji", "emoji": "🧩"},
         "Completed": {"shape": "emoji", "emoji": "✅"},

@@ -3,6 +3,7 @@
 #include "audio/audio_source.h"
 #include "audio/sound_manager.h"
 #include "engine/template/fields.h"
+#include "game/gallery_entry.h"
 #include "game/game_manager.h"
 #include "game/player_settings.h"
 #include "game/save_notice.h"
@@ -18,6 +19,7 @@ namespace qw {
 
 void registerGameComponents(ComponentTypes& types) {
     types.add<GameManager>();
+    types.add<GalleryEntry>();
     types.add<SoundManager>();
     types.add<PlayerSettings>();
     types.add<AudioSource>();

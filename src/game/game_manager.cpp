@@ -14,13 +14,13 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iomanip>
 #include <sstream>
 
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/template/loader.h"
+#include "game/gallery_entry.h"
 #include "game/player_settings.h"
 #include "game/solve_records.h"
 #include "platform/platform.h"
@@ -49,7 +49,8 @@ const FieldTable& GameManager::Fields() {
         field("PuzzleHolder", &G::PuzzleHolder), field("canvas", &G::canvas), field("Panel", &G::Panel),
         field("PS", &G::PS), field("RightIndication", &G::RightIndication),
         field("WrongIndication", &G::WrongIndication), field("DontHaveHints", &G::DontHaveHints),
-        field("KeyDisplay", &G::KeyDisplay), field("Locked", &G::Locked), field("Underway", &G::Underway),
+        field("KeyDisplay", &G::KeyDisplay), field("HintLabel", &G::HintLabel),
+        field("CompletionLabel", &G::CompletionLabel), field("Locked", &G::Locked), field("Underway", &G::Underway),
         field("Completed", &G::Completed), field("SkipFailPanel", &G::SkipFailPanel),
         field("HintShowPanel", &G::HintShowPanel), field("HintFailPanel", &G::HintFailPanel),
         field("GalleryPanel", &G::GalleryPanel), field("MenuPanel", &G::MenuPanel),
@@ -126,20 +127,12 @@ static Label* firstLabel(Scene& s, ObjectId root) {
     return found;
 }
 
-static GameObject* childAt(Scene& s, ObjectId id, std::initializer_list<size_t> path) {
-    GameObject* o = s.get(id);
-    for (size_t i : path) o = o ? o->child(i) : nullptr;
-    return o;
-}
-
 void GameManager::UpdateHint() {
-    if (GameObject* o = childAt(scene(), HintShowPanel, {0, 0}))
-        if (auto* l = o->get<Label>()) l->text = hintText;
+    if (auto* l = scene().getComponent<Label>(HintLabel)) l->text = hintText;
 }
 
 void GameManager::UpdateCompletion() {
-    if (GameObject* o = childAt(scene(), Panel, {0, 1}))
-        if (auto* l = o->get<Label>()) l->text = completionText;
+    if (auto* l = scene().getComponent<Label>(CompletionLabel)) l->text = completionText;
 }
 
 void GameManager::KeyDisplayUpdate() {
@@ -506,26 +499,21 @@ void GameManager::Close() {
 // ---------------------------------------------------------------------------
 
 void GameManager::OnGalleryRefresh() {
-    GameObject* container = childAt(scene(), GalleryPanel, {0, 0});
-    if (!container) return;
     PreferenceStore& p = prefs(scene());
     const std::vector<SolveRecord> records = p.solveRecords();
-    for (size_t i = 0; i < container->childCount(); ++i) {
-        GameObject* entry = container->child(i);
-        const int n = static_cast<int>(i) + 1;
-        if (GameObject* text = entry->child(0))
-            if (auto* l = text->get<Label>()) l->text = std::to_string(n);
-        Image* status = nullptr;
-        if (GameObject* holder = entry->child(1))
-            if (GameObject* img = holder->child(0)) status = img->get<Image>();
-        auto* button = entry->get<Button>();
+    scene().walkFrom(GalleryPanel, [&](GameObject& o) {
+        const auto* entry = o.get<GalleryEntry>();
+        if (!entry) return true;
+        const int n = entry->number;
+        if (auto* l = scene().getComponent<Label>(entry->NumberLabel)) l->text = std::to_string(n);
         const bool unlocked = p.getInt(keys::unlocked(n), 0) != 0;
         const bool solved = p.getInt(keys::completed(n), 0) == 1;
-        if (status) status->sprite = !unlocked ? Locked : (solved ? Completed : Underway);
-        if (button) button->interactable = unlocked;
-        if (GameObject* record = entry->child(2))
-            if (auto* l = record->get<Label>()) l->text = unlocked && solved ? solveSummary(records, n) : "";
-    }
+        if (auto* status = scene().getComponent<Image>(entry->StatusImage))
+            status->sprite = !unlocked ? Locked : (solved ? Completed : Underway);
+        if (auto* button = o.get<Button>()) button->interactable = unlocked;
+        if (auto* l = scene().getComponent<Label>(entry->RecordLabel)) l->text = unlocked && solved ? solveSummary(records, n) : "";
+        return false;
+    }, true);
 }
 
 void GameManager::slidePanel(ObjectId id, const char* update, bool in) {
@@ -568,15 +556,8 @@ void GameManager::changePosMenu(float value) {
 }
 
 void GameManager::OnLevel() {
-    GameObject* entry = scene().get(scene().selectedObject);
-    GameObject* text = entry ? entry->child(0) : nullptr;
-    Label* label = text ? text->get<Label>() : nullptr;
-    int n = 0;
-    if (label) {
-        const std::string& t = label->text;
-        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-        if (ec != std::errc() || ptr != t.data() + t.size()) n = 0;
-    }
+    const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
+    const int n = entry ? entry->number : 0;
     if (!hasTemplate(n)) {
         scene().log().error("gallery entry without a puzzle number was pressed");
         return;

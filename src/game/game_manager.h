@@ -36,6 +36,8 @@ public:
     TemplateRef WrongIndication;
     std::vector<int> DontHaveHints;
     ObjectId KeyDisplay;
+    // The labels the hint panel and the completion panel show their texts in.
+    ObjectId HintLabel, CompletionLabel;
     Sprite Locked, Underway, Completed;
     ObjectId SkipFailPanel, HintShowPanel, HintFailPanel;
     ObjectId GalleryPanel, MenuPanel;

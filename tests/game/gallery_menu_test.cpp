@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow_fixture.h"
+#include "game/gallery_entry.h"
 
 namespace qw {
 namespace {
@@ -12,12 +13,28 @@ using test::FlowGame;
 
 enum class Shown { Locked, Underway, Completed, Other };
 
+// Every gallery entry, in the order the gallery holds them.
+std::vector<GameObject*> entries(FlowGame& g) {
+    std::vector<GameObject*> all;
+    g.rt.scene().walkFrom(g.gm().GalleryPanel, [&](GameObject& o) {
+        if (o.get<GalleryEntry>()) all.push_back(&o);
+        return true;
+    }, true);
+    return all;
+}
+
 GameObject* entry(FlowGame& g, int n) {
-    return g.get(g.gm().GalleryPanel)->child(0)->child(0)->child(static_cast<size_t>(n - 1));
+    for (GameObject* o : entries(g))
+        if (o->get<GalleryEntry>()->number == n) return o;
+    return nullptr;
+}
+
+Label* numberLabel(FlowGame& g, int n) {
+    return g.rt.scene().getComponent<Label>(entry(g, n)->get<GalleryEntry>()->NumberLabel);
 }
 
 Shown status(FlowGame& g, int n) {
-    const Sprite& s = entry(g, n)->child(1)->child(0)->get<Image>()->sprite;
+    const Sprite& s = g.rt.scene().getComponent<Image>(entry(g, n)->get<GalleryEntry>()->StatusImage)->sprite;
     if (s == g.gm().Locked) return Shown::Locked;
     if (s == g.gm().Underway) return Shown::Underway;
     if (s == g.gm().Completed) return Shown::Completed;
@@ -39,10 +56,10 @@ TEST(Gallery, EmptyStoreShowsPuzzleOneUnderWayAndTheRestLocked) {
     FlowGame g;
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
-    ASSERT_EQ(g.get(g.gm().GalleryPanel)->child(0)->child(0)->childCount(), 78u);
+    ASSERT_EQ(entries(g).size(), 78u);
     openGallery(g);
     for (int n = 1; n <= 78; ++n) {
-        EXPECT_EQ(entry(g, n)->child(0)->get<Label>()->text, std::to_string(n));
+        EXPECT_EQ(numberLabel(g, n)->text, std::to_string(n));
         EXPECT_EQ(status(g, n), n == 1 ? Shown::Underway : Shown::Locked) << "puzzle " << n;
         EXPECT_EQ(pressable(g, n), n == 1) << "puzzle " << n;
     }
@@ -146,6 +163,17 @@ TEST(Gallery, ChoosingAnotherUnlockedPuzzleMakesItCurrent) {
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 9);
     g.rt.advance(0.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 4);
+}
+
+TEST(Gallery, AnEntryOpensThePuzzleItWasMadeForWhateverItsLabelSays) {
+    FlowGame g;
+    for (int n = 1; n <= 9; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    numberLabel(g, 4)->text = "77";
+    ASSERT_TRUE(g.press("77"));
+    EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 4);
 }
 
 TEST(Gallery, EveryOpeningShowsTheLatestProgress) {

@@ -99,7 +99,7 @@ TEST(Completion, RecordsTheFlagsAndShowsThePanelWithItsCelebration) {
     auto* ps = g.rt.scene().getComponent<ParticleEffect>(g.gm().PS);
     ASSERT_NE(ps, nullptr);
     EXPECT_TRUE(ps->isPlaying());
-    GameObject* text = g.get(g.gm().Panel)->child(0)->child(1);
+    GameObject* text = g.get(g.gm().CompletionLabel);
     EXPECT_EQ(text->get<Label>()->text, "Puzzle 4 solved with one press.");
     EXPECT_NE(cracker->worldPosition(), home) << "the firecracker is on its way";
 

@@ -20,7 +20,7 @@ void start(FlowGame& g, int puzzle, int hints) {
 }
 
 std::string hintShown(FlowGame& g) {
-    GameObject* text = g.get(g.gm().HintShowPanel)->child(0)->child(0);
+    GameObject* text = g.get(g.gm().HintLabel);
     return text->get<Label>()->text;
 }
 
