@@ -24,10 +24,5 @@ qw_web_test(web.browser ${web_dir}/browser_test.mjs ${QW_WEB_BUILD_DIR}
 # each plays with on the desktop.
 foreach(script ${QW_PLAY_SCRIPTS})
   get_filename_component(play_name ${script} NAME_WE)
-  file(STRINGS ${script} play_ad_lines REGEX "^ad-network ")
-  set(play_ads --ads off)
-  if(play_ad_lines)
-    set(play_ads --ads simulated)
-  endif()
-  qw_web_test(web.play.${play_name} ${web_dir}/play_test.mjs ${QW_WEB_BUILD_DIR} ${script} ${play_ads})
+  qw_web_test(web.play.${play_name} ${web_dir}/play_test.mjs ${QW_WEB_BUILD_DIR} ${script} ${QW_PLAY_ADS_${play_name}})
 endforeach()
