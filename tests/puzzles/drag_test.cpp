@@ -317,18 +317,6 @@ TEST(DragToTarget, TwentyEightIsSilentEvenWhenItMisses) {
     EXPECT_EQ(b.pickUps(), 0);
 }
 
-TEST(DragToTarget, PointerDownAndUpScaleTheObject) {
-    Board b(1, {{"One", {-300, 200}, true, "Equals"}});
-    const ObjectId one = b.f.find("One")->id();
-    b.ctrl->PointerDownEnter(one);
-    b.f.step(0.35);
-    EXPECT_FLOAT_EQ(b.f.find("One")->localScale().x, 1.3f);
-    EXPECT_FLOAT_EQ(b.f.find("One")->localScale().z, 1.0f);
-    b.ctrl->PointerUpExit(one);
-    b.f.step(0.35);
-    EXPECT_FLOAT_EQ(b.f.find("One")->localScale().x, 1.0f);
-}
-
 // -- the drag on its own, as the free-drag families use it ----------------------
 
 // A drag with the default release (let go where it lies) that counts its hooks.

@@ -18,13 +18,6 @@ const FieldTable& DragToTargetController::Fields() {
     return t;
 }
 
-const MethodTable* DragToTargetController::methods() const {
-    using D = DragToTargetController;
-    static const MethodTable t({bind<&D::PointerDownEnter>("PointerDownEnter"), bind<&D::PointerUpExit>("PointerUpExit")},
-                               PuzzleController::methods());
-    return &t;
-}
-
 void DragToTargetController::Start() {
     PuzzleController::Start();
     // A listed object without Properties could never count as placed.
@@ -69,14 +62,6 @@ void DragToTargetController::Check() {
     complete();
 }
 
-void DragToTargetController::PointerDownEnter(ObjectId underLyingObject) {
-    scene().tween(tweenTo(TweenKind::Scale, underLyingObject, {1.3f, 1.3f, 1}, 0.3f));
-}
-
-void DragToTargetController::PointerUpExit(ObjectId underLyingObject) {
-    scene().tween(tweenTo(TweenKind::Scale, underLyingObject, {1, 1, 1}, 0.3f));
-}
-
 // ---------------------------------------------------------------------------
 // [SECTION] upside down and the decoy field
 // ---------------------------------------------------------------------------
@@ -109,7 +94,7 @@ void UpsideDownDragController::bringPiecesHome() {
 
 const MethodTable* DecoyTextDragController::methods() const {
     static const MethodTable t({bind<&DecoyTextDragController::CheckText>("CheckText")},
-                               DragToTargetController::methods());
+                               PuzzleController::methods());
     return &t;
 }
 

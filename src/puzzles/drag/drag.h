@@ -16,14 +16,11 @@ class DragToTargetController : public DraggingController {
 public:
     explicit DragToTargetController(const PuzzleInfo& info) : DraggingController(info) {}
     static const FieldTable& Fields();
-    const MethodTable* methods() const override;
 
     std::vector<ObjectId> HaveTargetObjects;  // pieces with Properties, all to be placed
 
     void Start() override;
     void Check() override;
-    void PointerDownEnter(ObjectId underLyingObject);
-    void PointerUpExit(ObjectId underLyingObject);
 
 protected:
     void onRelease(ObjectId piece, Vec2 screen) override;

@@ -9,15 +9,12 @@ float Properties::OT_Offset = 0;
 
 const FieldTable& Properties::Fields() {
     static const FieldTable t({
-        field("Draggable", &Properties::Draggable), field("Zoomable", &Properties::Zoomable),
-        field("Tapable", &Properties::Tapable), field("OriginalPosition", &Properties::OriginalPosition),
+        field("Draggable", &Properties::Draggable), field("OriginalPosition", &Properties::OriginalPosition),
         field("HasTargetPosition", &Properties::HasTargetPosition), field("Target", &Properties::Target),
         field("HasReachedTarget", &Properties::HasReachedTarget), field("TargetPosition", &Properties::TargetPosition),
-        field("OriginalZoom", &Properties::OriginalZoom), field("TargetZoom", &Properties::TargetZoom),
-        field("ZoomSpeed", &Properties::ZoomSpeed), field("RequiredNumberOfTaps", &Properties::RequiredNumberOfTaps),
         field("NeedsToBeSelected", &Properties::NeedsToBeSelected), field("IntegerValue", &Properties::IntegerValue),
         field("StringValue", &Properties::StringValue), field("TrueColor", &Properties::TrueColor),
-        field("Objects", &Properties::Objects), field("Reference", &Properties::Reference)});
+        field("Reference", &Properties::Reference)});
     return t;
 }
 
@@ -25,11 +22,6 @@ void Properties::Initialization() {
     OriginalPosition = gameObject().worldPosition();
     if (HasTargetPosition) {
         if (GameObject* target = scene().get(Target)) TargetPosition = target->worldPosition();
-    }
-    // Set the collider up anew for the piece at its full-size placement.
-    if (auto* box = gameObject().get<BoxCollider2D>()) {
-        box->enabled = false;
-        box->enabled = true;
     }
 }
 

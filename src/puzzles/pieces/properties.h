@@ -19,8 +19,6 @@ public:
     static const FieldTable& Fields();
 
     bool Draggable = false;
-    bool Zoomable = false;
-    bool Tapable = false;
     Vec3 OriginalPosition;
     bool HasTargetPosition = false;
     ObjectId Target;
@@ -29,15 +27,10 @@ public:
     // Snap radius in world units for every piece; 0 until an OffsetSetter
     // starts, and with 0 nothing snaps. One per run, like the game manager.
     static float OT_Offset;
-    float OriginalZoom = 0;
-    float TargetZoom = 0;
-    float ZoomSpeed = 0;
-    int RequiredNumberOfTaps = 0;
     bool NeedsToBeSelected = false;
     int IntegerValue = 0;
     std::string StringValue;
     Color TrueColor;
-    std::vector<ObjectId> Objects;
     ObjectId Reference;
 
     // Records the world positions of the piece (and its target) at full size.
