@@ -12,6 +12,11 @@
 #include "platform/prefs_keys.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/web_app.h"
+#else
+#include <iostream>
+
+#include "backends/desktop/progress_transfer.h"
+#include "backends/sdl/sdl_system.h"
 #endif
 
 namespace {
@@ -39,6 +44,10 @@ void usage() {
         "  --ad-latency SECONDS  game time from an ad load to its answer (default 0.5)\n"
         "  --text-size normal|large|largest  the text size, kept for later runs as the menu keeps it\n"
         "  --reduce-motion on|off  no flips, celebration or pop-ins (on); kept for later runs\n"
+        "  --export-progress FILE  write this data folder's progress code to FILE, for another phone or computer\n"
+        "  --import-progress FILE  replace this data folder's progress with the code in FILE, once you type yes;\n"
+        "                     the progress it replaces is kept aside\n"
+        "  --undo-import      bring back the progress the last import replaced (once)\n"
         "  --write-icon FILE  write the game's icon (256 x 256 PNG) to FILE and quit (for packaging)\n"
         "  --help             this text\n"
         "\n"
@@ -62,6 +71,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     qw::ScriptOptions script;
     qw::DesktopOptions desktop;
+    std::string exportFile, importFile;
+    bool undo = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -130,6 +141,10 @@ int main(int argc, char** argv) {
             const std::string stored = size ? which : which == "on" ? "ON" : "OFF";
             script.settings.emplace_back(size ? qw::keys::kTextSize : qw::keys::kReduceMotion, stored);
             desktop.settings = script.settings;
+        } else if (a == "--export-progress" || a == "--import-progress") {
+            value(a == "--export-progress" ? exportFile : importFile);
+        } else if (a == "--undo-import") {
+            undo = true;
         } else if (a == "--assets") {
             value(script.assetsDir);
             desktop.assetsDir = script.assetsDir;
@@ -138,6 +153,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#ifndef __EMSCRIPTEN__
+    if (!exportFile.empty() || !importFile.empty() || undo) {
+        if (headless || (!exportFile.empty() + !importFile.empty() + undo) > 1) {
+            std::fprintf(stderr, "quizzlewick: --export-progress, --import-progress and --undo-import go alone\n");
+            return 2;
+        }
+        const std::string dir = desktop.dataDir.empty() ? qw::sdlPrefPath("Quizzlewick", "quizzlewick") : desktop.dataDir;
+        if (!exportFile.empty()) return qw::exportProgress(dir, exportFile, std::cout, std::cerr);
+        if (!importFile.empty()) return qw::importProgress(dir, importFile, std::cin, std::cout, std::cerr);
+        return qw::undoImport(dir, std::cout, std::cerr);
+    }
+#endif
     if (headless) {
         if (script.file.empty()) {
             std::fprintf(stderr, "quizzlewick: --headless needs --play FILE (see --help)\n");

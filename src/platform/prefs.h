@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace qw {
@@ -27,6 +28,13 @@ struct SolveRecord {
     bool operator==(const SolveRecord&) const = default;
 };
 
+// Everything a store holds, as moved from one phone to another.
+struct StoreContents {
+    std::map<std::string, std::variant<int, std::string>> values;
+    std::vector<SolveRecord> solves;  // by puzzle
+    bool operator==(const StoreContents&) const = default;
+};
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -43,6 +51,22 @@ public:
         std::vector<SolveRecord> all;
         for (const auto& [puzzle, record] : solves_) all.push_back(record);
         return all;
+    }
+
+    // Everything held, for moving it to another phone.
+    virtual StoreContents contents() { return {{}, solveRecords()}; }
+    // Replaces everything held with `contents` in one step, after keeping what
+    // was held aside so that restoreSetAside() can bring it back once. False
+    // with `error` when nothing was changed.
+    virtual bool replaceContents(const StoreContents& contents, std::string& error) {
+        (void)contents;
+        error = "this store cannot take progress from a code";
+        return false;
+    }
+    virtual bool hasSetAside() { return false; }
+    virtual bool restoreSetAside(std::string& error) {
+        error = "nothing was set aside";
+        return false;
     }
 
 protected:

@@ -22,4 +22,27 @@ void MemoryPreferenceStore::setString(const std::string& key, const std::string&
 
 bool MemoryPreferenceStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
 
+StoreContents MemoryPreferenceStore::contents() { return {values_, solveRecords()}; }
+
+bool MemoryPreferenceStore::replaceContents(const StoreContents& contents, std::string&) {
+    aside_ = this->contents();
+    values_ = contents.values;
+    solves_.clear();
+    for (const SolveRecord& r : contents.solves) solves_[r.puzzle] = r;
+    return true;
+}
+
+bool MemoryPreferenceStore::restoreSetAside(std::string& error) {
+    if (!aside_) {
+        error = "nothing was set aside";
+        return false;
+    }
+    const StoreContents back = *aside_;
+    values_ = back.values;
+    solves_.clear();
+    for (const SolveRecord& r : back.solves) solves_[r.puzzle] = r;
+    aside_.reset();
+    return true;
+}
+
 }  // namespace qw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -21,9 +22,14 @@ public:
     bool hasKey(const std::string& key) override;
 
     size_t size() const { return values_.size(); }
+    StoreContents contents() override;
+    bool replaceContents(const StoreContents& contents, std::string& error) override;
+    bool hasSetAside() override { return aside_.has_value(); }
+    bool restoreSetAside(std::string& error) override;
 
 private:
     std::map<std::string, std::variant<int, std::string>> values_;
+    std::optional<StoreContents> aside_;
 };
 
 }  // namespace qw

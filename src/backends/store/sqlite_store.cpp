@@ -777,4 +777,106 @@ std::vector<SolveRecord> SqlitePreferenceStore::solveRecords() {
     return all;
 }
 
+StoreContents SqlitePreferenceStore::contents() {
+    StoreContents all;
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) all.values[key] = *i;
+        else if (const std::string* t = std::get_if<std::string>(&value)) all.values[key] = *t;
+    }
+    all.solves = solveRecords();
+    return all;
+}
+
+bool SqlitePreferenceStore::writeContents(const StoreContents& contents, std::string& error) {
+    sqlite3* db = db_.get();
+    auto failed = [&](int rc) {
+        error = classify(db, rc).reason;
+        runOnce(rollback_.get());
+        return false;
+    };
+    if (const int rc = runOnce(begin_.get()); rc != SQLITE_OK) return failed(rc);
+    if (const int rc = execAll(db, "DELETE FROM prefs; DELETE FROM solved"); rc != SQLITE_OK) return failed(rc);
+    for (const auto& [key, value] : contents.values) {
+        const Value v = std::holds_alternative<int>(value) ? Value(std::get<int>(value)) : Value(std::get<std::string>(value));
+        if (const int rc = write(key, v); rc != SQLITE_OK) return failed(rc);
+    }
+    for (const SolveRecord& r : contents.solves)
+        if (const int rc = writeSolve(r); rc != SQLITE_OK) return failed(rc);
+    if (const int rc = runOnce(commit_.get()); rc != SQLITE_OK) return failed(rc);
+    values_.clear();
+    for (const auto& [key, value] : contents.values)
+        values_[key] = std::holds_alternative<int>(value) ? Value(std::get<int>(value)) : Value(std::get<std::string>(value));
+    solves_.clear();
+    for (const SolveRecord& r : contents.solves) solves_[r.puzzle] = r;
+    return true;
+}
+
+bool SqlitePreferenceStore::replaceContents(const StoreContents& contents, std::string& error) {
+    if (!db_ || !persistent() || unsaved() > 0) {
+        error = "progress cannot be saved just now, so nothing was changed";
+        return false;
+    }
+    // A consistent copy of the file as it is, kept for one undo.
+    const std::string aside = path_ + kSetAsideSuffix;
+    std::error_code ec;
+    fs::remove(aside, ec);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
+    Stmt vacuum(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(raw, 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+        rc = runOnce(raw);
+    }
+    if (rc != SQLITE_OK) {
+        error = "the progress here could not be kept aside (" + classify(db_.get(), rc).reason + "), so nothing was changed";
+        fs::remove(aside, ec);
+        return false;
+    }
+    if (!writeContents(contents, error)) {
+        error = "the new progress could not be saved (" + error + "), so nothing was changed";
+        return false;
+    }
+    log_.info("prefs: progress replaced from a code; the earlier progress is kept in " + aside);
+    return true;
+}
+
+bool SqlitePreferenceStore::hasSetAside() { return exists(path_ + kSetAsideSuffix); }
+
+bool SqlitePreferenceStore::restoreSetAside(std::string& error) {
+    const std::string aside = path_ + kSetAsideSuffix;
+    if (!hasSetAside()) {
+        error = "there is no earlier progress to bring back";
+        return false;
+    }
+    if (!db_ || !persistent() || unsaved() > 0) {
+        error = "progress cannot be saved just now, so nothing was changed";
+        return false;
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uriFor(aside, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Db db(raw);
+    std::map<std::string, Value> values;
+    std::map<int, SolveRecord> solves;
+    if (rc != SQLITE_OK || verify(db.get()).kind != Outcome::Ok || !loadValues(db.get(), values) ||
+        !loadSolves(db.get(), solves)) {
+        error = "the earlier progress in " + aside + " cannot be read";
+        return false;
+    }
+    StoreContents back;
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) back.values[key] = *i;
+        else if (const std::string* t = std::get_if<std::string>(&value)) back.values[key] = *t;
+    }
+    for (const auto& [puzzle, record] : solves) back.solves.push_back(record);
+    if (!writeContents(back, error)) {
+        error = "the earlier progress could not be saved (" + error + ")";
+        return false;
+    }
+    db.reset();
+    std::error_code ec;
+    fs::remove(aside, ec);
+    log_.info("prefs: the progress from before the code is back");
+    return true;
+}
+
 }  // namespace qw

@@ -48,6 +48,12 @@ public:
     SaveTrouble saveTrouble() const override { return trouble_; }
     void recordSolve(const SolveRecord& record) override;
     std::vector<SolveRecord> solveRecords() override;
+    StoreContents contents() override;
+    // The store as it was is kept in <dir>/prefs.sqlite3.before-code, one deep.
+    bool replaceContents(const StoreContents& contents, std::string& error) override;
+    bool hasSetAside() override;
+    bool restoreSetAside(std::string& error) override;
+    static constexpr const char* kSetAsideSuffix = ".before-code";
 
     // Another game holds the folder: nothing was read or touched, and the
     // runtime should say refusal() and stop.
@@ -92,6 +98,8 @@ private:
     int write(const std::string& key, const Value& value);
     int writeSolve(const SolveRecord& record);
     Outcome writePending();
+    // Everything in the file becomes `contents`, in one transaction.
+    bool writeContents(const StoreContents& contents, std::string& error);
     void noteTrouble(SaveTrouble trouble, const std::string& why);
 
     Log& log_;

@@ -1,0 +1,277 @@
+// Layout of the bytes before base 32: the format (1), the length of what
+// follows up to the checksum (varint), the entries, and the CRC-32 of all
+// that came before. Entries start with a tag:
+//   1 kind bits  a bitset of the puzzles (1..N) whose unlock (kind 0) or
+//                completion (kind 1) flag holds exactly 1: N varint, bytes
+//   2 int        a key (text) and a zigzag varint
+//   3 text       a key (text) and a text
+//   4 solves     count varint, then for each record in puzzle order: the step
+//                from the previous puzzle number, hints + 1 (0: unknown), and
+//                0 for an unknown time or 1 + the zigzag step in minutes from
+//                the previous known time (the first from 2000-01-01 00:00)
+// Texts are a varint length and UTF-8. Well-known keys and values are texts
+// like any other: the bitsets carry the bulk of a player's progress.
+#include "game/transfer_code.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/prefs_keys.h"
+
+namespace qw {
+
+namespace {
+
+constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr int kMaxPuzzle = 4096;  // a bitset longer than this is not ours
+
+enum Tag : uint8_t { Flags = 1, Int = 2, Text = 3, Solve = 4 };
+
+uint32_t crc32(const std::vector<uint8_t>& bytes, size_t count) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putVarint(std::vector<uint8_t>& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<uint8_t>(v));
+}
+void putText(std::vector<uint8_t>& out, const std::string& s) {
+    putVarint(out, s.size());
+    out.insert(out.end(), s.begin(), s.end());
+}
+uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+int64_t unzigzag(uint64_t z) { return static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1); }
+
+// "PuzzleNumber" + n + suffix, with n as the game writes it; 0 otherwise.
+int puzzleOf(const std::string& key, const std::string& suffix) {
+    const std::string prefix = "PuzzleNumber";
+    if (key.size() <= prefix.size() + suffix.size() || key.rfind(prefix, 0) != 0 ||
+        key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits.size() > 4 || digits[0] == '0') return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9') return 0;
+    const int n = std::stoi(digits);
+    return n <= kMaxPuzzle ? n : 0;
+}
+
+// Minutes since 2000-01-01 00:00 of "YYYY-MM-DD HH:MM"; nothing when it is not one.
+std::optional<int64_t> minutesOf(const std::string& when) {
+    int y, mo, d, h, mi;
+    char tail;
+    if (std::sscanf(when.c_str(), "%4d-%2d-%2d %2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5) return std::nullopt;
+    if (y < 2000 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || h < 0 || mi < 0)
+        return std::nullopt;
+    // Days from civil (Howard Hinnant's algorithm).
+    const int yy = y - (mo <= 2);
+    const int era = yy / 400, yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t days = static_cast<int64_t>(era) * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 730425;
+    return days * 1440 + h * 60 + mi;
+}
+
+std::string whenOf(int64_t minutes) {
+    int64_t z = minutes / 1440 + 730425;
+    const int64_t era = z / 146097, doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1), m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", y, m, d, static_cast<int>(minutes % 1440 / 60),
+                  static_cast<int>(minutes % 60));
+    return out;
+}
+
+struct Reader {
+    const std::vector<uint8_t>& bytes;
+    size_t at, end;
+    bool failed = false;
+    uint64_t varint() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at >= end) break;
+            const uint8_t b = bytes[at++];
+            v |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        failed = true;
+        return 0;
+    }
+    std::string text() {
+        const uint64_t n = varint();
+        if (failed || n > end - at) {
+            failed = true;
+            return {};
+        }
+        std::string s(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
+        at += n;
+        return s;
+    }
+};
+
+}  // namespace
+
+std::string encodeTransferCode(const StoreContents& contents) {
+    std::vector<uint8_t> body;
+    // The flags that hold exactly 1 go in two bitsets; anything else as itself.
+    std::array<std::vector<bool>, 2> bits;
+    const char* const suffixes[2] = {"IsUnlocked", "IsCompleted"};
+    for (const auto& [key, value] : contents.values) {
+        const int* i = std::get_if<int>(&value);
+        int n = 0, kind = 0;
+        for (; kind < 2 && !(n = puzzleOf(key, suffixes[kind])); ++kind) {}
+        if (i && *i == 1 && n > 0) {
+            if (bits[kind].size() < static_cast<size_t>(n)) bits[kind].resize(n);
+            bits[kind][n - 1] = true;
+            continue;
+        }
+        body.push_back(i ? Int : Text);
+        putText(body, key);
+        if (i) putVarint(body, zigzag(*i));
+        else putText(body, std::get<std::string>(value));
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        if (bits[kind].empty()) continue;
+        body.push_back(Flags);
+        body.push_back(static_cast<uint8_t>(kind));
+        putVarint(body, bits[kind].size());
+        for (size_t b = 0; b < bits[kind].size(); b += 8) {
+            uint8_t byte = 0;
+            for (size_t k = 0; k < 8 && b + k < bits[kind].size(); ++k) byte |= bits[kind][b + k] ? 1 << k : 0;
+            body.push_back(byte);
+        }
+    }
+    if (!contents.solves.empty()) {
+        body.push_back(Solve);
+        putVarint(body, contents.solves.size());
+        int64_t lastPuzzle = 0, lastMinutes = 0;
+        for (const SolveRecord& r : contents.solves) {
+            putVarint(body, zigzag(r.puzzle - lastPuzzle));
+            lastPuzzle = r.puzzle;
+            putVarint(body, static_cast<uint64_t>(r.hints + 1));
+            const auto minutes = minutesOf(r.solvedAt);
+            putVarint(body, minutes ? zigzag(*minutes - lastMinutes) + 1 : 0);
+            if (minutes) lastMinutes = *minutes;
+        }
+    }
+
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(kTransferFormat)};
+    putVarint(bytes, body.size());
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    const uint32_t crc = crc32(bytes, bytes.size());
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<uint8_t>(crc >> (8 * k)));
+
+    std::string code;
+    uint32_t buffer = 0;
+    int held = 0;
+    auto emit = [&](int v) {
+        if (!code.empty() && (code.size() + 1) % 5 == 0) code += '-';
+        code += kAlphabet[v];
+    };
+    for (uint8_t b : bytes) {
+        buffer = (buffer << 8) | b;
+        held += 8;
+        while (held >= 5) emit(static_cast<int>((buffer >> (held -= 5)) & 31));
+    }
+    if (held > 0) emit(static_cast<int>((buffer << (5 - held)) & 31));
+    return code;
+}
+
+TransferDecode decodeTransferCode(std::string_view code) {
+    TransferDecode out;
+    auto refuse = [&](std::string why) {
+        out.error = std::move(why);
+        return out;
+    };
+    std::vector<uint8_t> bytes;
+    uint32_t buffer = 0;
+    int held = 0;
+    for (char raw : code) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+        if (c == '-' || std::isspace(static_cast<unsigned char>(c))) continue;
+        const char read = c == 'O' ? '0' : (c == 'I' || c == 'L') ? '1' : c;
+        const char* at = read ? std::char_traits<char>::find(kAlphabet, 32, read) : nullptr;
+        if (!at) return refuse(std::string("The code has a character that is not in any code: ") + raw + ".");
+        buffer = (buffer << 5) | static_cast<uint32_t>(at - kAlphabet);
+        held += 5;
+        if (held >= 8) bytes.push_back(static_cast<uint8_t>(buffer >> (held -= 8)));
+    }
+    if (bytes.empty()) return refuse("There is no code to read.");
+    // Every format keeps this frame (format, length, checksum), so a newer
+    // code is told apart from a mistyped one.
+    Reader header{bytes, 1, bytes.size()};
+    const uint64_t length = header.varint();
+    if (bytes[0] < 1 || header.failed) return refuse("This is not a progress code.");
+    if (length > bytes.size() || header.at + length + 4 > bytes.size())
+        return refuse("The code is cut short: some of it is missing. Copy all of it.");
+    const size_t end = header.at + length;
+    uint32_t stored = 0;
+    for (int k = 0; k < 4; ++k) stored |= static_cast<uint32_t>(bytes[end + k]) << (8 * k);
+    if (stored != crc32(bytes, end) || bytes.size() != end + 4)
+        return refuse("The code does not check out: a character is wrong. Compare it with the original.");
+    if (bytes[0] > kTransferFormat)
+        return refuse("This code comes from a newer version of the game. Update the game on this phone first.");
+
+    Reader r{bytes, header.at, end};
+    const char* const suffixes[2] = {"IsUnlocked", "IsCompleted"};
+    while (r.at < end && !r.failed) {
+        const uint8_t tag = bytes[r.at++];
+        if (tag == Flags && r.at < end) {
+            const int kind = bytes[r.at++];
+            const uint64_t count = r.varint();
+            if (kind > 1 || count > kMaxPuzzle || (count + 7) / 8 > end - r.at) return refuse("This is not a progress code.");
+            for (uint64_t b = 0; b < count; ++b)
+                if (bytes[r.at + b / 8] & (1 << (b % 8)))
+                    out.contents.values["PuzzleNumber" + std::to_string(b + 1) + suffixes[kind]] = 1;
+            r.at += (count + 7) / 8;
+        } else if (tag == Int) {
+            const std::string key = r.text();
+            const uint64_t z = r.varint();
+            if (z > 0xFFFFFFFFull) return refuse("This is not a progress code.");
+            out.contents.values[key] = static_cast<int>(unzigzag(z));
+        } else if (tag == Text) {
+            const std::string key = r.text();
+            out.contents.values[key] = r.text();
+        } else if (tag == Solve) {
+            const uint64_t count = r.varint();
+            if (count > kMaxPuzzle) return refuse("This is not a progress code.");
+            int64_t puzzle = 0, minutes = 0;
+            for (uint64_t k = 0; k < count && !r.failed; ++k) {
+                puzzle += unzigzag(r.varint());
+                const uint64_t hints = r.varint(), when = r.varint();
+                if (puzzle < 1 || puzzle > kMaxPuzzle || hints > 0x7FFFFFFFull || when > (1ull << 40))
+                    return refuse("This is not a progress code.");
+                SolveRecord s;
+                s.puzzle = static_cast<int>(puzzle);
+                s.hints = static_cast<int>(hints) - 1;
+                if (when > 0) {
+                    minutes += unzigzag(when - 1);
+                    if (minutes < 0 || minutes > (1ll << 32)) return refuse("This is not a progress code.");
+                    s.solvedAt = whenOf(minutes);
+                }
+                out.contents.solves.push_back(s);
+            }
+        } else {
+            return refuse("This is not a progress code.");
+        }
+    }
+    if (r.failed) return refuse("This is not a progress code.");
+    out.ok = true;
+    return out;
+}
+
+}  // namespace qw

@@ -1,0 +1,26 @@
+// The transfer code that moves progress to a new phone: everything the store
+// holds, packed, with its length and a CRC-32, written in Crockford's base 32
+// (digits and capitals without I, L, O and U; a typed O reads as 0, I and L
+// as 1) in groups of four. Reading refuses a code that is cut short, from a
+// newer game, or mistyped, saying which.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/prefs.h"
+
+namespace qw {
+
+inline constexpr int kTransferFormat = 1;
+
+std::string encodeTransferCode(const StoreContents& contents);
+
+struct TransferDecode {
+    bool ok = false;
+    std::string error;  // for the player, when not ok
+    StoreContents contents;
+};
+TransferDecode decodeTransferCode(std::string_view code);
+
+}  // namespace qw
