@@ -31,16 +31,6 @@ CONTINUE_ABOVE_PAD = -200
 # Drawing helpers: positions are in the parent's reference pixels.
 # ---------------------------------------------------------------------------
 
-def num(v):
-    """Whole numbers stay integers so the templates read cleanly."""
-    v = round(v, 4)
-    return int(v) if v == int(v) else v
-
-
-def pt(p):
-    return [num(p[0]), num(p[1])]
-
-
 def box(name, pos, size, color, shape="rect", rot=None, active=True, children=(), **sprite):
     return node(name, rect(pt(pos), pt(size), rot=rot), [image(color, shape, raycast=False, **sprite)], children,
                 active=active)
@@ -51,12 +41,6 @@ def text(name, pos, size, txt, font=48, color=INK, bold=False, rot=None, enabled
     if not enabled:
         comp["enabled"] = False
     return node(name, rect(pt(pos), pt(size), rot=rot), [comp])
-
-
-def emoji(name, pos, size, glyph, rot=None, mirror=False, active=True):
-    s = size if isinstance(size, (list, tuple)) else (size, size)
-    return node(name, rect(pt(pos), pt(s), rot=rot, scale=[-1, 1, 1] if mirror else None), [emoji_image(glyph)],
-                active=active)
 
 
 def _frame(points, pad):

@@ -121,3 +121,27 @@ def write(path, doc):
 def at(name, pos, size, comps=None, children=None, scale=None):
     """A node placed by its position and size alone."""
     return node(name, rect(pos, size, scale=scale), comps or (), children or ())
+
+
+def num(v):
+    """Whole numbers stay integers so the templates read cleanly."""
+    v = round(v, 4)
+    return int(v) if v == int(v) else v
+
+
+def pt(p):
+    return [num(p[0]), num(p[1])]
+
+
+def emoji(name, pos, size, glyph, rot=None, mirror=False, active=True):
+    """A picture of one emoji; `size` is one number for a square or a pair."""
+    s = size if isinstance(size, (list, tuple)) else (size, size)
+    return node(name, rect(pt(pos), pt(s), rot=rot, scale=[-1, 1, 1] if mirror else None), [emoji_image(glyph)],
+                active=active)
+
+
+def emoji_look(glyph, color=WHITE, hit=False):
+    """The image of an emoji kept at its own aspect, tinted by `color`; `hit`:
+    presses land on it."""
+    return {"type": "Image", "color": color, "sprite": {"shape": "emoji", "emoji": glyph},
+            "raycastTarget": hit, "preserveAspect": True}

@@ -4,15 +4,13 @@
 """
 import math
 
-from .lib import INK, at
+from .lib import INK, at, emoji_look
 
 SOFT = "#8C89B8"; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
 def img(color, shape="rect", **sp):
     s = {"shape": shape}; s.update(sp)
     return {"type": "Image", "color": color, "sprite": s, "raycastTarget": False}
-def emoji(e, color="#FFFFFF"):
-    return {"type": "Image", "color": color, "sprite": {"shape": "emoji", "emoji": e}, "raycastTarget": False, "preserveAspect": True}
 def label(text, size, color=INK, bold=False, **kw):
     d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": False}
     d.update(kw); return d
@@ -41,7 +39,7 @@ def picture_options(n, question, items, right):
     ch = header(n, question)
     for i, (nm, e, sz) in enumerate(items):
         ch.append(option(nm, GRID[i], (420, 420), nm == right, nm, [
-            at("Picture", (0, 30), (sz, sz), [emoji(e)]),
+            at("Picture", (0, 30), (sz, sz), [emoji_look(e)]),
             at("Name", (0, -165), (400, 70), [label(nm, 46, INK, True)])]))
     return root(n, {}, ch)
 
@@ -73,8 +71,8 @@ def p8():
 # 9: the emoji rebus lion + crown is The Lion King.
 def p9():
     ch = header(9, "These two pictures name a film. Which one?")
-    ch += [at("Lion", (-150, 310), (240, 240), [emoji("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, True)]),
-           at("Crown", (150, 310), (240, 240), [emoji("👑")])]
+    ch += [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, True)]),
+           at("Crown", (150, 310), (240, 240), [emoji_look("👑")])]
     films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
     for i, f in enumerate(films):
         # Narrower than the card by room for the tick beside the right film.
@@ -89,7 +87,7 @@ def p41():
     for i, (nm, e) in enumerate(LIVED):
         ch.append(option(nm, GRID[i], (420, 420), nm == "Earth", nm, [
             at("Name", (0, -150), (400, 80), [label(nm, 50, INK, True)]),
-            at("Picture", (0, 40), (230, 230), [emoji(e)])]))
+            at("Picture", (0, 40), (230, 230), [emoji_look(e)])]))
     return root(41, {}, ch)
 
 def p59():
@@ -99,7 +97,7 @@ def p59():
     order = [("Oak tree", "🌳"), ("Elephant", "🐘"), ("Crocodile", "🐊"), ("Earth", "🌍")]
     for (nm, e), y in zip(order, rows):
         ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
-            at("Picture", (-190, 0), (130, 130), [emoji(e)]),
+            at("Picture", (-190, 0), (130, 130), [emoji_look(e)]),
             at("Name", (60, 0), (340, 110), [label(nm, 54, INK, True)])]))
     ch.append(at("Dot", (-370, -20), (70, 70), [img(EDGE, "circle")]))
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
@@ -150,7 +148,7 @@ def scenery(bg, blobs):
         kids.append(at("Blob%d" % i, (x, y), (w, h), [img(col, shape)]))
     return kids
 def decoys(items):
-    return [at("Decoy%d" % i, (x, y), (s, s), [emoji(e, c)]) for i, (e, x, y, s, c) in enumerate(items)]
+    return [at("Decoy%d" % i, (x, y), (s, s), [emoji_look(e, c)]) for i, (e, x, y, s, c) in enumerate(items)]
 
 # 49: three creatures in the garden; the checklist shows a question mark until each is found.
 def p49():
@@ -168,7 +166,7 @@ def p49():
     slots = []
     for i, (e, x) in enumerate([("🐞", -200), ("🦋", 0), ("🐌", 200)]):
         slots.append(at("Slot%d" % (i + 1), (x, 0), (150, 150), [img("#F4F4FA", "roundrect", radius=30)], [
-            at("Icon", (0, 0), (110, 110), [emoji(e)]),
+            at("Icon", (0, 0), (110, 110), [emoji_look(e)]),
             at("Cover", (0, 0), (150, 150), [img("#C9C7DD", "roundrect", radius=30)],
                  [at("Mark", (0, 0), (120, 120), [label("?", 90, "#FFFFFF", True)])])]))
     ch = header(49, "Three little creatures hide in this garden. Find them all!", 52)

@@ -4,16 +4,13 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import INK, at
+from .lib import INK, at, emoji_look
 
 SOFT = "#8C89B8"; OPT = "#EEF0FB"; BLACK = "#000000"
 
 def img(color, shape="rect", hit=False, **sp):
     s = {"shape": shape}; s.update(sp)
     return {"type": "Image", "color": color, "sprite": s, "raycastTarget": hit}
-def emoji(e, hit=False):
-    return {"type": "Image", "color": "#FFFFFF", "sprite": {"shape": "emoji", "emoji": e},
-            "raycastTarget": hit, "preserveAspect": True}
 def label(text, size, color=INK, bold=True, hit=False, **kw):
     d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": hit}
     d.update(kw); return d
@@ -46,7 +43,7 @@ def place(pos=(0, 0)):
     return at("IndicationPlace", pos, (10, 10))
 def tile(e, size):
     """An option's look: a soft tile with a picture."""
-    return [img(OPT, "roundrect", True, radius=36)], [at("Picture", (0, 0), (size, size), [emoji(e)])]
+    return [img(OPT, "roundrect", True, radius=36)], [at("Picture", (0, 0), (size, size), [emoji_look(e)])]
 
 
 def splash(lobes=7, steps=56):
@@ -69,15 +66,15 @@ def ink_drops():
 def p10():
     ch = [number(10),
           option("Question", (0, 590), (900, 160), [label("Select every black thing, then press Done.", 54, BLACK, hit=True, wrap=True)])]
-    visible = [("Ink", (-300, 250), img(BLACK, "polygon", True, points=splash())), ("Apple", (0, 250), emoji("🍎", True)),
-               ("Leaf", (300, 250), emoji("🍃", True)), ("Sun", (-300, -100), emoji("☀️", True)),
+    visible = [("Ink", (-300, 250), img(BLACK, "polygon", True, points=splash())), ("Apple", (0, 250), emoji_look("🍎", hit=True)),
+               ("Leaf", (300, 250), emoji_look("🍃", hit=True)), ("Sun", (-300, -100), emoji_look("☀️", hit=True)),
                ("Sky", (0, -100), img("#4FB0E8", "roundrect", True, radius=30))]
     for nm, pos, look in visible:
         ch.append(option(nm, pos, (200, 200), [look], children=ink_drops() if nm == "Ink" else None))
-    ch.append(option("Hat", (300, -100), (190, 190), [emoji("🎩", True)]))
-    ch.append(option("Spade", (-150, -420), (170, 170), [emoji("♠️", True)]))
-    ch.append(piece("Cloud", (300, -100), (300, 260), [emoji("☁️", True)]))
-    ch.append(piece("Parcel", (-150, -420), (280, 280), [emoji("📦", True)]))
+    ch.append(option("Hat", (300, -100), (190, 190), [emoji_look("🎩", hit=True)]))
+    ch.append(option("Spade", (-150, -420), (170, 170), [emoji_look("♠️", hit=True)]))
+    ch.append(piece("Cloud", (300, -100), (300, 260), [emoji_look("☁️", hit=True)]))
+    ch.append(piece("Parcel", (-150, -420), (280, 280), [emoji_look("📦", hit=True)]))
     ch += [done_button("Question,Ink,Hat,Spade")]
     # The tick stands beside Done, clear of the things just chosen.
     return root(10, {"IndicationAppearingPlace": "Done",
@@ -113,7 +110,7 @@ def p15():
                                               {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
                [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#FFFFFF")])])]
     for nm, e, pos in [("Apple", "🍎", (-300, 200)), ("Ball", "⚽", (0, 250)), ("Books", "📚", (300, 200))]:
-        ch.append(piece(nm, pos, (200, 200), [emoji(e, True)], slot))
+        ch.append(piece(nm, pos, (200, 200), [emoji_look(e, hit=True)], slot))
     ch.append(place((0, 0)))
     return root(15, {"IndicationAppearingPlace": "IndicationPlace", "SurfaceArea": "Box"}, ch)
 
@@ -124,10 +121,10 @@ def p19():
     for i, (nm, e) in enumerate([("Banana", "🍌"), ("Cheese", "🧀"), ("Carrot", "🥕"), ("Bread", "🍞")]):
         look, kids = tile(e, 170)
         ch.append(option(nm, (-360 + 240 * i, 300), (210, 210), look, children=kids))
-    ch.append(option("Plate", (0, -250), (420, 420), [emoji("🍽️", True)], True))
+    ch.append(option("Plate", (0, -250), (420, 420), [emoji_look("🍽️", hit=True)], True))
     for nm, e, pos, s in [("Spaghetti", "🍝", (-60, -200), 300), ("Salad", "🥗", (90, -300), 280),
                           ("Chicken", "🍗", (-40, -330), 240)]:
-        ch.append(piece(nm, pos, (s, s), [emoji(e, True)]))
+        ch.append(piece(nm, pos, (s, s), [emoji_look(e, hit=True)]))
     return root(19, {}, ch)
 
 
@@ -151,7 +148,7 @@ def p20():
     for nm, pos, size, look in shapes:
         ch.append(option(nm, pos, size, [look]))
     # A set square to push about: nothing else on the card may be round.
-    ch.append(piece("SetSquare", (0, -560), (220, 220), [emoji("📐", True)]))
+    ch.append(piece("SetSquare", (0, -560), (220, 220), [emoji_look("📐", hit=True)]))
     return root(20, {}, ch)
 
 
@@ -159,11 +156,11 @@ def p20():
 def p21():
     ch = [number(21), question("Tap on", y=620, h=100),
           option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True)], True, "green")]
-    for nm, pos, look in [("Frog", (-250, 100), emoji("🐸", True)), ("Clover", (250, 100), emoji("🍀", True)),
+    for nm, pos, look in [("Frog", (-250, 100), emoji_look("🐸", hit=True)), ("Clover", (250, 100), emoji_look("🍀", hit=True)),
                           ("Box", (-250, -300), img("#34C27A", "roundrect", True, radius=30)),
-                          ("GreenApple", (250, -300), emoji("🍏", True))]:
+                          ("GreenApple", (250, -300), emoji_look("🍏", hit=True))]:
         ch.append(option(nm, pos, (240, 240), [look]))
-    ch.append(piece("Leaf", (0, -80), (220, 220), [emoji("🍃", True)]))
+    ch.append(piece("Leaf", (0, -80), (220, 220), [emoji_look("🍃", hit=True)]))
     return root(21, {}, ch)
 
 
@@ -177,7 +174,7 @@ def p39():
                        ("Dog", "🐶", (-250, -250)), ("Sun", "🌞", (250, -250))]:
         look, kids = tile(e, 200)
         ch.append(option(nm, pos, (260, 260), look, children=kids))
-    ch.append(piece("Cloud", (0, -560), (260, 200), [emoji("☁️", True)]))
+    ch.append(piece("Cloud", (0, -560), (260, 200), [emoji_look("☁️", hit=True)]))
     return root(39, {}, ch)
 
 

@@ -37,10 +37,6 @@ def text(name, pos, size, words, font=56, color=INK, bold=False, **extra):
     return node(name, rect(pos, size, **extra), [label(words, font, color, bold=bold)])
 
 
-def emoji(name, pos, size, glyph, **extra):
-    return node(name, rect(pos, (size, size), **extra), [emoji_image(glyph)])
-
-
 def line(name, pos, size, points, color=INDIGO, width=14, closed=False):
     sprite = {"points": points, "lineWidth": width}
     if closed:
