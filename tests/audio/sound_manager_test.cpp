@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(SoundManager, Feedback,
                                            Switches{"ON", "OFF", true, false}, Switches{"OFF", "ON", false, true},
                                            Switches{"OFF", "OFF", false, false}, Switches{"on", "on", false, false},
                                            Switches{"On", "", false, false}),
-                         [](const auto& info) {
+                         [](const auto& tp) {
                              auto word = [](const char* v) {
                                  return std::string(!v ? "Absent" : *v ? v : "Empty");
                              };
-                             return "Sound" + word(info.param.sound) + "Vibration" + word(info.param.vibration);
+                             return "Sound" + word(tp.param.sound) + "Vibration" + word(tp.param.vibration);
                          });
 
 TEST(SoundManager, EmptyStoreHidesTheOffMarksAndLeavesTheMusicOn) {

@@ -35,7 +35,7 @@ public:
             if (now + wait > end) break;
             now += wait;
             loop.wake(now);
-            if (before) std::exchange(before, nullptr)();
+            if (beforeNextWake) std::exchange(beforeNextWake, nullptr)();
             if (loop.step(now, [&] { ++drawn; })) ++presented;
         }
         now = end;
@@ -64,7 +64,7 @@ public:
     FrameLoop loop;
     double now = 1000;  // the runtime's clock starts anywhere
     int drawn = 0, presented = 0;
-    std::function<void()> before;  // runs once, right after the next wake
+    std::function<void()> beforeNextWake;  // runs once, right after the next wake
     Label* label = nullptr;
     Made ok;
 };
@@ -154,7 +154,7 @@ TEST_P(FrameLoopChanges, ChangeDrawsThenSettles) {
     live(1);
     ASSERT_TRUE(loop.settled());
     const int drawsBefore = drawn;
-    before = [&] { c.change(*this); };
+    beforeNextWake = [&] { c.change(*this); };
     loop.inputArrived();  // the change is made as the runtime wakes
     live(c.watch);
     EXPECT_GE(drawn - drawsBefore, c.minDraws);
@@ -169,7 +169,7 @@ TEST_P(FrameLoopChanges, ChangeDrawsThenSettles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FrameLoopChanges, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(FrameLoopTest, ATimerFiresOnTimeAfterASleep) {
     live(1);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CameraScreens,
                          ::testing::Values(ScreenSize{"Reference", 1080, 1920}, ScreenSize{"SmallPhone", 720, 1280},
                                            ScreenSize{"TallPhone", 1080, 2400}, ScreenSize{"Square", 1000, 1000},
                                            ScreenSize{"Landscape", 1920, 1080}, ScreenSize{"Tiny", 9, 16}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Camera, ATallPhoneGetsBarsAboveAndBelow) {
     Camera cam;

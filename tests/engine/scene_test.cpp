@@ -97,7 +97,7 @@ TEST_P(InactiveStart, ComponentsStartWhenTheirObjectIsActivated) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, InactiveStart,
                          ::testing::Values(InactiveCase{"Self", false}, InactiveCase{"Parent", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SceneLifecycle, ComponentsEndWithTheirObjectAndItsChildren) {
     Probe& parent = probeObject("p");
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HandlesAfterDestroy,
                                            DestroyCase{"HalfSecondAt10", DestroyKind::Delayed, 0.5f, 0.1f, 5},
                                            DestroyCase{"PointFourAt120", DestroyKind::Delayed, 0.4f, 1.f / 120, 48},
                                            DestroyCase{"OddDelayAt60", DestroyKind::Delayed, 0.21f, 1.f / 60, 13}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SceneLifecycle, AReusedSlotDoesNotReviveAnOldHandle) {
     GameObject& old = scene->create("old");
@@ -324,7 +324,7 @@ TEST_P(UnansweredCall, WritesOneDebugLineNamingMethodAndObjectAndDoesNothing) {
 }
 INSTANTIATE_TEST_SUITE_P(Targets, UnansweredCall,
                          ::testing::Values(UnansweredCase{"ByObject", false}, UnansweredCase{"ByComponent", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(CallsByName, ACallOnADestroyedObjectEndsSilently) {
     Probe& p = probeObject("p");

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"WaitPointThreeAt10", {WaitKind::Seconds, 0.3}, 0.1f, 3, "Update owner@3", "call owner TakeFloat"},
         // End of frame: after the render, before the next frame's handlers.
         PhaseCase{"EndOfFrame", {WaitKind::EndOfFrame, 0}, 1.f / 60, 1, "render@1", "Update owner@2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Sequences, EachWaitTakesItsOwnFrames) {
     Probe& owner = probeObject("owner");
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SequenceOwnerEnds,
                          // or inside its own third step.
                          ::testing::Values(OwnerEndCase{"Immediate", 0, 3}, OwnerEndCase{"EndOfFrame", 1, 4},
                                            OwnerEndCase{"Delayed", 2, 6}, OwnerEndCase{"FromInside", 3, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Sequences, OnesStillWaitingAreFreedWithTheScene) {
     Probe& owner = probeObject("owner");

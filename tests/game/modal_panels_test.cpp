@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 &GameManager::OnHintFailPanelClose},
                       ModalCase{"SkipFailPanel", 1, &GameManager::SkipFailPanel, &GameManager::OnSkip,
                                 &GameManager::OnSkipFailPanelClose}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Panels, TheCompletionPanelClosesLikeTheOthers) {
     FlowGame g;

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                    S::DraggingStart},
                   {{touch(0, 500, 960, P::Moved), touch(1, 750, 960, P::Moved), touch(2, 800, 960, P::Moved)},
                    S::DraggingStart}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(InputController, OneFingerTracksItsWorldAndScreenPositions) {
     Rig r;
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"Finger0LeftAndUpFinger1Up", {-10, -10}, {0, -10}, Outcome::Pinch, 10, {}},  // rx -inf
         MoveCase{"NeitherAlongXOppositeY", {0, -10}, {0, 10}, Outcome::Pinch, 0.6659f, {}},  // rx NaN, ry < 0
         MoveCase{"NeitherAlongXSameY", {0, -10}, {0, -10}, Outcome::Nothing, 0, {}}),  // rx NaN, ry 1
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(InputController, ReleasingOneFingerOfAPinchZeroesTheDeltas) {
     Rig r;

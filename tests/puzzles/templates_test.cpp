@@ -30,6 +30,6 @@ TEST_P(EveryPuzzle, LoadsIntoTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EveryPuzzle, ::testing::Range(1, 79),
-                         [](const auto& info) { return "P" + std::to_string(info.param); });
+                         [](const auto& tp) { return "P" + std::to_string(tp.param); });
 
 }  // namespace qw

@@ -507,7 +507,7 @@ const SdlRenderer::State::TextLayout* SdlRenderer::State::layout(const std::stri
 }
 
 float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style,
-                                   bool clip) {
+                                   bool clipToArea) {
     const float scale = fontScale(world);
     const int px = fontPixels(style.fontSize, world);
     const TextLayout* l = text.empty() ? nullptr : layout(text, style.bold, px, style.wrap, area.w * scale);
@@ -518,7 +518,7 @@ float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::st
     float top = area.y + area.h;
     if (style.valign == VAlign::Middle) top = area.y + (area.h + block) / 2;
     if (style.valign == VAlign::Bottom) top = area.y + block;
-    const float minX = clip ? area.x : -kUnbounded, maxX = clip ? area.x + area.w : kUnbounded;
+    const float minX = clipToArea ? area.x : -kUnbounded, maxX = clipToArea ? area.x + area.w : kUnbounded;
     const Color vertexTint{1, 1, 1, style.color.a};
 
     float endX = area.x;
@@ -572,14 +572,14 @@ TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
 // A larger text size grows a label as far as its box lets it without
 // breaking it into more lines than it had, and never below the size it was
 // made at: a box that was full at that size stays as it was.
-FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float textScale) {
+FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float sizeFactor) {
     const TextMeasure m = measureAt(label.bold, scale);
     const FittedText made = label.shrinkToFit ? shrinkToFit(label.text, label.fontSize, label.smallestFontSize(),
                                                             label.wrap, size.x, size.y, m)
                                               : layOutText(label.text, label.fontSize, label.wrap, size.x, size.y, m);
-    if (textScale <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
+    if (sizeFactor <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
     constexpr float kStep = 4;  // reference pixels between the sizes tried
-    for (float px = label.fontSize * textScale; px > label.fontSize; px -= kStep) {
+    for (float px = label.fontSize * sizeFactor; px > label.fontSize; px -= kStep) {
         FittedText grown = layOutText(label.text, px, label.wrap, size.x, size.y, m);
         if (grown.fits && grown.lines.size() <= made.lines.size()) return grown;
     }

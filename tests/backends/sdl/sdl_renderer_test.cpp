@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {{0.5f, 0.1f}, {0.7f, 0.5f}, {0.3f, 0.5f}},
                   {{0.5f, 0.4f}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // Smooth edges: between a black shape and the white background the edge
 // pixels take tones in between, and a translucent card is one flat tone.
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Render, TransformedTriangle,
                                            TransformCase{"turned_a_quarter", 90, {1, 1}, {0, 180}, {-150, 180}},
                                            TransformCase{"upside_down", 0, {1, -1}, {180, 0}, {180, -150}},
                                            TransformCase{"half_size", 0, {0.5f, 0.5f}, {80, 0}, {120, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 struct LabelCase {
     const char* name;
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Turned a quarter counter-clockwise, the start of the line is at the bottom.
                       LabelCase{"turned_a_quarter", 90, {1, 1}, {-60, -400, 120, 200}, {-60, 250, 120, 150}},
                       LabelCase{"upside_down", 0, {1, -1}, {-400, -60, 200, 120}, {250, -60, 150, 120}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(RenderTest, MirroredLabelIsTheMirrorImageOfThePlainOne) {
     Label& l = label("Text", {0, 0}, {800, 120}, "Quiz 42");
@@ -501,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(Render, ButtonTint,
                          ::testing::Values(ButtonCase{"idle", false, true, {255, 255, 255, 255}},
                                            ButtonCase{"pressed", true, true, {216, 216, 216, 255}},
                                            ButtonCase{"not_interactable", false, false, {115, 115, 115, 255}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(RenderTest, PngSpritesLoadFromTheAssetsFolderAndMissingOnesAreReportedOnce) {
     ASSERT_TRUE(useHalvesPicture("render_test_assets", "halves.png", 4));
@@ -551,7 +551,7 @@ TEST_P(TurnedPicture, IsSampledSmoothly) {
 INSTANTIATE_TEST_SUITE_P(Render, TurnedPicture,
                          ::testing::Values(TurnedCase{"turned", {1, 1}, {-87, -50}, {87, 50}},
                                            TurnedCase{"turned_and_mirrored", {-1, 1}, {87, 50}, {-87, -50}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(RenderTest, InputFieldShowsPlaceholderTextAndABlinkingCaret) {
     GameObject& o = object("Field", {0, 0}, {800, 120});

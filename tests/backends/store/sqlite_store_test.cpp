@@ -296,7 +296,7 @@ TEST_P(DamagedStore, IsMovedAsideUntouchedAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedStore, testing::ValuesIn(damagedCases()),
-                         [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamagedCase>& tp) { return tp.param.name; });
 
 TEST(SqliteStore, ASecondDamagedStoreDoesNotReplaceTheFirst) {
     TempDir dir;

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PolygonCase{"comb", {{0, 0}, {1, 0}, {1, 1}, {0.8f, 1}, {0.8f, 0.2f}, {0.6f, 0.2f},
                                             {0.6f, 1}, {0.4f, 1}, {0.4f, 0.2f}, {0.2f, 0.2f}, {0.2f, 1}, {0, 1}}},
                       PolygonCase{"square with a collinear point", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 1}, {0, 1}}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& tp) {
+        std::string n = tp.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                                std::fabs(signedArea(placePoints({0, 0, 200, 100}, star(5, 0.5f, 0.2f)))) / 2},
                       FillCase{"line_full", Sprite::Kind::Line, {{0, 0.5f}, {1, 0.5f}}, 1, 200 * 10},
                       FillCase{"line_tenth", Sprite::Kind::Line, {{0, 0.5f}, {1, 0.5f}}, 0.1f, 20 * 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Shapes, OutlineLeavesTheMiddleOpen) {
     Sprite s;
@@ -245,7 +245,7 @@ TEST_P(FeatheredStroke, LaysDownItsWidthOfColour) {
 INSTANTIATE_TEST_SUITE_P(Shapes, FeatheredStroke,
                          ::testing::Values(StrokeCoverCase{"thick", 12}, StrokeCoverCase{"one_pixel", 1},
                                            StrokeCoverCase{"hairline", 0.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Shapes, FeatherFadesOutwardWhicheverWayTheContourRuns) {
     const std::vector<Vec2> ccw{{0, 0}, {100, 20}, {60, 90}};

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunsCase{"coffee_with_text_selector", "☕︎", {{"☕︎", false}}},
         RunsCase{"copyright_is_text", "© 2024", {{"© 2024", false}}},
         RunsCase{"bad_byte_replaced", "a\xff" "b", {{"a\xEF\xBF\xBD" "b", false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(TextRuns, ClustersKeepWhatReadsAsOneCharacter) {
     const std::vector<std::string> expected{"e\xCC\x81", "🇫🇷", "👨‍👩‍👧", "a"};
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"long_word_after_short", "ab cdefgh", true, 40, {"ab", "cdef", "gh"}},
                       WrapCase{"flags_never_split", "🇫🇷🇫🇷🇫🇷", true, 25, {"🇫🇷🇫🇷", "🇫🇷"}},
                       WrapCase{"empty", "", true, 100, {""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // Half the font size per cluster; lines 1.2 font sizes apart, one font size high.
 const TextMeasure kHalfEm{
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"aaaa bbbb", "cccc dddd"}},
         FitCase{"wrapped_text_never_cut", "aaaa bbbb cccc dddd eeee ffff gggg", true, 200, 100, 40,
                 {"aaaa bbbb", "cccc dddd", "eeee ffff", "gggg"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(TextRuns, FittingSaysWhetherTheBlockFits) {
     EXPECT_TRUE(layOutText("aa bb", 80, true, 80, 200, kHalfEm).fits);   // two lines, 176 high

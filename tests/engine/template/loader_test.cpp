@@ -146,7 +146,7 @@ const BadCase kBadCases[] = {
      {"expands to more than 100000 objects", "LEVELS/Bad.json > PREFABS/F0 > PREFABS/F1 > PREFABS/F2"}},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, BadTemplates, ::testing::ValuesIn(kBadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(EngineTest, AMissingTemplateFileIsOneMessage) {
     const size_t lines = log.lines().size();

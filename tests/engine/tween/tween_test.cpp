@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CurvePoint{"BounceFirstTop", Curve::EaseOutBounce, 1.5f / 2.75f, 0.75f},
                       CurvePoint{"BounceSecondTop", Curve::EaseOutBounce, 2.25f / 2.75f, 0.9375f},
                       CurvePoint{"BounceLastTop", Curve::EaseOutBounce, 2.625f / 2.75f, 0.984375f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 class EveryCurve : public ::testing::TestWithParam<Curve> {};
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                               true},
                       EndCase{"Rotate", TweenKind::Rotate, {0, 0, 180}, Curve::EaseOutExpo, 1.f, false},
                       EndCase{"RotateBounce", TweenKind::Rotate, {0, 0, -33.3f}, Curve::EaseOutBounce, 0.4f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 struct ValueRange {
     float from, to;
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"ScaleThenValue", TweenKind::Scale, TweenKind::Value, "", "TakeFloat", false},
                       ReplaceCase{"ValueThenOtherUpdate", TweenKind::Value, TweenKind::Value, "TakeFloat", "TakeInt",
                                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Tweens, ATweenOnAnotherObjectIsNotEnded) {
     GameObject& a = scene->create("a");
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TweenOfDestroyed,
                          ::testing::Values(DestroyedCase{"ScaleTarget", TweenKind::Scale, false},
                                            DestroyedCase{"ValueTarget", TweenKind::Value, false},
                                            DestroyedCase{"MoveReceiver", TweenKind::Move, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // -- timing ----------------------------------------------------------------------------
 
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"WithDelayAt30", 1.f / 30, 3, true, 0.5f, 0.2f},
                       TimingCase{"LongRunAt120", 1.f / 120, 7200, true, 0.3f, 0.3f},
                       TimingCase{"TenthsAt10", 0.1f, 2, false, 0.3f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
 }  // namespace qw::test

@@ -74,7 +74,7 @@ TEST_P(ScrollBounds, StayWithinTheContent) {
 INSTANTIATE_TEST_SUITE_P(Drags, ScrollBounds,
                          ::testing::Values(BoundCase{"PastTheTop", 250, 0}, BoundCase{"Within", -900, 900},
                                            BoundCase{"PastTheBottom", -1800, 1400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(ScrollView, HalfSizeScreenScrollsByWorldUnits) {
     scene().camera().setScreenSize(540, 960);

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Parent turned 90 at (0, 0): the child at (100, 0) sits at world (0, 100);
         // its local (10, 0) is world (0, 110).
         LocalPointCase{"TurnedParent", 1080, 1920, {0, 0}, 90, {100, 0}, 0, {1, 1}, {540, 850}, {10, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Picking, AZeroScaleRectangleHasNoLocalPoint) {
     GameObject& o = scene->create("flat");
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"ReleasedElsewhere", {{Act::Down, true}, {Act::Move, false}, {Act::Up, false}}, 0},
         PressCase{"PressedElsewhereReleasedOnIt", {{Act::Down, false}, {Act::Move, true}, {Act::Up, true}}, 0},
         PressCase{"OffAndBackOn", {{Act::Down, true}, {Act::Move, false}, {Act::Move, true}, {Act::Up, true}}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(UiEvents, ADownAndUpBetweenTwoFramesIsAPress) {
     const Made b = button("B", {0, 0});
@@ -266,7 +266,7 @@ TEST_P(NonInteractable, AButtonThatIsOffSwallowsThePress) {
 }
 INSTANTIATE_TEST_SUITE_P(Layouts, NonInteractable,
                          ::testing::Values(SwallowCase{"Stacked", false}, SwallowCase{"Nested", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 struct CoverCase {
     const char* name;
@@ -292,7 +292,7 @@ TEST_P(CoveredButton, IsPressedOnlyWhenTheCoverLetsTouchesThrough) {
 INSTANTIATE_TEST_SUITE_P(Covers, CoveredButton,
                          ::testing::Values(CoverCase{"Image", 0, false}, CoverCase{"NotARaycastTarget", 1, true},
                                            CoverCase{"Inactive", 2, true}, CoverCase{"DisabledImage", 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(UiEvents, AHitOnAButtonsChildPressesTheButton) {
     const Made b = button("B", {0, 0});
@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"LimitCountsCharacters", ContentType::Standard, 3, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
                                  "\xC3\xA9\xC3\xA9\xC3\xA9", true},
                       TypingCase{"ControlCharactersDropped", ContentType::Standard, 24, "a\tb\n", "ab", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(TextFields, BackspaceRemovesAWholeCharacter) {
     tap(screenOf(fieldId));

@@ -100,7 +100,7 @@ TEST_P(RightMark, StandsBesideItsAnswerClearOfButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPuzzle, RightMark, ::testing::Range(1, 79),
-                         [](const auto& info) { return "P" + std::to_string(info.param); });
+                         [](const auto& tp) { return "P" + std::to_string(tp.param); });
 
 }  // namespace
 }  // namespace qw
