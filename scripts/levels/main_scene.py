@@ -191,6 +191,10 @@ def menu():
         switch("ReduceMotionButton", "🌀", -330, "OnReduceMotion", "ReduceMotionIcon", target=PS_,
                caption="Reduce motion"),
     ])
+    progress = node("ProgressButtons", rect((0, -390), (800, 150)), [], [
+        text_button("MoveProgressButton", "📲  Move progress", (0, 0), (760, 150), [bind("OnMoveProgress", PS_)],
+                    color=INDIGO, font=50, access="Move progress"),
+    ])
     # The buttons that lead out of the game, two by two.
     external = node("ExternalButtons", rect((0, -645), (800, 340)), [], [
         text_button("ShareButton", "📤  Share", (-200, 85), (380, 150), [bind("OnShare", EM)], color=SKY,
@@ -205,7 +209,7 @@ def menu():
     footer = node("Footer", rect((0, -880), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
     return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
-    ], [header, body, external, footer])
+    ], [header, body, progress, external, footer])
 
 
 def not_available():

@@ -1,10 +1,13 @@
 #include "game/player_settings.h"
 
 #include <array>
+#include <fstream>
 
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
+#include "game/transfer_code.h"
+#include "services/ads_manager.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -32,7 +35,8 @@ const FieldTable& PlayerSettings::Fields() {
 
 const MethodTable* PlayerSettings::methods() const {
     using P = PlayerSettings;
-    static const MethodTable t({bind<&P::OnTextSize>("OnTextSize"), bind<&P::OnReduceMotion>("OnReduceMotion")});
+    static const MethodTable t({bind<&P::OnTextSize>("OnTextSize"), bind<&P::OnReduceMotion>("OnReduceMotion"),
+                                bind<&P::OnMoveProgress>("OnMoveProgress")});
     return &t;
 }
 
@@ -72,6 +76,30 @@ void PlayerSettings::OnReduceMotion() {
     if (SoundManager::instance) SoundManager::instance->CallBackForClick();
     scene().platform().prefs->setString(keys::kReduceMotion, reduceMotion(scene()) ? "OFF" : "ON");
     apply();
+}
+
+void PlayerSettings::OnMoveProgress() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+    Platform& p = scene().platform();
+    const std::string code = encodeTransferCode(p.prefs->contents());
+    std::string where;
+    if (p.system) {
+        const std::string path = p.system->persistentDataPath() + kCodeFileName;
+        std::ofstream out(path, std::ios::trunc);
+        out << code << "\n";
+        out.close();
+        if (out) where = std::string(kCodeFileName);
+        else scene().log().error("move progress: cannot write " + path);
+    }
+    const bool copied = p.system && p.system->setClipboardText(code);
+    // The dialog has room for a few lines: the code and where it went.
+    std::string text = code + "\n";
+    if (copied && !where.empty()) text += "Copied, and saved as " + where + ".";
+    else if (copied) text += "Copied.";
+    else if (!where.empty()) text += "Saved as " + where + ".";
+    scene().log().info("move progress: code of " + std::to_string(code.size()) + " characters" +
+                       (copied ? ", copied" : ""));
+    if (AdsManager::Instance) AdsManager::Instance->ShowDialogBox("MoveProgress", "Move progress", text, "OK", "");
 }
 
 void PlayerSettings::apply() {

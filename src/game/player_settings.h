@@ -26,6 +26,11 @@ public:
     void Start() override;
     void OnTextSize();      // normal -> large -> largest -> normal
     void OnReduceMotion();  // on <-> off
+    // Shows the transfer code of everything the store holds, copies it to the
+    // clipboard where there is one and writes it to progress-code.txt in the
+    // data folder.
+    void OnMoveProgress();
+    static constexpr const char* kCodeFileName = "progress-code.txt";
 
     // What the store says, unknown values read as the default.
     static std::string textSize(Scene& scene);

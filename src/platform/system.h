@@ -27,6 +27,11 @@ public:
     virtual std::string persistentDataPath() const = 0;
     // The player asked the system for less motion on screen.
     virtual bool prefersReducedMotion() const { return false; }
+    // Puts text on the system's clipboard; false where there is none.
+    virtual bool setClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
 };
 
 }  // namespace qw

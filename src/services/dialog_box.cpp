@@ -110,7 +110,7 @@ void DialogBox::OnPressingPositiveButton() {
                 scene().platform().prefs->setString(keys::kRateUsPressed, "true");
         }
         CloseDialog();
-    } else if (name == "AddHints" || name == "VideoNotAvailable") {
+    } else if (name == "AddHints" || name == "VideoNotAvailable" || name == "MoveProgress") {
         CloseDialog();
     }
 }

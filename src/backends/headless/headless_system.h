@@ -22,6 +22,10 @@ public:
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
     bool prefersReducedMotion() const override { return reducedMotion; }
+    bool setClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
 
     // Values outside a day's range wrap (25:00:00 is 01:00:00).
     void setLocalTime(int hour, int minute, int second);
@@ -32,6 +36,7 @@ public:
     bool launchSucceeds = true;           // what openURL answers
     Log* log = nullptr;                   // where a refused URL is told, as the desktop tells it
     bool reducedMotion = false;           // the system's own reduce-motion setting
+    std::string clipboard;                // what the game last copied
 
 private:
     std::string dataPath_;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <SDL.h>
+
 #include "backends/application_id.h"
 #include "engine/log.h"
 #include "platform/system.h"
@@ -21,6 +23,7 @@ public:
     std::string applicationIdentifier() const override { return applicationId_; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
+    bool setClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 private:
     Log& log_;
