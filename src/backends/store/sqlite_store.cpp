@@ -201,24 +201,23 @@ Outcome verify(sqlite3* db) {
         if (tables == 0) return {};
         return {Outcome::Damaged, "holds tables but no store version"};
     }
-    {
-        // Every version since the first has the prefs table as it is.
+    // Each table as the version that brought it in laid it out.
+    struct Layout {
+        int since;
+        const char* query;
+        const char* columns;
+    };
+    const Layout layouts[] = {
+        {1, "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
+            " FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)", kExpectedColumns},
+        {2, "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
+            " FROM (SELECT * FROM pragma_table_info('solved') ORDER BY cid)", kExpectedSolvedColumns},
+    };
+    for (const Layout& layout : layouts) {
+        if (version < layout.since) continue;
         std::string columns;
-        if (!queryText(db,
-                       "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
-                       " FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)",
-                       columns, rc))
-            return classify(db, rc);
-        if (columns != kExpectedColumns) return {Outcome::Damaged, "has an unknown table layout"};
-    }
-    if (version >= 2) {
-        std::string columns;
-        if (!queryText(db,
-                       "SELECT group_concat(name || ':' || type || ':' || pk, ',')"
-                       " FROM (SELECT * FROM pragma_table_info('solved') ORDER BY cid)",
-                       columns, rc))
-            return classify(db, rc);
-        if (columns != kExpectedSolvedColumns) return {Outcome::Damaged, "has an unknown table layout"};
+        if (!queryText(db, layout.query, columns, rc)) return classify(db, rc);
+        if (columns != layout.columns) return {Outcome::Damaged, "has an unknown table layout"};
     }
     std::string check;
     if (!queryText(db, "PRAGMA quick_check(1)", check, rc)) return classify(db, rc);
