@@ -228,11 +228,11 @@ def save_notice():
 
 
 def managers():
-    sources = ["Music", "Click", "Snap", "Select", "Deselect", "SmallWork", "ValueChange", "Clear", "Slide",
+    sources = ["Music", "Click", "Select", "Deselect", "SmallWork", "ValueChange", "Clear", "Slide",
                "Completion", "Failure"]
     source_nodes = [node(f"{s}Source", None, [{"type": "AudioSource", "clip": s, **(
         {"loop": True, "playOnAwake": True} if s == "Music" else {})}]) for s in sources]
-    field = {"Music": "MusicSource", "Click": "ClickSoundSource", "Snap": "SnapSoundSource",
+    field = {"Music": "MusicSource", "Click": "ClickSoundSource",
              "Select": "SelectSoundSource", "Deselect": "DeselectSoundSource", "SmallWork": "SmallWorkSoundSource",
              "ValueChange": "ValueChangeSoundSource", "Clear": "ClearSoundSource", "Slide": "SlideSoundSource",
              "Completion": "CompletionSoundSource", "Failure": "FailureSoundSource"}

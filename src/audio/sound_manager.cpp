@@ -15,7 +15,7 @@ const FieldTable& SoundManager::Fields() {
     using S = SoundManager;
     static const FieldTable t({
         field("MusicSource", &S::MusicSource), field("ClickSoundSource", &S::ClickSoundSource),
-        field("SnapSoundSource", &S::SnapSoundSource), field("SelectSoundSource", &S::SelectSoundSource),
+        field("SelectSoundSource", &S::SelectSoundSource),
         field("DeselectSoundSource", &S::DeselectSoundSource), field("SmallWorkSoundSource", &S::SmallWorkSoundSource),
         field("ValueChangeSoundSource", &S::ValueChangeSoundSource), field("ClearSoundSource", &S::ClearSoundSource),
         field("SlideSoundSource", &S::SlideSoundSource), field("CompletionSoundSource", &S::CompletionSoundSource),

@@ -24,7 +24,6 @@ public:
 
     ObjectId MusicSource;
     ObjectId ClickSoundSource;
-    ObjectId SnapSoundSource;
     ObjectId SelectSoundSource;
     ObjectId DeselectSoundSource;
     ObjectId SmallWorkSoundSource;

@@ -50,7 +50,6 @@ struct SoundRig {
         sm = &host.add<SoundManager>();
         sm->MusicSource = music->gameObjectId();
         sm->ClickSoundSource = source("Click")->gameObjectId();
-        sm->SnapSoundSource = source("Snap")->gameObjectId();
         sm->SelectSoundSource = source("Select")->gameObjectId();
         sm->DeselectSoundSource = source("Deselect")->gameObjectId();
         sm->SmallWorkSoundSource = source("SmallWork")->gameObjectId();
