@@ -347,9 +347,15 @@ def continue_button():
     return b
 
 
+# The marks' discs are darker than the buttons' mint and coral, so that the
+# white tick and cross stand out from them at 3:1 and more.
+RIGHT_DISC = "#1B7F4A"
+WRONG_DISC = "#D63B3B"
+
+
 def templates():
     return [("scenes/main.json", main_scene),
-            ("PREFABS/RightIndication.json", indication, ("RightIndication", "✓", MINT)),
-            ("PREFABS/WrongIndication.json", indication, ("WrongIndication", "✗", CORAL)),
+            ("PREFABS/RightIndication.json", indication, ("RightIndication", "✓", RIGHT_DISC)),
+            ("PREFABS/WrongIndication.json", indication, ("WrongIndication", "✗", WRONG_DISC)),
             ("PREFABS/AnswerBar.json", answer_bar),
             ("PREFABS/ContinueButton.json", continue_button)]
