@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct ScreenSize {
     const char* name;
     int w, h;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const ScreenSize& c, std::ostream* os) { *os << c.name; }
 
 class CameraScreens : public ::testing::TestWithParam<ScreenSize> {
 protected:

@@ -2,6 +2,8 @@
 // to any unlocked one) and the menu with its three switches.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/flow_fixture.h"
 #include "game/gallery_entry.h"
 
@@ -77,6 +79,8 @@ struct FlagCase {
     int completed;
     Shown shown;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << "unlocked " << c.unlocked << " completed " << c.completed; }
 
 class GalleryFlags : public ::testing::TestWithParam<FlagCase> {};
 

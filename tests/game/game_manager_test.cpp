@@ -3,6 +3,8 @@
 // sequence running alone, and going on from the last puzzle.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "backends/headless/screen_query.h"
@@ -56,6 +58,8 @@ struct StoredNumberCase {
     int loaded;
     bool complains;
 };
+
+void PrintTo(const StoredNumberCase& c, std::ostream* os) { *os << "stored " << c.stored << " loads " << c.loaded; }
 
 class StoredPuzzleNumber : public ::testing::TestWithParam<StoredNumberCase> {};
 
@@ -121,6 +125,8 @@ struct RateUsCase {
     int puzzle;
     int prompts;
 };
+
+void PrintTo(const RateUsCase& c, std::ostream* os) { *os << "puzzle " << c.puzzle; }
 
 class RateUsPrompt : public ::testing::TestWithParam<RateUsCase> {};
 

@@ -2,6 +2,8 @@
 // rewarded videos and the not-available notice.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/flow_fixture.h"
 
 namespace qw {
@@ -154,6 +156,8 @@ struct RewardCase {
     int granted;
     const char* description;  // "" : no dialog
 };
+
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << static_cast<int>(c.type) << " x " << c.amount; }
 
 class RewardResult : public ::testing::TestWithParam<RewardCase> {};
 

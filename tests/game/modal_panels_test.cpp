@@ -3,6 +3,8 @@
 // fades after it, and the panel is put away when the fade reaches zero.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "game/flow_fixture.h"
@@ -19,6 +21,9 @@ struct ModalCase {
     void (GameManager::*open)();
     void (GameManager::*close)();
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
 class ModalPanel : public ::testing::TestWithParam<ModalCase> {};
 

@@ -3,6 +3,8 @@
 // three fingers freezing everything.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -78,6 +80,9 @@ struct Scenario {
     const char* name;
     std::vector<Step> steps;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
 
 const Touch kOnBox = touch(0, 540, 960, P::Began);
 
@@ -206,6 +211,9 @@ struct MoveCase {
     float zoom;         // Pinch: the new ZoomingFactor
     Vec3 pan;           // Pan: the new PanningFactor (world, y up)
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoFingerMove : public ::testing::TestWithParam<MoveCase> {};
 

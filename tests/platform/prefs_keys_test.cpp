@@ -2,6 +2,8 @@
 // store, and that the counters are plain integers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/flow_fixture.h"
 
 namespace qw {
@@ -11,6 +13,8 @@ struct KeyCase {
     std::string key;
     const char* spelled;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.spelled; }
 
 class StoreKey : public ::testing::TestWithParam<KeyCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace qw {
 
 namespace {
@@ -18,6 +20,9 @@ struct Good {
     int value;
     std::vector<double> numbers;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const Good& c, std::ostream* os) { *os << c.name; }
 
 class ScriptReads : public testing::TestWithParam<Good> {};
 
@@ -74,6 +79,8 @@ struct Bad {
     int line;
     const char* says;
 };
+
+void PrintTo(const Bad& c, std::ostream* os) { *os << "line " << c.line << ": " << c.says; }
 
 class ScriptRejects : public testing::TestWithParam<Bad> {};
 

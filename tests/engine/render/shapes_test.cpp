@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace qw {
 namespace {
 
@@ -37,6 +39,9 @@ struct PolygonCase {
     const char* name;
     std::vector<Vec2> points;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 
 class PolygonCover : public ::testing::TestWithParam<PolygonCase> {};
 
@@ -172,6 +177,9 @@ struct FillCase {
     float expectedArea;  // of the 200 x 100 rectangle at the origin
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class SpriteFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(SpriteFill, FillAmountCutsTheShape) {
@@ -222,6 +230,9 @@ struct StrokeCoverCase {
     const char* name;
     float width;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const StrokeCoverCase& c, std::ostream* os) { *os << c.name; }
 
 class FeatheredStroke : public ::testing::TestWithParam<StrokeCoverCase> {};
 

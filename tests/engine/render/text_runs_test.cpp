@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace qw {
 namespace {
 
@@ -10,6 +12,9 @@ struct RunsCase {
     std::string text;
     std::vector<TextRun> runs;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const RunsCase& c, std::ostream* os) { *os << c.name; }
 
 class EmojiRuns : public ::testing::TestWithParam<RunsCase> {};
 
@@ -50,6 +55,9 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 class Wrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(Wrap, BreaksLines) {
@@ -87,6 +95,9 @@ struct FitCase {
     float fontSize;                  // drawn at
     std::vector<std::string> lines;  // as drawn
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class Fit : public ::testing::TestWithParam<FitCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <tuple>
 
@@ -32,6 +34,9 @@ struct CurvePoint {
     float t;
     float expected;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const CurvePoint& c, std::ostream* os) { *os << c.name; }
 
 class CurveValues : public ::testing::TestWithParam<CurvePoint> {};
 
