@@ -9,9 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/binding.h"
 #include "engine/file_text.h"
 #include "engine/scene.h"
-#include "engine/ui/widgets.h"
+#include "engine/sprite.h"
 
 namespace qw {
 

@@ -9,32 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/binding.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 
 namespace qw {
 
-// A vector shape, a PNG file or a colour emoji, drawn to fill its rectangle.
-struct Sprite {
-    enum class Kind { None, Rect, RoundRect, Circle, Polygon, Line, Png, Emoji };
-    Kind kind = Kind::Rect;
-    float radius = 0;            // round rectangle corner radius, reference pixels
-    std::vector<Vec2> points;    // polygon/line points, 0..1 across the rectangle, y up
-    float lineWidth = 8;         // lines and outlines, reference pixels
-    bool outline = false;        // polygon, circle, rect drawn as an outline only
-    bool closed = false;         // a line that joins its last point to its first
-    std::string file;            // PNG under assets/
-    std::string emoji;           // UTF-8 emoji text
-    bool operator==(const Sprite&) const = default;
-};
-
-// A press listener bound by name: the method on the target object, with an argument.
-struct Binding {
-    ObjectId target;
-    std::string method;
-    Arg arg;
-};
 void invokeBindings(Scene& scene, const std::vector<Binding>& bindings);
 
 class Canvas : public Component {
