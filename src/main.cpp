@@ -54,6 +54,7 @@ void usage() {
         "keys (desktop):\n"
         "  mouse              one finger; a touch screen gives real multi-touch\n"
         "  U                  turn the phone upside down and back (a banner shows while it is)\n"
+        "  Escape             close the topmost panel (a phone's Back key does the same)\n"
         "  F12                save a screenshot into the data folder and share it (the outbox folder)\n");
 }
 

@@ -95,20 +95,23 @@ def bind(method, target="/", arg=None):
     return b
 
 
-def button_comp(*bindings, name=None, interactable=True):
+def button_comp(*bindings, name=None, interactable=True, cancel=False):
     c = {"type": "Button", "onClick": list(bindings)}
     if name:
         c["accessibleName"] = name
     if not interactable:
         c["interactable"] = False
+    if cancel:
+        c["cancel"] = True  # Escape and the Back key press it
     return c
 
 
-def text_button(name, text, pos, size, bindings, color=MINT, text_color=WHITE, font=56, r=None, access=None):
+def text_button(name, text, pos, size, bindings, color=MINT, text_color=WHITE, font=56, r=None, access=None,
+                cancel=False):
     """A rounded button with a centred caption."""
     return node(name, r or rect(pos, size), [
         image(color, "roundrect", radius=min(size) * 0.3),
-        button_comp(*bindings, name=access),
+        button_comp(*bindings, name=access, cancel=cancel),
     ], [node("Text", rect(stretch=True), [label(text, font, text_color, bold=True)])])
 
 

@@ -10,6 +10,8 @@ each entry with its number label first and its status holder second.
 from .lib import *  # noqa: F401,F403
 
 GM = "/Managers/GameManager"
+# Where Close sits in the gallery's and the menu's headers: the same place in both.
+PANEL_CLOSE_POS = (370, -90)
 SM = "/Managers/SoundManager"
 EM = "/Managers/ExternalManager"
 PS_ = "/Managers/PlayerSettings"
@@ -60,7 +62,8 @@ def modal(name, body_children, height=760):
 
 
 def close_button(method, y):
-    return text_button("CloseButton", "Close", (0, y), (360, 140), [bind(method, GM)], color=INDIGO, access="Close")
+    return text_button("CloseButton", "Close", (0, y), (360, 140), [bind(method, GM)], color=INDIGO, access="Close",
+                       cancel=True)
 
 
 def watch_video_button(y):
@@ -137,8 +140,9 @@ def gallery():
     ], [
         node("Title", rect((-180, -90), (560, 120), anchor=(0.5, 1)), [label("Levels", 72, WHITE, bold=True,
                                                                              align="left")]),
-        text_button("CloseButton", "Close", (370, -90), (260, 130), [bind("OnGalleryPanelClose", GM)],
-                    color=INDIGO_DARK, access="Close", r=rect((370, -90), (260, 130), anchor=(0.5, 1))),
+        text_button("CloseButton", "Close", PANEL_CLOSE_POS, (260, 130), [bind("OnGalleryPanelClose", GM)],
+                    color=INDIGO_DARK, access="Close", r=rect(PANEL_CLOSE_POS, (260, 130), anchor=(0.5, 1)),
+                    cancel=True),
         node("Legend", rect((0, -215), (1000, 60), anchor=(0.5, 1)),
              [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
     ])
@@ -174,14 +178,13 @@ def menu():
     ], [
         node("Title", rect((-180, -60), (560, 120), anchor=(0.5, 1)), [label("Menu", 72, WHITE, bold=True,
                                                                               align="left")]),
-        text_button("CloseButton", "Close", (370, -60), (260, 130), [bind("OnMenuPanelClose", GM)],
-                    color=INDIGO_DARK, access="Close", r=rect((370, -60), (260, 130), anchor=(0.5, 1))),
+        text_button("CloseButton", "Close", PANEL_CLOSE_POS, (260, 130), [bind("OnMenuPanelClose", GM)],
+                    color=INDIGO_DARK, access="Close", r=rect(PANEL_CLOSE_POS, (260, 130), anchor=(0.5, 1)),
+                    cancel=True),
     ])
     for c in header["children"]:
-        if c["name"] == "CloseButton":
-            c["rect"] = rect((370, -125), (260, 130), anchor=(0.5, 1))
-        if c["name"] == "Title":
-            c["rect"] = rect((-180, -125), (560, 120), anchor=(0.5, 1))
+        if c["name"] == "Title":  # level with Close, as in the gallery
+            c["rect"] = rect((-180, PANEL_CLOSE_POS[1]), (560, 120), anchor=(0.5, 1))
     body = node("Switches", rect((0, 275), (800, 830)), [], [
         switch("SoundButton", "🔊", 330, "OnSoundClick", "SoundIcon"),
         switch("MusicButton", "🎵", 165, "OnMusicClick", "MusicIcon"),

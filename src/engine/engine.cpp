@@ -31,9 +31,11 @@ void Engine::frame(float dt, const std::function<void()>& render) {
     in.enter = next_.enter;
     in.wheel = next_.wheel;
     in.wheelAt = next_.wheelAt;
+    in.back = next_.back;
     next_.typedText.clear();
     next_.backspace = next_.enter = false;
     next_.wheel = 0;
+    next_.back = false;
     scene_->frame(dt, render);
 }
 

@@ -32,6 +32,8 @@ struct Input {
     // positive away from the player, at a screen point.
     float wheel = 0;
     Vec2 wheelAt;
+    // Escape on a desktop, the Back key on a phone: closes the topmost panel.
+    bool back = false;
     // UI presses in flight: finger id to the element it went down on.
     std::map<int, ObjectId> pressed;
 };

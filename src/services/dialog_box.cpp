@@ -40,6 +40,8 @@ void DialogBox::Awake() {
     };
     listen(positiveButton, &DialogBox::OnPressingPositiveButton);
     listen(negativeButton, &DialogBox::OnPressingNegativeButton);
+    // Escape and the Back key answer a dialog with its negative button.
+    if (auto* b = s->getComponent<Button>(negativeButton)) b->cancel = true;
 }
 
 void DialogBox::setCaption(ObjectId button, const std::string& text) {

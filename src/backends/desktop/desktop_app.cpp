@@ -200,6 +200,8 @@ int runDesktop(const DesktopOptions& options) {
                     if (e.key.keysym.sym == SDLK_BACKSPACE) engine.nextInput().backspace = true;
                     else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                         engine.nextInput().enter = true;
+                    else if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                        engine.nextInput().back = true;
                     else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing) upsideDownKey = !upsideDownKey;
                     else if (e.key.keysym.sym == SDLK_F12) {
                         // The game's own screenshot: read at the end of the next frame, once drawn.

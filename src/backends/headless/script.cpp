@@ -47,7 +47,7 @@ constexpr CommandInfo kCommands[] = {
 };
 
 // The desktop's own keys that a script may press.
-constexpr const char* kDesktopKeys[] = {"U"};
+constexpr const char* kDesktopKeys[] = {"U", "Escape", "Back"};
 
 struct Token {
     std::string text;

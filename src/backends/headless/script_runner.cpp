@@ -129,6 +129,10 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             rt_.tilt({static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])});
             return true;
         case Kind::Key: {
+            if (c.name == "Escape" || c.name == "Back") {  // a phone's Back key does what Escape does
+                rt_.engine().nextInput().back = true;
+                return true;
+            }
             // U turns the phone over from whichever way up it is now.
             const bool upsideDown = rt_.engine().nextInput().acceleration.y > 0;
             rt_.tilt({0, upsideDown ? -1.f : 1.f, 0});

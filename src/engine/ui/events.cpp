@@ -134,8 +134,27 @@ bool isVisible(const Scene& scene, const GameObject& o) {
 // button still swallows the press, so nothing below it reacts.
 // ---------------------------------------------------------------------------
 
+ObjectId topmostCancel(const Scene& scene) {
+    // The last one drawn that a finger could press at its centre: a panel's
+    // Close under a dialog's veil, or one slid off the screen, is not it.
+    ObjectId top;
+    walkInDrawOrder(scene, [&](GameObject& o) {
+        const auto* b = o.get<Button>();
+        if (!b || !b->cancel || !b->interactable || !b->enabled || !isVisible(scene, o)) return true;
+        const Vec3 centre = o.worldPosition();
+        const Vec2 screen = scene.camera().worldToScreen(centre).xy();
+        if (pressHandlerFor(scene, uiHit(scene, screen)) == o.id()) top = o.id();
+        return true;
+    });
+    return top;
+}
+
 void processUiEvents(Scene& scene) {
     Input& in = scene.input();
+    // With no panel open there is nothing to close, and the key does nothing:
+    // it never quits the game by accident.
+    if (in.back)
+        if (auto* b = scene.getComponent<Button>(topmostCancel(scene))) b->press();
     for (const Touch& t : in.touches) {
         if (t.phase == TouchPhase::Began) {
             const ObjectId handler = pressHandlerFor(scene, uiHit(scene, t.position));

@@ -23,6 +23,9 @@ ObjectId raycast2D(const Scene& scene, Vec3 origin, Vec3 direction);
 // itself when neither is above it). none when nothing is hit.
 ObjectId uiHit(const Scene& scene, Vec2 screen);
 ObjectId pressHandlerFor(const Scene& scene, ObjectId hit);
+// The button Escape or the Back key presses: the topmost cancel button (a
+// panel's Close) that a finger could press now; none when no panel is open.
+ObjectId topmostCancel(const Scene& scene);
 // Whether a touch at a screen point reaches `layer` (an object and its tree)
 // rather than something drawn over it: nothing that takes presses is there,
 // or the topmost such element belongs to the layer or is drawn before it. A

@@ -19,6 +19,7 @@ void registerEngineComponents(ComponentTypes& types) {
         field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize)});
     static const FieldTable button({
         field("onClick", &Button::onClick), field("interactable", &Button::interactable),
+        field("cancel", &Button::cancel),
         field("accessibleName", &Button::accessibleName)});
     static const FieldTable input({
         field("text", &InputField::text), field("placeholder", &InputField::placeholder),

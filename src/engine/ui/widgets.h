@@ -73,6 +73,9 @@ public:
     bool interactable = true;
     std::string accessibleName;  // "" reads the first label below
     bool pressed = false;        // held down right now; the renderer darkens it
+    // A panel's way out (Close, No): Escape and the Back key press the topmost
+    // one that a finger could press right now.
+    bool cancel = false;
     // Plain C++ listeners, for code that builds buttons (the dialog box, tests).
     std::vector<std::function<void()>> listeners;
     void press();

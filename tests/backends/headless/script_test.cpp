@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"type \"a\\tb\"", 1, "unknown escape \\t"},
         Bad{"submit now", 1, "too many arguments"},
         Bad{"tilt 0 1", 1, "usage: tilt X Y Z"},
-        Bad{"key Escape", 1, "unknown key Escape; the desktop keys are: U"},
+        Bad{"key F1", 1, "unknown key F1; the desktop keys are: U Escape Back"},
         Bad{"key \"U\"", 1, "bare word"},
         Bad{"clock 7:30", 1, "HH:MM or HH:MM:SS"},
         Bad{"clock 24:00", 1, "HH:MM or HH:MM:SS"},
