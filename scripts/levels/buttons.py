@@ -439,7 +439,7 @@ def p32():
             box("Shade", (8, -10), (170, 170), "#2E2A4F33", "roundrect", radius=26),
             box("Face", (0, 0), (170, 170), c, "roundrect", radius=26),
             box("Shine", (0, 0), (140, 140), "#FFFFFF40", "roundrect", radius=20, outline=True, lineWidth=6),
-            text("Mark", (0, 0), (170, 170), s, 100, WHITE, bold=True),
+            text("Mark", (0, 0), (170, 170), s, 100, INK if c == AMBER else WHITE, bold=True),
             text("Kind", (0, -112), (200, 46), "digit" if is_digit else "letter", 32,
                  "#1E9A5A" if is_digit else "#2F7FD8", bold=True, enabled=False),
         ]))
@@ -456,7 +456,7 @@ def p35():
     mat = node("Mat", rect((0, 0), (820, 380)), children=[
         box("Rug", (0, 0), (820, 380), "#C98F5E", "roundrect", radius=40),
         box("Border", (0, 0), (780, 340), "#E6B98C", "roundrect", radius=30, outline=True, lineWidth=10),
-        text("Welcome", (0, -135), (600, 60), "WELCOME", 44, "#8A5A34", bold=True),
+        text("Welcome", (0, -135), (600, 60), "WELCOME", 44, "#4A2A12", bold=True),
     ])
     pairs = [("Sneaker", "👟", -250), ("Shoe", "👞", 0), ("Boot", "🥾", 250)]
     shoes = []

@@ -11,11 +11,11 @@ INDIGO = "#3D3B8E"       # bars and panel bodies
 INDIGO_DARK = "#2A2870"
 CREAM = "#FFF6E9"        # game background
 CARD = "#FFFFFF"         # puzzle card
-MINT = "#34C27A"         # positive buttons
+MINT = "#1B7F4A"         # positive buttons
 AMBER = "#FFB84D"        # secondary buttons
-CORAL = "#FF6B6B"        # wrong / danger
-SKY = "#5AA9FF"
-MUTED = "#8C89B8"
+CORAL = "#C83737"        # wrong / danger
+SKY = "#2369C8"
+MUTED = "#5F5B99"
 WHITE = "#FFFFFF"
 
 

@@ -4,9 +4,9 @@
 """
 import math
 
-from .lib import INK, at, emoji_look
+from .lib import INK, MUTED, at, emoji_look
 
-SOFT = "#8C89B8"; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
+SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
 def img(color, shape="rect", **sp):
     s = {"shape": shape}; s.update(sp)
@@ -168,7 +168,7 @@ def p49():
         slots.append(at("Slot%d" % (i + 1), (x, 0), (150, 150), [img("#F4F4FA", "roundrect", radius=30)], [
             at("Icon", (0, 0), (110, 110), [emoji_look(e)]),
             at("Cover", (0, 0), (150, 150), [img("#C9C7DD", "roundrect", radius=30)],
-                 [at("Mark", (0, 0), (120, 120), [label("?", 90, "#FFFFFF", True)])])]))
+                 [at("Mark", (0, 0), (120, 120), [label("?", 90, INK, True)])])]))
     ch = header(49, "Three little creatures hide in this garden. Find them all!", 52)
     ch.append(at("Checklist", (0, 380), (700, 170), None, slots))
     ch.append(at("Garden", (0, -310), (900, 1000), None, garden))

@@ -4,9 +4,9 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import INK, at, emoji_look
+from .lib import INK, MINT, MUTED, at, emoji_look
 
-SOFT = "#8C89B8"; OPT = "#EEF0FB"; BLACK = "#000000"
+SOFT = MUTED; OPT = "#EEF0FB"; BLACK = "#000000"
 
 def img(color, shape="rect", hit=False, **sp):
     s = {"shape": shape}; s.update(sp)
@@ -31,7 +31,7 @@ def question(text, y=590, size=58, h=220):
     return at("Question", (0, y), (900, h), [label(text, size, wrap=True)])
 def done_button(expected, y=-690):
     return at("Done", (0, y), (420, 140), [
-        img("#34C27A", "roundrect", True, radius=48),
+        img(MINT, "roundrect", True, radius=48),
         {"type": "Button", "onClick": [{"target": "/", "method": "CheckSelection", "arg": "Done"}], "accessibleName": "Done"},
         {"type": "Properties", "StringValue": expected}],
         [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
@@ -108,7 +108,7 @@ def p15():
           piece("Question", (0, 590), (820, 130), [label("Put everything in the box.", 58, hit=True)], slot),
           at("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
                                               {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
-               [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#FFFFFF")])])]
+               [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#3A2210")])])]
     for nm, e, pos in [("Apple", "🍎", (-300, 200)), ("Ball", "⚽", (0, 250)), ("Books", "📚", (300, 200))]:
         ch.append(piece(nm, pos, (200, 200), [emoji_look(e, hit=True)], slot))
     ch.append(place((0, 0)))
@@ -157,7 +157,7 @@ def p21():
     ch = [number(21), question("Tap on", y=620, h=100),
           option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True)], True, "green")]
     for nm, pos, look in [("Frog", (-250, 100), emoji_look("🐸", hit=True)), ("Clover", (250, 100), emoji_look("🍀", hit=True)),
-                          ("Box", (-250, -300), img("#34C27A", "roundrect", True, radius=30)),
+                          ("Box", (-250, -300), img(MINT, "roundrect", True, radius=30)),
                           ("GreenApple", (250, -300), emoji_look("🍏", hit=True))]:
         ch.append(option(nm, pos, (240, 240), [look]))
     ch.append(piece("Leaf", (0, -80), (220, 220), [emoji_look("🍃", hit=True)]))

@@ -429,7 +429,7 @@ def p78():
     def lock(name, glyph, code, color, caption=None, active=True):
         kids = [emoji("Lock", (-300, 0), 150, glyph),
                 node("Dials", rect((60, 0), (380, 130)), children=[
-                    tile(f"Dial{j + 1}", (-125 + j * 125, 0), (105, 120), d, color, INK, 64, 20)
+                    tile(f"Dial{j + 1}", (-125 + j * 125, 0), (105, 120), d, color, INK if color == AMBER else WHITE, 64, 20)
                     for j, d in enumerate(code)])]
         if caption:
             kids.append(text("Caption", (-300, -110), (220, 60), caption, 40, MINT, bold=True))

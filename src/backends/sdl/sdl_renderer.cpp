@@ -31,7 +31,6 @@ namespace qw {
 namespace {
 
 constexpr SDL_Color kLetterbox{18, 18, 24, 255};
-constexpr Color kPlaceholderGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr float kPressedShade = 0.85f;
 constexpr float kDisabledFade = 0.45f;
 constexpr size_t kTextureBudgetBytes = 64u << 20;
@@ -610,7 +609,7 @@ void SdlRenderer::State::drawField(const InputField& field, const Affine& world,
     const bool empty = field.text.empty();
     const std::string& shown = empty ? field.placeholder : field.text;
     Color color = field.textColor;
-    if (empty) color = {kPlaceholderGrey.r, kPlaceholderGrey.g, kPlaceholderGrey.b, field.textColor.a};
+    if (empty) color = {InputField::kPlaceholderColor.r, InputField::kPlaceholderColor.g, InputField::kPlaceholderColor.b, field.textColor.a};
     TextStyle style{field.fontSize, false, color, HAlign::Left, VAlign::Middle, false};
     // A long answer scrolls: its end, where the caret is, stays in view.
     const float scale = fontScale(world);

@@ -89,6 +89,8 @@ public:
     std::string_view typeName() const override { return kTypeName; }
     std::string text;
     std::string placeholder = "Type your answer";
+    // Grey of the placeholder on an empty field (its alpha is textColor's).
+    static constexpr Color kPlaceholderColor{0.38f, 0.38f, 0.38f, 1.f};
     ContentType contentType = ContentType::Standard;
     int characterLimit = 24;
     float fontSize = 60;
