@@ -13,6 +13,7 @@
 // over what is active and over the hidden objects that show with it. Emoji
 // runs are pictures, not text; PNG and emoji images have no one colour and are
 // not backdrops; outlines and lines do not fill what they surround.
+// Right and wrong are also told apart by the shape of their marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "backends/headless/headless_runtime.h"
 #include "engine/render/text_runs.h"
+#include "engine/template/loader.h"
 #include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
@@ -189,6 +191,32 @@ TEST(ReadableColours, ContrastRatioMatchesKnownPairs) {
     EXPECT_NEAR(contrast(Color::white(), Color::white()), 1.0, 1e-6);
     EXPECT_NEAR(contrast(Color::rgba8(0x76, 0x76, 0x76), Color::white()), 4.54, 0.01);
     EXPECT_EQ(hex(over(Color{1, 1, 1, 0.5f}, Color::black())), "#808080");
+}
+
+// The right and wrong marks are told apart by shape, not only by colour, and
+// their white marks stand out from their discs (3:1, large text).
+TEST(ReadableMarks, RightAndWrongDifferInShapeAndStandOut) {
+    HeadlessRuntime rt;
+    ASSERT_EQ(rt.boot(), "");
+    std::string marks[2];
+    int i = 0;
+    for (const char* path : {"PREFABS/RightIndication", "PREFABS/WrongIndication"}) {
+        const LoadResult r = rt.scene().templates()->instantiate(rt.scene(), path);
+        ASSERT_TRUE(r) << path << ": " << r.error;
+        GameObject* root = rt.scene().get(r.root);
+        const Image* disc = root->get<Image>();
+        const GameObject* mark = rt.scene().find("Mark", r.root);
+        ASSERT_NE(disc, nullptr) << path;
+        ASSERT_NE(mark, nullptr) << path;
+        const Label* label = mark->get<Label>();
+        ASSERT_NE(label, nullptr) << path;
+        ASSERT_GE(label->fontSize, 36.f) << path << ": the mark counts as large text";
+        EXPECT_GE(contrast(label->color, disc->color), 3.0) << path;
+        marks[i++] = label->text;
+    }
+    EXPECT_NE(marks[0], marks[1]) << "right and wrong differ only in colour";
+    EXPECT_FALSE(marks[0].empty());
+    EXPECT_FALSE(marks[1].empty());
 }
 
 }  // namespace
