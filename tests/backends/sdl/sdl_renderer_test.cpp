@@ -557,10 +557,13 @@ TEST_F(RenderTest, InputFieldShowsPlaceholderTextAndABlinkingCaret) {
     GameObject& o = object("Field", {0, 0}, {800, 120});
     InputField& f = o.add<InputField>();
     const Rect area{-400, -60, 800, 120};
-    auto grey = [](Rgba8 p) { return p.r > 90 && p.r < 170 && std::abs(p.r - p.b) < 10; };
+    // The placeholder's grey, and nothing as dark as typed text.
+    const int placeholder = static_cast<int>(std::lround(InputField::kPlaceholderColor.r * 255));
+    auto grey = [&](Rgba8 p) { return p.r >= placeholder - 8 && p.r < 170 && std::abs(p.r - p.b) < 10; };
+    auto darker = [&](Rgba8 p) { return p.r < placeholder - 8 && p.g < placeholder - 8 && p.b < placeholder - 8; };
     render();
-    EXPECT_GT(count(area, grey), 50);   // the placeholder
-    EXPECT_EQ(count(area, ink), 0);
+    EXPECT_GT(count(area, grey), 50);
+    EXPECT_EQ(count(area, darker), 0);
 
     f.typeText("42");
     render();
