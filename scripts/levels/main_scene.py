@@ -107,7 +107,7 @@ def completion_panel():
 def gallery_entry(n):
     return node(f"Entry{n}", rect((0, 0), (180, 200), anchor=(0, 1), pivot=(0, 1)), [
         image("#EDEBFF", "roundrect", radius=40),
-        button_comp(bind("OnLevel", GM)),
+        dict(button_comp(bind("OnLevel", GM)), onRefused=[bind("OnLockedLevel", GM)]),
         {"type": "GalleryEntry", "number": n,
          "NumberLabel": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Number",
          "StatusImage": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Status/Image",
@@ -151,9 +151,13 @@ def gallery():
         node("Text", rect(stretch=True), [label("🏆 You have played every puzzle! Pick any to play again.", 44, WHITE,
                                                  bold=True)]),
     ])
+    # The same strip says why a locked entry does not open.
+    locked = node("LockedNotice", rect((0, -868), (980, 124)), [image(INDIGO, "roundrect", radius=50, raycast=False)], [
+        node("Text", rect(stretch=True), [label("", 44, WHITE, bold=True)]),
+    ], active=False)
     return node("GalleryPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
-    ], [viewport, header, notice])
+    ], [viewport, header, notice, locked])
 
 
 def switch(name, icon, y, method, container, target=SM, caption=None):
@@ -268,6 +272,8 @@ def managers():
         "videoNotAvailableText": "/Canvas/VideoNotAvailable",
         "FireCracker": "/Canvas/FireCracker",
         "AllPlayedNotice": "/Canvas/GalleryPanel/AllPlayedNotice",
+        "LockedNotice": "/Canvas/GalleryPanel/LockedNotice/Text",
+        "CurrentEntryColor": "#FFE8A3",
     }
     return node("Managers", None, [], [
         node("SoundManager", None, [sm], source_nodes),

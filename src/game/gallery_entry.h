@@ -2,6 +2,8 @@
 // and status picture the gallery fills in from the player's progress.
 #pragma once
 
+#include <optional>
+
 #include "engine/component.h"
 #include "engine/template/fields.h"
 
@@ -22,6 +24,9 @@ public:
     ObjectId NumberLabel;
     ObjectId StatusImage;
     ObjectId RecordLabel;  // when it was first solved, and with how many hints
+    // The card's own colour, kept when the gallery first paints it, so the
+    // entry of the puzzle being played can be marked and unmarked.
+    std::optional<Color> normalColor;
 };
 
 }  // namespace qw

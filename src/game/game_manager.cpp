@@ -55,7 +55,8 @@ const FieldTable& GameManager::Fields() {
         field("HintShowPanel", &G::HintShowPanel), field("HintFailPanel", &G::HintFailPanel),
         field("GalleryPanel", &G::GalleryPanel), field("MenuPanel", &G::MenuPanel),
         field("videoNotAvailableText", &G::videoNotAvailableText), field("FireCracker", &G::FireCracker),
-        field("AllPlayedNotice", &G::AllPlayedNotice)});
+        field("AllPlayedNotice", &G::AllPlayedNotice), field("LockedNotice", &G::LockedNotice),
+        field("CurrentEntryColor", &G::CurrentEntryColor)});
     return t;
 }
 
@@ -68,6 +69,7 @@ const MethodTable* GameManager::methods() const {
         bind<&G::OnSkipFailPanelClose>("OnSkipFailPanelClose"), bind<&G::WatchVideo>("WatchVideo"),
         bind<&G::OnWatchVideo>("OnWatchVideo"), bind<&G::OnGallery>("OnGallery"),
         bind<&G::OnGalleryPanelClose>("OnGalleryPanelClose"), bind<&G::OnLevel>("OnLevel"),
+        bind<&G::OnLockedLevel>("OnLockedLevel"), bind<&G::HideLockedNotice>("HideLockedNotice"),
         bind<&G::OnMenu>("OnMenu"), bind<&G::OnMenuPanelClose>("OnMenuPanelClose"), bind<&G::RateUs>("RateUs"),
         bind<&G::gobackfirecracker>("gobackfirecracker"), bind<&G::changeBlur>("changeBlur"),
         bind<&G::changePosGallery>("changePosGallery"), bind<&G::changePosMenu>("changePosMenu"),
@@ -502,16 +504,23 @@ void GameManager::OnGalleryRefresh() {
     PreferenceStore& p = prefs(scene());
     const std::vector<SolveRecord> records = p.solveRecords();
     scene().walkFrom(GalleryPanel, [&](GameObject& o) {
-        const auto* entry = o.get<GalleryEntry>();
+        auto* entry = o.get<GalleryEntry>();
         if (!entry) return true;
         const int n = entry->number;
+        const bool current = n == loadedNumber_;
+        if (auto* card = o.get<Image>()) {
+            if (!entry->normalColor) entry->normalColor = card->color;
+            card->color = current ? CurrentEntryColor : *entry->normalColor;
+        }
         if (auto* l = scene().getComponent<Label>(entry->NumberLabel)) l->text = std::to_string(n);
         const bool unlocked = p.getInt(keys::unlocked(n), 0) != 0;
         const bool solved = p.getInt(keys::completed(n), 0) == 1;
         if (auto* status = scene().getComponent<Image>(entry->StatusImage))
             status->sprite = !unlocked ? Locked : (solved ? Completed : Underway);
         if (auto* button = o.get<Button>()) button->interactable = unlocked;
-        if (auto* l = scene().getComponent<Label>(entry->RecordLabel)) l->text = unlocked && solved ? solveSummary(records, n) : "";
+        // The puzzle on screen says so in words too, not by its colour alone.
+        if (auto* l = scene().getComponent<Label>(entry->RecordLabel))
+            l->text = current ? "▶ playing" : unlocked && solved ? solveSummary(records, n) : "";
         return false;
     }, true);
 }
@@ -545,6 +554,8 @@ void GameManager::OnGalleryPanelDisappear() {
     slide();
     slidePanel(GalleryPanel, "changePosGallery", false);
     if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
+    lockedNoticeUntil_ = 0;
+    HideLockedNotice();
 }
 
 void GameManager::changePosGallery(float value) {
@@ -565,6 +576,27 @@ void GameManager::OnLevel() {
     setPuzzleNumber(n);
     OnGalleryPanelClose();
     startLoad(false);
+}
+
+void GameManager::OnLockedLevel() {
+    const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
+    if (!entry || entry->number < 2) return;
+    auto* text = scene().getComponent<Label>(LockedNotice);
+    GameObject* strip = text ? scene().get(text->gameObject().parent()) : nullptr;
+    if (!strip) return;
+    click();
+    text->text = "🔒 Puzzle " + std::to_string(entry->number) + " opens once you solve or skip puzzle " +
+                 std::to_string(entry->number - 1) + ".";
+    strip->setActive(true);
+    // A later press shows its own text for its full time: only the last one's call hides the strip.
+    lockedNoticeUntil_ = scene().time() + kLockedNoticeSeconds;
+    scene().invoke(id(), "HideLockedNotice", kLockedNoticeSeconds);
+}
+
+void GameManager::HideLockedNotice() {
+    if (scene().time() + 1e-6 < lockedNoticeUntil_) return;
+    auto* text = scene().getComponent<Label>(LockedNotice);
+    if (GameObject* strip = text ? scene().get(text->gameObject().parent()) : nullptr) strip->setActive(false);
 }
 
 void GameManager::OnMenu() {

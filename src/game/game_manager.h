@@ -45,6 +45,10 @@ public:
     ObjectId FireCracker;
     // Shown on the gallery when the player goes on from the last puzzle.
     ObjectId AllPlayedNotice;
+    // The label of the gallery's strip that says why a locked entry stays shut.
+    ObjectId LockedNotice;
+    // The card colour of the entry of the puzzle being played.
+    Color CurrentEntryColor{1.f, 0.91f, 0.64f, 1.f};
     Vec3 FireCrackerOriginalPos;
     Vec3 FireCrackerTargetPos;
 
@@ -80,6 +84,8 @@ public:
     void OnGallery();
     void OnGalleryPanelClose();
     void OnLevel();
+    void OnLockedLevel();
+    void HideLockedNotice();
     void OnMenu();
     void OnMenuPanelClose();
 
@@ -149,6 +155,8 @@ private:
     bool leaving_ = false;  // the loaded puzzle is on its way out
     bool pendingReloading_ = false;
     bool completionShown_ = false;
+    static constexpr float kLockedNoticeSeconds = 2.5f;
+    double lockedNoticeUntil_ = 0;  // scene time until which the locked-entry strip shows
     bool subscribed_ = false;
     int hintsSpent_ = 0;  // on the loaded puzzle since it came in
     Event<RewardType, float>::Subscription subscription_;

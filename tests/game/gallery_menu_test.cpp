@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "game/flow_fixture.h"
+#include "backends/headless/screen_query.h"
 #include "game/gallery_entry.h"
 
 namespace qw {
@@ -178,6 +179,61 @@ TEST(Gallery, AnEntryOpensThePuzzleItWasMadeForWhateverItsLabelSays) {
     numberLabel(g, 4)->text = "77";
     ASSERT_TRUE(g.press("77"));
     EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 4);
+}
+
+Label* recordLabel(FlowGame& g, int n) {
+    return g.rt.scene().getComponent<Label>(entry(g, n)->get<GalleryEntry>()->RecordLabel);
+}
+
+TEST(Gallery, ThePuzzleBeingPlayedIsMarkedInColourAndInWords) {
+    FlowGame g;
+    for (int n = 1; n <= 5; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    g.prefs().setInt(keys::completed(5), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, 5);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    const Color plain = entry(g, 4)->get<Image>()->color;
+    EXPECT_EQ(entry(g, 5)->get<Image>()->color, g.gm().CurrentEntryColor);
+    EXPECT_NE(plain, g.gm().CurrentEntryColor);
+    EXPECT_EQ(recordLabel(g, 5)->text, "▶ playing");
+    EXPECT_EQ(recordLabel(g, 4)->text, "");
+
+    // Another puzzle chosen: the mark moves with it at the next opening.
+    ASSERT_TRUE(g.press("3"));
+    g.rt.advance(1.5);
+    openGallery(g);
+    EXPECT_EQ(entry(g, 3)->get<Image>()->color, g.gm().CurrentEntryColor);
+    EXPECT_EQ(entry(g, 5)->get<Image>()->color, plain);
+    EXPECT_NE(recordLabel(g, 5)->text, "▶ playing");
+}
+
+TEST(Gallery, ALockedEntryPressedSaysWhyAndOpensNothing) {
+    FlowGame g;
+    for (int n = 1; n <= 3; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, 3);
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(0.3);
+    openGallery(g);
+    ASSERT_FALSE(pressable(g, 9));
+    Label* notice = g.rt.scene().getComponent<Label>(g.gm().LockedNotice);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->gameObject().activeInHierarchy());
+
+    g.rt.tap(screenRect(g.rt.scene(), *entry(g, 9)).centre());
+    EXPECT_TRUE(notice->gameObject().activeInHierarchy());
+    EXPECT_EQ(notice->text, "🔒 Puzzle 9 opens once you solve or skip puzzle 8.");
+    EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 3);
+
+    // A second locked entry a second later keeps its own text for its full time.
+    g.rt.advance(1.5);
+    g.rt.tap(screenRect(g.rt.scene(), *entry(g, 7)).centre());
+    EXPECT_EQ(notice->text, "🔒 Puzzle 7 opens once you solve or skip puzzle 6.");
+    g.rt.advance(1.5);
+    EXPECT_TRUE(notice->gameObject().activeInHierarchy());
+    g.rt.advance(1.5);
+    EXPECT_FALSE(notice->gameObject().activeInHierarchy());
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 3);
 }
 
 TEST(Gallery, EveryOpeningShowsTheLatestProgress) {

@@ -172,9 +172,13 @@ void processUiEvents(Scene& scene) {
             auto* b = scene.getComponent<Button>(handler);
             if (!b) continue;
             b->pressed = false;
-            if (t.phase == TouchPhase::Ended && b->interactable && b->enabled && b->gameObject().activeInHierarchy() &&
-                pressHandlerFor(scene, uiHit(scene, t.position)) == handler)
-                b->press();
+            if (t.phase == TouchPhase::Ended && b->enabled && b->gameObject().activeInHierarchy() &&
+                pressHandlerFor(scene, uiHit(scene, t.position)) == handler) {
+                if (b->interactable)
+                    b->press();
+                else if (!b->onRefused.empty())
+                    b->refuse();
+            }
         }
     }
     if (auto* f = scene.getComponent<InputField>(scene.focusedField); f && f->gameObject().activeInHierarchy()) {

@@ -18,7 +18,8 @@ void registerEngineComponents(ComponentTypes& types) {
         field("wrap", &Label::wrap), field("bold", &Label::bold), field("raycastTarget", &Label::raycastTarget),
         field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize)});
     static const FieldTable button({
-        field("onClick", &Button::onClick), field("interactable", &Button::interactable),
+        field("onClick", &Button::onClick), field("onRefused", &Button::onRefused),
+        field("interactable", &Button::interactable),
         field("cancel", &Button::cancel),
         field("accessibleName", &Button::accessibleName)});
     static const FieldTable input({

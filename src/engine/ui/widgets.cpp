@@ -34,6 +34,12 @@ void Button::press() {
     invokeBindings(s, onClick);
 }
 
+void Button::refuse() {
+    Scene& s = scene();
+    s.selectedObject = gameObjectId();
+    invokeBindings(s, onRefused);
+}
+
 bool InputField::focused() const { return scene().focusedField == gameObjectId(); }
 bool InputField::caretShown() const { return focused() && std::fmod(scene().time(), 1.0) < 0.5; }
 

@@ -70,6 +70,9 @@ public:
     static constexpr const char* kTypeName = "Button";
     std::string_view typeName() const override { return kTypeName; }
     std::vector<Binding> onClick;
+    // Run instead of onClick when a finger presses and lets go over the button
+    // while it is not interactable, so a locked control can say why.
+    std::vector<Binding> onRefused;
     bool interactable = true;
     std::string accessibleName;  // "" reads the first label below
     bool pressed = false;        // held down right now; the renderer darkens it
@@ -79,6 +82,7 @@ public:
     // Plain C++ listeners, for code that builds buttons (the dialog box, tests).
     std::vector<std::function<void()>> listeners;
     void press();
+    void refuse();
 };
 
 enum class ContentType { Standard, IntegerNumber, Alphanumeric };
