@@ -165,6 +165,12 @@ int main(int argc, char** argv) {
         if (!importFile.empty()) return qw::importProgress(dir, importFile, std::cin, std::cout, std::cerr);
         return qw::undoImport(dir, std::cout, std::cerr);
     }
+#else
+    // The page has no command line of its own; these come only from a desktop.
+    if (!exportFile.empty() || !importFile.empty() || undo) {
+        std::fprintf(stderr, "quizzlewick: moving progress by file needs the desktop game\n");
+        return 2;
+    }
 #endif
     if (headless) {
         if (script.file.empty()) {
