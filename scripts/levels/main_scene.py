@@ -15,6 +15,7 @@ PANEL_CLOSE_POS = (370, -90)
 SM = "/Managers/SoundManager"
 EM = "/Managers/ExternalManager"
 PS_ = "/Managers/PlayerSettings"
+CE = "/Managers/CodeEntry"
 PUZZLES = 78
 
 
@@ -199,8 +200,10 @@ def menu():
                caption="Reduce motion"),
     ])
     progress = node("ProgressButtons", rect((0, -390), (800, 150)), [], [
-        text_button("MoveProgressButton", "📲  Move progress", (0, 0), (760, 150), [bind("OnMoveProgress", PS_)],
-                    color=INDIGO, font=50, access="Move progress"),
+        text_button("MoveProgressButton", "Move progress", (-200, 0), (380, 150), [bind("OnMoveProgress", PS_)],
+                    color=INDIGO, font=42, access="Move progress"),
+        text_button("EnterCodeButton", "Enter a code", (200, 0), (380, 150), [bind("OnEnterCode", CE)],
+                    color=INDIGO, font=42, access="Enter a code"),
     ])
     # The buttons that lead out of the game, two by two.
     external = node("ExternalButtons", rect((0, -645), (800, 340)), [], [
@@ -217,6 +220,38 @@ def menu():
     return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
     ], [header, body, progress, external, footer])
+
+
+def code_panel():
+    """Menu, Enter a code: a field for a transfer code, a message that asks
+    for one, says why one was refused or asks to confirm, and its buttons.
+    It covers the menu while it is open."""
+    P = "/Canvas/CodePanel/Body/"
+    field = node("Field", rect((0, 20), (820, 150)), [
+        image("#F3F1FF", "roundrect", radius=40),
+        {"type": "InputField", "placeholder": "Transfer code", "fontSize": 46, "textColor": INK,
+         "characterLimit": 4000, "accessibleName": "Transfer code", "onSubmit": [bind("OnCodeOk", CE)]},
+    ], [node("Frame", rect((0, 0), (820, 150)), [image(INDIGO, "roundrect", raycast=False, radius=40,
+                                                         outline=True, lineWidth=6)])])
+    body = node("Body", rect((0, 0), (920, 1060)), [image(WHITE, "roundrect", radius=60)], [
+        node("Title", rect((0, 420), (820, 110)), [label("Enter a code", 62, INDIGO, bold=True)]),
+        node("Message", rect((0, 230), (820, 250)), [label("", 42, INK)]),
+        field,
+        text_button("PasteButton", "📋  Paste", (-210, -150), (380, 130), [bind("OnCodePaste", CE)], color=SKY,
+                    font=46, access="Paste"),
+        text_button("UndoButton", "↩  Undo", (210, -150), (380, 130), [bind("OnCodeUndo", CE)], color=AMBER,
+                    text_color=INK, font=46, access="Undo"),
+        text_button("OkButton", "OK", (-210, -360), (380, 150), [bind("OnCodeOk", CE)], color=MINT, font=54),
+        text_button("CancelButton", "Cancel", (210, -360), (380, 150), [bind("OnCodeCancel", CE)], color=CORAL,
+                    font=54),
+        node("Frame", rect((0, 0), (920, 1060)), [image(INDIGO, "roundrect", raycast=False, radius=60,
+                                                        outline=True, lineWidth=8)]),
+    ])
+    panel = node("CodePanel", rect(stretch=True), [image("#2E2A4F99", "rect")], [body], active=False)
+    entry = {"type": "CodeEntry", "Panel": "/Canvas/CodePanel", "Field": P + "Field", "Message": P + "Message",
+             "OkButton": P + "OkButton", "CancelButton": P + "CancelButton", "PasteButton": P + "PasteButton",
+             "UndoButton": P + "UndoButton"}
+    return panel, entry
 
 
 def not_available():
@@ -281,6 +316,7 @@ def managers():
         node("PlayerSettings", None, [{"type": "PlayerSettings",
                                        "TextSizeCaption": "/Canvas/MenuPanel/Switches/TextSizeButton/Caption",
                                        "ReduceMotionCaption": "/Canvas/MenuPanel/Switches/ReduceMotionButton/Caption"}]),
+        node("CodeEntry", None, [code_panel()[1]]),
         # The ads and analytics facade; its ad units and test mode come from assets/settings.json.
         node("AdsManager", None, [{"type": "AdsManager", "dialogBox": "PREFABS/DialogBox", "canvas": "/Canvas"}]),
         node("ExternalManager", None, [{"type": "ShareUpdated"}, {"type": "ExternalManager"}]),
@@ -321,6 +357,7 @@ def main_scene():
     kids = canvas["children"]
     kids[kids.index(next(k for k in kids if k["name"] == "GalleryPanel"))] = gallery()
     kids[kids.index(next(k for k in kids if k["name"] == "MenuPanel"))] = menu()
+    kids.append(code_panel()[0])
     kids.append(save_notice())
     return node("Main", None, [], [canvas, managers()])
 

@@ -5,6 +5,7 @@
 #include "engine/template/fields.h"
 #include "game/gallery_entry.h"
 #include "game/game_manager.h"
+#include "game/code_entry.h"
 #include "game/player_settings.h"
 #include "game/save_notice.h"
 #include "input/input_controller.h"
@@ -22,6 +23,7 @@ void registerGameComponents(ComponentTypes& types) {
     types.add<GalleryEntry>();
     types.add<SoundManager>();
     types.add<PlayerSettings>();
+    types.add<CodeEntry>();
     types.add<AudioSource>();
     types.add<Properties>();
     types.add<OffsetSetter>();

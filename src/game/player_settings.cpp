@@ -97,6 +97,7 @@ void PlayerSettings::OnMoveProgress() {
     if (copied && !where.empty()) text += "Copied, and saved as " + where + ".";
     else if (copied) text += "Copied.";
     else if (!where.empty()) text += "Saved as " + where + ".";
+    text += "\nOn the other phone: Menu → Enter a code.";
     scene().log().info("move progress: code of " + std::to_string(code.size()) + " characters" +
                        (copied ? ", copied" : ""));
     if (AdsManager::Instance) AdsManager::Instance->ShowDialogBox("MoveProgress", "Move progress", text, "OK", "");

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "platform/prefs_keys.h"
@@ -272,6 +273,23 @@ TransferDecode decodeTransferCode(std::string_view code) {
     if (r.failed) return refuse("This is not a progress code.");
     out.ok = true;
     return out;
+}
+
+namespace {
+int intOf(const StoreContents& c, const std::string& key, int fallback) {
+    auto it = c.values.find(key);
+    const int* v = it == c.values.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : fallback;
+}
+}  // namespace
+
+std::string describeProgress(const StoreContents& c) {
+    int solved = 0;
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) solved += intOf(c, keys::completed(n), 0) == 1;
+    std::ostringstream s;
+    s << "puzzle " << intOf(c, keys::kPuzzleNumber, keys::kDefaultPuzzleNumber) << " current, " << solved
+      << " solved, " << intOf(c, keys::kHintKey, keys::kDefaultHints) << " hints";
+    return s.str();
 }
 
 }  // namespace qw

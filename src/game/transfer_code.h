@@ -23,4 +23,8 @@ struct TransferDecode {
 };
 TransferDecode decodeTransferCode(std::string_view code);
 
+// What a store's contents come to, in a player's words ("puzzle 4 current,
+// 3 solved, 7 hints").
+std::string describeProgress(const StoreContents& contents);
+
 }  // namespace qw

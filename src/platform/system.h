@@ -32,6 +32,8 @@ public:
         (void)text;
         return false;
     }
+    // What the system's clipboard holds; empty where there is none.
+    virtual std::string clipboardText() const { return {}; }
 };
 
 }  // namespace qw

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "backends/store/sqlite_store.h"
 #include "engine/file_text.h"
@@ -23,22 +22,7 @@ std::unique_ptr<SqlitePreferenceStore> openStore(const std::string& dataDir, Log
     return store;
 }
 
-int intOf(const StoreContents& c, const std::string& key, int fallback) {
-    auto it = c.values.find(key);
-    const int* v = it == c.values.end() ? nullptr : std::get_if<int>(&it->second);
-    return v ? *v : fallback;
-}
-
 }  // namespace
-
-std::string describeProgress(const StoreContents& c) {
-    int solved = 0;
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) solved += intOf(c, keys::completed(n), 0) == 1;
-    std::ostringstream s;
-    s << "puzzle " << intOf(c, keys::kPuzzleNumber, keys::kDefaultPuzzleNumber) << " current, " << solved
-      << " solved, " << intOf(c, keys::kHintKey, keys::kDefaultHints) << " hints";
-    return s.str();
-}
 
 int exportProgress(const std::string& dataDir, const std::string& file, std::ostream& out, std::ostream& err) {
     Log log;

@@ -15,8 +15,4 @@ int importProgress(const std::string& dataDir, const std::string& file, std::ist
                    std::ostream& err);
 int undoImport(const std::string& dataDir, std::ostream& out, std::ostream& err);
 
-// What a store's contents come to, in a player's words ("puzzle 4 current,
-// 3 solved, 7 hints").
-std::string describeProgress(const struct StoreContents& contents);
-
 }  // namespace qw

@@ -26,6 +26,7 @@ public:
         clipboard = text;
         return true;
     }
+    std::string clipboardText() const override { return clipboard; }
 
     // Values outside a day's range wrap (25:00:00 is 01:00:00).
     void setLocalTime(int hour, int minute, int second);

@@ -24,6 +24,12 @@ public:
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
     bool setClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+    std::string clipboardText() const override {
+        char* t = SDL_GetClipboardText();
+        std::string text = t ? t : "";
+        SDL_free(t);
+        return text;
+    }
 
 private:
     Log& log_;

@@ -1,0 +1,142 @@
+#include "game/code_entry.h"
+
+#include <cctype>
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "game/game_manager.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "platform/system.h"
+
+namespace qw {
+
+const FieldTable& CodeEntry::Fields() {
+    using C = CodeEntry;
+    static const FieldTable t({field("Panel", &C::Panel), field("Field", &C::Field), field("Message", &C::Message),
+                               field("OkButton", &C::OkButton), field("CancelButton", &C::CancelButton),
+                               field("PasteButton", &C::PasteButton), field("UndoButton", &C::UndoButton)});
+    return t;
+}
+
+const MethodTable* CodeEntry::methods() const {
+    using C = CodeEntry;
+    static const MethodTable t({bind<&C::OnEnterCode>("OnEnterCode"), bind<&C::OnCodeOk>("OnCodeOk"),
+                                bind<&C::OnCodeCancel>("OnCodeCancel"), bind<&C::OnCodePaste>("OnCodePaste"),
+                                bind<&C::OnCodeUndo>("OnCodeUndo")});
+    return &t;
+}
+
+namespace {
+void click() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+}
+
+// The store's reasons are written to follow a colon; the panel shows one as a sentence.
+std::string refusal(std::string why) {
+    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    if (why.find("nothing was changed") == std::string::npos) why += ". Nothing was changed";
+    return why + ".";
+}
+}  // namespace
+
+void CodeEntry::setCaption(ObjectId button, const std::string& text) {
+    Label* caption = nullptr;
+    scene().walkFrom(button, [&](GameObject& o) {
+        if (!caption) caption = o.get<Label>();
+        return !caption;
+    }, true);
+    if (caption) caption->text = text;
+}
+
+void CodeEntry::show(const std::string& message, bool confirming) {
+    Scene& s = scene();
+    confirming_ = confirming;
+    if (GameObject* p = s.get(Panel)) p->setActive(true);
+    if (auto* l = s.getComponent<Label>(Message)) l->text = message;
+    // While asking Yes or No the code stays as typed but out of reach.
+    if (GameObject* f = s.get(Field)) f->setActive(!confirming);
+    if (GameObject* b = s.get(PasteButton))
+        b->setActive(!confirming && s.platform().system && !s.platform().system->clipboardText().empty());
+    if (GameObject* b = s.get(UndoButton)) b->setActive(!confirming && s.platform().prefs->hasSetAside());
+    setCaption(OkButton, confirming ? "Yes" : "OK");
+    setCaption(CancelButton, confirming ? "No" : "Cancel");
+}
+
+void CodeEntry::OnEnterCode() {
+    click();
+    if (auto* f = scene().getComponent<InputField>(Field)) f->text.clear();
+    show(kAsk, false);
+}
+
+void CodeEntry::OnCodePaste() {
+    click();
+    if (!scene().platform().system) return;
+    if (auto* f = scene().getComponent<InputField>(Field)) {
+        f->text.clear();
+        f->typeText(scene().platform().system->clipboardText());
+    }
+}
+
+void CodeEntry::OnCodeOk() {
+    click();
+    PreferenceStore& store = *scene().platform().prefs;
+    if (confirming_) {
+        std::string error;
+        if (!store.replaceContents(pending_, error)) {
+            scene().log().error("enter a code: " + error);
+            show(refusal(error), false);
+            return;
+        }
+        scene().log().info("enter a code: progress taken in, " + describeProgress(store.contents()));
+        pending_ = {};
+        reloadGame();
+        return;
+    }
+    const auto* f = scene().getComponent<InputField>(Field);
+    const TransferDecode decoded = decodeTransferCode(f ? f->text : std::string());
+    if (!decoded.ok) {
+        scene().log().info("enter a code: refused, " + decoded.error);
+        show(decoded.error + " Nothing was changed.", false);
+        return;
+    }
+    pending_ = decoded.contents;
+    show("This replaces your progress (" + describeProgress(store.contents()) + ") with the code's (" +
+             describeProgress(decoded.contents) + "). Undo brings yours back once. Go on?",
+         true);
+}
+
+void CodeEntry::OnCodeCancel() {
+    click();
+    if (confirming_) {
+        pending_ = {};
+        show("Nothing was changed. " + std::string(kAsk), false);
+        return;
+    }
+    if (GameObject* p = scene().get(Panel)) p->setActive(false);
+}
+
+void CodeEntry::OnCodeUndo() {
+    click();
+    std::string error;
+    if (!scene().platform().prefs->restoreSetAside(error)) {
+        show(refusal(error), false);
+        return;
+    }
+    scene().log().info("enter a code: undone, " + describeProgress(scene().platform().prefs->contents()));
+    reloadGame();
+}
+
+void CodeEntry::reloadGame() {
+    confirming_ = false;
+    if (GameObject* p = scene().get(Panel)) p->setActive(false);
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    gm->setHintKey(gm->HintKey());  // the hint count on the top bar
+    gm->OnGalleryRefresh();
+    gm->OnMenuPanelClose();
+    gm->OnReload();  // the current puzzle the code holds
+}
+
+}  // namespace qw

@@ -1,0 +1,46 @@
+// Menu, "Enter a code": the panel where the player types or pastes a transfer
+// code from another phone. A code that does not read is refused by name and
+// changes nothing; a good one is taken in only after Yes, keeping the progress
+// it replaces aside so that Undo brings it back once; then the game reloads.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/template/fields.h"
+#include "game/transfer_code.h"
+
+namespace qw {
+
+class CodeEntry : public Component {
+public:
+    static constexpr const char* kTypeName = "CodeEntry";
+    std::string_view typeName() const override { return kTypeName; }
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    ObjectId Panel;         // the whole panel, hidden until the menu opens it
+    ObjectId Field;         // an input field for the code
+    ObjectId Message;       // a label: what to do, or why the code was refused
+    ObjectId OkButton;      // "OK", then "Yes" while asking to confirm
+    ObjectId CancelButton;  // "Cancel", then "No"
+    ObjectId PasteButton;
+    ObjectId UndoButton;    // shown while there is progress kept aside
+
+    void OnEnterCode();
+    void OnCodeOk();
+    void OnCodeCancel();
+    void OnCodePaste();
+    void OnCodeUndo();
+
+    static constexpr const char* kAsk = "Type or paste the code from \"Move progress\" on your other phone.";
+
+private:
+    void show(const std::string& message, bool confirming);
+    void reloadGame();
+    void setCaption(ObjectId button, const std::string& text);
+    bool confirming_ = false;
+    StoreContents pending_;
+};
+
+}  // namespace qw
