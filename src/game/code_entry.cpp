@@ -42,12 +42,7 @@ std::string refusal(std::string why) {
 }  // namespace
 
 void CodeEntry::setCaption(ObjectId button, const std::string& text) {
-    Label* caption = nullptr;
-    scene().walkFrom(button, [&](GameObject& o) {
-        if (!caption) caption = o.get<Label>();
-        return !caption;
-    }, true);
-    if (caption) caption->text = text;
+    if (Label* caption = firstLabel(scene(), button)) caption->text = text;
 }
 
 void CodeEntry::show(const std::string& message, bool confirming) {

@@ -120,15 +120,6 @@ bool GameManager::hasTemplate(int n) const {
            scene().templates()->exists(puzzleResourcePath(n));
 }
 
-static Label* firstLabel(Scene& s, ObjectId root) {
-    Label* found = nullptr;
-    s.walkFrom(root, [&](GameObject& o) {
-        if (!found) found = o.get<Label>();
-        return !found;
-    }, true);
-    return found;
-}
-
 void GameManager::UpdateHint() {
     if (auto* l = scene().getComponent<Label>(HintLabel)) l->text = hintText;
 }

@@ -45,12 +45,7 @@ void DialogBox::Awake() {
 }
 
 void DialogBox::setCaption(ObjectId button, const std::string& text) {
-    Label* caption = nullptr;
-    scene().walkFrom(button, [&](GameObject& o) {
-        if (!caption) caption = o.get<Label>();
-        return !caption;
-    }, true);
-    if (caption) caption->text = text;
+    if (Label* caption = firstLabel(scene(), button)) caption->text = text;
 }
 
 void DialogBox::SetDialogBoxDetails(const std::string& dialogName, const std::string& headingText,

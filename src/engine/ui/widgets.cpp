@@ -190,4 +190,13 @@ std::string accessibleName(const GameObject& o) {
     return found;
 }
 
+Label* firstLabel(Scene& scene, ObjectId root) {
+    Label* found = nullptr;
+    scene.walkFrom(root, [&](GameObject& o) {
+        if (!found) found = o.get<Label>();
+        return !found;
+    }, true);
+    return found;
+}
+
 }  // namespace qw

@@ -173,4 +173,7 @@ public:
 // of the first label below it.
 std::string accessibleName(const GameObject& o);
 
+// The first label at or below `root`, hidden ones too: a button's caption.
+Label* firstLabel(Scene& scene, ObjectId root);
+
 }  // namespace qw
