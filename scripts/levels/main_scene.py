@@ -243,7 +243,7 @@ def code_panel():
                     text_color=INK, font=46, access="Undo"),
         text_button("OkButton", "OK", (-210, -360), (380, 150), [bind("OnCodeOk", CE)], color=MINT, font=54),
         text_button("CancelButton", "Cancel", (210, -360), (380, 150), [bind("OnCodeCancel", CE)], color=CORAL,
-                    font=54),
+                    font=54, cancel=True),
         node("Frame", rect((0, 0), (920, 1060)), [image(INDIGO, "roundrect", raycast=False, radius=60,
                                                         outline=True, lineWidth=8)]),
     ])
