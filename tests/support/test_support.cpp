@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "backends/headless/screen_query.h"
@@ -25,5 +28,13 @@ std::string outputPath(const std::string& file) {
     std::filesystem::create_directories(dir);
     return (dir / file).string();
 }
+
+std::string startOffscreenVideo() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? "" : SDL_GetError();
+}
+
+void stopOffscreenVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 }  // namespace qw::test

@@ -18,4 +18,10 @@ bool press(HeadlessRuntime& rt, const std::string& name);
 // A build-folder path for test output (screenshots).
 std::string outputPath(const std::string& file);
 
+// SDL video on the offscreen driver for renderer tests, with no GL behind the
+// software renderer: the driver's EGL context is never torn down, and the leak
+// checker would stop the run. "" when it started, else SDL's error.
+std::string startOffscreenVideo();
+void stopOffscreenVideo();
+
 }  // namespace qw::test

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
+#include "support/test_support.h"
 
 namespace qw {
 namespace {
@@ -22,12 +23,8 @@ constexpr Rgba8 kWhite{255, 255, 255, 255};
 // full-canvas background, and pixel probes in world coordinates.
 class RenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    static void SetUpTestSuite() { ASSERT_EQ(test::startOffscreenVideo(), ""); }
+    static void TearDownTestSuite() { test::stopOffscreenVideo(); }
 
     void SetUp() override { open(1080, 1920); }
     void TearDown() override { close(); }

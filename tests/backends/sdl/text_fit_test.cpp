@@ -16,14 +16,8 @@ namespace {
 
 class TextFit : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // No GL behind the software renderer: the offscreen driver's EGL
-        // context is never torn down, and the leak checker stops the run.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    static void SetUpTestSuite() { ASSERT_EQ(test::startOffscreenVideo(), ""); }
+    static void TearDownTestSuite() { test::stopOffscreenVideo(); }
 
     void SetUp() override {
         window_ = SDL_CreateWindow("text fit", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
