@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ struct Switches {
     bool vibrationOn;
 };
 
+// A switch as the store holds it: absent, empty or its text.
+std::string switchWord(const char* v) { return !v ? "Absent" : *v ? v : "Empty"; }
+void PrintTo(const Switches& c, std::ostream* os) {
+    *os << "sound " << switchWord(c.sound) << ", vibration " << switchWord(c.vibration);
+}
+
 class Feedback : public ::testing::TestWithParam<Switches> {};
 
 TEST_P(Feedback, EachOperationPlaysItsSourceAndFiresItsPulse) {
@@ -141,10 +148,7 @@ INSTANTIATE_TEST_SUITE_P(SoundManager, Feedback,
                                            Switches{"OFF", "OFF", false, false}, Switches{"on", "on", false, false},
                                            Switches{"On", "", false, false}),
                          [](const auto& tp) {
-                             auto word = [](const char* v) {
-                                 return std::string(!v ? "Absent" : *v ? v : "Empty");
-                             };
-                             return "Sound" + word(tp.param.sound) + "Vibration" + word(tp.param.vibration);
+                             return "Sound" + switchWord(tp.param.sound) + "Vibration" + switchWord(tp.param.vibration);
                          });
 
 TEST(SoundManager, EmptyStoreHidesTheOffMarksAndLeavesTheMusicOn) {
@@ -174,6 +178,11 @@ struct UnknownCase {
     bool musicMuted;
 };
 
+std::string caseName(const UnknownCase& c) {
+    return std::string(c.marksShown ? "MarksShown" : "MarksHidden") + (c.musicMuted ? "MusicMuted" : "MusicPlaying");
+}
+void PrintTo(const UnknownCase& c, std::ostream* os) { *os << caseName(c); }
+
 class UnknownSwitchValue : public ::testing::TestWithParam<UnknownCase> {};
 
 TEST_P(UnknownSwitchValue, IsNeitherWrittenOverNorShown) {
@@ -198,7 +207,8 @@ TEST_P(UnknownSwitchValue, IsNeitherWrittenOverNorShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundManager, UnknownSwitchValue,
-                         ::testing::Values(UnknownCase{false, false}, UnknownCase{true, true}));
+                         ::testing::Values(UnknownCase{false, false}, UnknownCase{true, true}),
+                         [](const auto& tp) { return caseName(tp.param); });
 
 TEST(SoundManager, TheTogglesFlipTheStoreAndTheOffMarksWithoutFeedback) {
     SoundRig rig;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <ostream>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -173,6 +174,8 @@ struct ShapeCase {
     std::vector<Vec2> filled;  // 0..1 across the 400 x 400 rectangle, y up
     std::vector<Vec2> empty;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapePixels : public RenderTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -364,6 +367,8 @@ struct TransformCase {
     Vec2 filled, empty;  // world points; empty is beside the tip
 };
 
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+
 class TransformedTriangle : public RenderTest, public ::testing::WithParamInterface<TransformCase> {};
 
 TEST_P(TransformedTriangle, PointsWhereItsTransformTurnsIt) {
@@ -392,6 +397,8 @@ struct LabelCase {
     Vec2 scale;
     Rect inked, blank;  // world rectangles
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelPlacement : public RenderTest, public ::testing::WithParamInterface<LabelCase> {};
 
@@ -481,6 +488,8 @@ struct ButtonCase {
     Rgba8 expected;  // of a white image over a black background
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonTint : public RenderTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(ButtonTint, ImageShowsTheButtonState) {
@@ -519,6 +528,8 @@ struct TurnedCase {
     Vec2 scale;
     Vec2 green, blue;  // world points on either half
 };
+
+void PrintTo(const TurnedCase& c, std::ostream* os) { *os << c.name; }
 
 class TurnedPicture : public RenderTest, public ::testing::WithParamInterface<TurnedCase> {};
 

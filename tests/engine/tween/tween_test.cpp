@@ -5,11 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 
 #include <cmath>
 #include <tuple>
 
 #include "engine/engine_fixture.h"
+
+namespace qw {
+
+// Found by argument lookup beside Curve, so test names and failures say the curve.
+const char* curveName(Curve c) {
+    switch (c) {
+        case Curve::Linear: return "Linear";
+        case Curve::EaseOutExpo: return "EaseOutExpo";
+        case Curve::EaseOutBack: return "EaseOutBack";
+        case Curve::EaseOutBounce: return "EaseOutBounce";
+    }
+    return "unknown";
+}
+void PrintTo(Curve c, std::ostream* os) { *os << curveName(c); }
+
+}  // namespace qw
 
 namespace qw::test {
 namespace {
@@ -75,7 +92,8 @@ TEST_P(EveryCurve, StartsAtZeroAndEndsAtOneExactly) {
     EXPECT_EQ(ease(GetParam(), 1.5f), 1.f);
 }
 INSTANTIATE_TEST_SUITE_P(Curves, EveryCurve,
-                         ::testing::Values(Curve::Linear, Curve::EaseOutExpo, Curve::EaseOutBack, Curve::EaseOutBounce));
+                         ::testing::Values(Curve::Linear, Curve::EaseOutExpo, Curve::EaseOutBack, Curve::EaseOutBounce),
+                         [](const auto& tp) { return std::string(curveName(tp.param)); });
 
 TEST(EaseOutBack, OvershootsByTenPercentInTheMiddle) {
     float peak = 0, peakAt = 0;
@@ -159,6 +177,20 @@ struct ValueRange {
     float from, to;
 };
 
+// "0.01 to 0.4"; as a test name "From0_01To0_4", "FromMinus540To0".
+void PrintTo(const ValueRange& r, std::ostream* os) { *os << r.from << " to " << r.to; }
+std::string rangeName(const ValueRange& r) {
+    auto word = [](float v) {
+        std::ostringstream out;
+        out << std::abs(v);
+        std::string s = out.str();
+        for (char& ch : s)
+            if (ch == '.') ch = '_';
+        return (v < 0 ? "Minus" : "") + s;
+    };
+    return "From" + word(r.from) + "To" + word(r.to);
+}
+
 class ValueTweenEnds : public EngineTest, public ::testing::WithParamInterface<std::tuple<Curve, ValueRange>> {};
 
 TEST_P(ValueTweenEnds, TheLastUpdatePassesExactlyTheEndValue) {
@@ -180,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(CurvesAndRanges, ValueTweenEnds,
                                                               Curve::EaseOutBounce),
                                             ::testing::Values(ValueRange{0.01f, 0.4f}, ValueRange{0.4f, 0},
                                                               ValueRange{0.7f, 0.1f}, ValueRange{1.1f, 0.35f},
-                                                              ValueRange{-540, 0})));
+                                                              ValueRange{-540, 0})),
+                         [](const auto& tp) {
+                             return std::string(curveName(std::get<0>(tp.param))) + rangeName(std::get<1>(tp.param));
+                         });
 
 TEST_F(Tweens, AValueTweenFromHighToZeroEndsOnZero) {
     // The game deactivates a panel when its fade reaches exactly 0.
