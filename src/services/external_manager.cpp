@@ -6,8 +6,8 @@
 #include "platform/platform.h"
 #include "services/ads_manager.h"
 #include "services/game_settings.h"
+#include "services/game_sharer.h"
 #include "services/links.h"
-#include "share/share_updated.h"
 
 namespace qw {
 
@@ -42,7 +42,7 @@ void ExternalManager::OnRateUs() {
 
 void ExternalManager::OnShare() {
     if (AdsManager::Instance) AdsManager::Instance->SetEvent("SharingLink");
-    auto* share = gameObject().get<ShareUpdated>();
+    auto* share = gameObject().get<GameSharer>();
     if (!share) {
         scene().log().warning("share: " + gameObject().path() + " has no ShareUpdated beside its ExternalManager");
         return;

@@ -1,7 +1,7 @@
 // The press handlers of the four buttons that lead out of the game: the
 // privacy-policy page, the game's page in the store app, sharing the game,
-// and the rate-us prompt. None plays a sound. Expects a ShareUpdated on the
-// same object.
+// and the rate-us prompt. None plays a sound. Expects a GameSharer (in the
+// game, the ShareUpdated) on the same object.
 #pragma once
 
 #include <string>

@@ -14,10 +14,11 @@
 #include "engine/template/fields.h"
 #include "platform/imaging.h"
 #include "platform/share.h"
+#include "services/game_sharer.h"
 
 namespace qw {
 
-class ShareUpdated : public Component {
+class ShareUpdated : public Component, public GameSharer {
 public:
     static constexpr const char* kTypeName = "ShareUpdated";
     std::string_view typeName() const override { return kTypeName; }
@@ -35,7 +36,7 @@ public:
     void Awake() override;
 
     // `texture` null: a capture of the screen at the end of this frame.
-    void ShareScreenshotWithText(const RgbaImage* texture);
+    void ShareScreenshotWithText(const RgbaImage* texture) override;
     void Screenshot();
     // Deletes every PNG file at the top of the data folder.
     void Clear_SavedScreenShots();

@@ -11,6 +11,7 @@
 #include "backends/temp_dir.h"
 #include "platform/prefs_keys.h"
 #include "services/external_manager.h"
+#include "services/game_sharer.h"
 #include "services_fixture.h"
 #include "share/share_updated.h"
 
@@ -86,6 +87,33 @@ TEST(ExternalLinks, ShareLogsItsEventFirstThenSharesACaptureWithoutAnIcon) {
     ASSERT_EQ(b.rt.share().shared.size(), 1u);
     EXPECT_EQ(b.rt.share().shared[0].subject, "Quizzlewick");
     EXPECT_TRUE(fs::exists(b.rt.dataDir() + "/screenshot.png"));
+}
+
+// Any sharer on the button's object will do: the button asks for the one
+// call it needs and nothing else of the sharing component.
+struct PictureTaker : Component, GameSharer {
+    std::string_view typeName() const override { return "PictureTaker"; }
+    void ShareScreenshotWithText(const RgbaImage* texture) override { handed.push_back(texture); }
+    std::vector<const RgbaImage*> handed;
+};
+
+TEST(ExternalLinks, ShareHandsThePictureToTheSharerBesideItAndWithNoneSaysSo) {
+    test::ServicesWorld w;
+    GameObject& o = w.scene().create("External");
+    auto& taker = o.add<PictureTaker>();
+    auto& e = o.add<ExternalManager>();
+    w.scene().runStarts();
+    e.OnShare();
+    ASSERT_EQ(taker.handed.size(), 1u);
+    EXPECT_EQ(taker.handed[0], nullptr) << "no icon: a capture of the screen";
+
+    GameObject& bare = w.scene().create("Bare");
+    auto& alone = bare.add<ExternalManager>();
+    w.scene().runStarts();
+    w.log.clear();
+    alone.OnShare();
+    EXPECT_EQ(taker.handed.size(), 1u);
+    EXPECT_TRUE(w.log.contains("Bare has no ShareUpdated beside its ExternalManager"));
 }
 
 TEST(ExternalLinks, ShareWithAnIconSharesThatPicture) {
