@@ -18,6 +18,14 @@ SKY = "#2369C8"
 MUTED = "#5F5B99"
 WHITE = "#FFFFFF"
 
+# The puzzle card, as every puzzle template draws it, and where the main
+# scene's puzzle holder puts its centre (y up from the screen's middle).
+CARD_SIZE = (1000, 1670)
+CARD_RADIUS = 60
+HOLDER_Y = -35
+# The card's foot in screen pixels from the top of the 1920-high screen.
+CARD_BOTTOM = 1920 // 2 - HOLDER_Y + CARD_SIZE[1] // 2
+
 
 def rect(pos=(0, 0), size=(100, 100), anchor=None, anchor_min=None, anchor_max=None,
          pivot=None, scale=None, rot=None, stretch=False):

@@ -50,13 +50,25 @@ def top_bar():
     ])
 
 
+# Screen y (from the top) below which the panels over a puzzle begin: under
+# the lowest question box of the 78 puzzles, so a question shows whole above
+# a panel, never cut through a line.
+PANEL_TOP = 640
+SCREEN_H = 1920
+
+
+def below_question(height):
+    """The y of a body `height` tall whose top edge is PANEL_TOP."""
+    return int(SCREEN_H / 2 - PANEL_TOP - height / 2)
+
+
 def modal(name, body_children, height=760):
     """A full-screen backdrop (its alpha animated) with a body that pops in.
     The backdrop is a light white veil, so the white body carries a frame
     (its last child, after the children the game manager finds by index)."""
     frame = node("Frame", rect((0, 0), (920, height)), [
         image(INDIGO, "roundrect", raycast=False, radius=60, outline=True, lineWidth=8)])
-    body = node("Body", rect((0, 60), (920, height), scale=0), [
+    body = node("Body", rect((0, below_question(height)), (920, height), scale=0), [
         image(WHITE, "roundrect", radius=60),
     ], list(body_children) + [frame])
     return node(name, rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
@@ -92,14 +104,18 @@ def fail_panel(name, title, text, close_method):
 
 
 def completion_panel():
-    body = node("Body", rect((0, 40), (940, 900), scale=0), [
-        image(INDIGO, "roundrect", radius=70),
+    # The body covers the card from under the question to its foot, so the
+    # question stays in view and the right mark, wherever it stands below,
+    # is hidden whole; it has the card's width and corners.
+    height = CARD_BOTTOM - PANEL_TOP
+    body = node("Body", rect((0, below_question(height)), (CARD_SIZE[0], height), scale=0), [
+        image(INDIGO, "roundrect", radius=CARD_RADIUS),
     ], [
-        node("Title", rect((0, 330), (860, 140)), [label("🎉 Solved!", 84, WHITE, bold=True)]),
-        node("CompletionText", rect((0, 110), (840, 260)), [label("", 56, "#FFE8A3")]),
-        text_button("NextButton", "Next  ▶", (0, -130), (560, 170), [bind("OnNext", GM)], color=MINT, font=64,
+        node("Title", rect((0, 390), (860, 140)), [label("🎉 Solved!", 84, WHITE, bold=True)]),
+        node("CompletionText", rect((0, 150), (840, 260)), [label("", 56, "#FFE8A3")]),
+        text_button("NextButton", "Next  ▶", (0, -150), (560, 170), [bind("OnNext", GM)], color=MINT, font=64,
                     access="Next"),
-        text_button("ReplayButton", "↺  Replay", (0, -320), (420, 140), [bind("OnReplay", GM)], color=AMBER,
+        text_button("ReplayButton", "↺  Replay", (0, -360), (420, 140), [bind("OnReplay", GM)], color=AMBER,
                     text_color=INK, font=52, access="Replay"),
     ])
     return node("CompletionPanel", rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
@@ -335,7 +351,7 @@ def main_scene():
     ], [
         # Raised so that the puzzle card clears the banner strip at the foot of the
         # screen; its plain top edge tucks under the top bar.
-        node("PuzzleHolder", rect((0, -35), (1000, 1670))),
+        node("PuzzleHolder", rect((0, HOLDER_Y), CARD_SIZE)),
         top_bar(),
         # Two points one snap radius apart: how near a dropped piece must land.
         node("SnapPoint1", rect((0, 0), (1, 1))),

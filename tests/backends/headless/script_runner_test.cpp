@@ -128,7 +128,7 @@ TEST_F(Played, TypeBehindAPanelFailsAndTypesNothing) {
                    "press \"Hint\"\nwait 0.5\ntype \"8\""),
               1);
     EXPECT_EQ(runner.failure(), "t.play:8: type \"8\": no text field has focus and the one on screen, "
-                                "\"Type your answer\", is covered by Main/Canvas/HintShowPanel");
+                                "\"Type your answer\", is covered by Main/Canvas/HintShowPanel/Body");
     EXPECT_EQ(focused(), nullptr);
     auto* field = rt.scene().find("Main/Canvas/PuzzleHolder/P4/AnswerBar/Field")->get<InputField>();
     EXPECT_EQ(field->text, "8");

@@ -1,0 +1,74 @@
+// The panels that come up over a puzzle leave its question readable: for all
+// 78 puzzles, the completion panel, the hint panel and both fail panels
+// either leave each line of the question in view above them or cover it
+// whole, never half a line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_runtime.h"
+#include "backends/headless/screen_query.h"
+#include "game/game_manager.h"
+#include "platform/prefs_keys.h"
+
+namespace qw {
+namespace {
+
+// The puzzles whose question goes on in labels of their own, the words a
+// player taps being part of it.
+const std::map<int, std::vector<std::string>> kQuestionGoesOn = {
+    {20, {"LetterO", "Letter1", "Letter2", "Letter3"}},
+    {21, {"Word"}},
+    {39, {"Misteak", "QuestionEnd"}},
+};
+
+// A panel body's rectangle as it rests once it has popped in.
+ScreenRect restingBody(Scene& scene, ObjectId panel) {
+    GameObject* body = scene.get(panel)->child(0);
+    const Vec3 was = body->rect.localScale;
+    body->rect.localScale = {1, 1, 1};
+    const ScreenRect r = screenRect(scene, *body);
+    body->rect.localScale = was;
+    return r;
+}
+
+bool above(const ScreenRect& text, const ScreenRect& panel) { return text.y1 <= panel.y0 + 0.5f; }
+bool covered(const ScreenRect& text, const ScreenRect& panel) {
+    return text.x0 >= panel.x0 - 0.5f && text.x1 <= panel.x1 + 0.5f && text.y0 >= panel.y0 - 0.5f &&
+           text.y1 <= panel.y1 + 0.5f;
+}
+
+TEST(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
+    HeadlessRuntime rt;
+    ASSERT_EQ(rt.boot(), "");
+    GameManager& gm = *GameManager::instance;
+    const std::pair<const char*, ObjectId> panels[] = {{"completion panel", gm.Panel},
+                                                       {"hint panel", gm.HintShowPanel},
+                                                       {"hint fail panel", gm.HintFailPanel},
+                                                       {"skip fail panel", gm.SkipFailPanel}};
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+        gm.setPuzzleNumber(n);
+        gm.OnReload();
+        rt.advance(0.6);
+        Scene& scene = rt.scene();
+        std::vector<std::string> names{"Question"};
+        if (auto more = kQuestionGoesOn.find(n); more != kQuestionGoesOn.end())
+            names.insert(names.end(), more->second.begin(), more->second.end());
+        for (const std::string& name : names) {
+            GameObject* text = scene.find(name, gm.loadedPuzzle());
+            ASSERT_TRUE(text && text->get<Label>()) << "puzzle " << n << " has no label " << name;
+            const ScreenRect t = screenRect(scene, *text);
+            for (const auto& [what, panel] : panels) {
+                const ScreenRect p = restingBody(scene, panel);
+                EXPECT_TRUE(above(t, p) || covered(t, p))
+                    << "puzzle " << n << ": the " << what << " (top " << p.y0 << ") cuts " << name << " ("
+                    << t.y0 << " to " << t.y1 << ")";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qw
