@@ -266,7 +266,7 @@ def code_panel():
     panel = node("CodePanel", rect(stretch=True), [image("#2E2A4F99", "rect")], [body], active=False)
     entry = {"type": "CodeEntry", "Panel": "/Canvas/CodePanel", "Field": P + "Field", "Message": P + "Message",
              "OkButton": P + "OkButton", "CancelButton": P + "CancelButton", "PasteButton": P + "PasteButton",
-             "UndoButton": P + "UndoButton"}
+             "UndoButton": P + "UndoButton", "Settings": PS_}
     return panel, entry
 
 

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
+#include "game/player_settings.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/system.h"
@@ -16,7 +17,8 @@ const FieldTable& CodeEntry::Fields() {
     using C = CodeEntry;
     static const FieldTable t({field("Panel", &C::Panel), field("Field", &C::Field), field("Message", &C::Message),
                                field("OkButton", &C::OkButton), field("CancelButton", &C::CancelButton),
-                               field("PasteButton", &C::PasteButton), field("UndoButton", &C::UndoButton)});
+                               field("PasteButton", &C::PasteButton), field("UndoButton", &C::UndoButton),
+                               field("Settings", &C::Settings)});
     return t;
 }
 
@@ -126,6 +128,7 @@ void CodeEntry::OnCodeUndo() {
 void CodeEntry::reloadGame() {
     confirming_ = false;
     if (GameObject* p = scene().get(Panel)) p->setActive(false);
+    if (auto* settings = scene().getComponent<PlayerSettings>(Settings)) settings->apply();
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     gm->setHintKey(gm->HintKey());  // the hint count on the top bar

@@ -26,6 +26,7 @@ public:
     ObjectId CancelButton;  // "Cancel", then "No"
     ObjectId PasteButton;
     ObjectId UndoButton;    // shown while there is progress kept aside
+    ObjectId Settings;      // the PlayerSettings, so a code's text size and motion apply at once
 
     void OnEnterCode();
     void OnCodeOk();

@@ -38,7 +38,7 @@ public:
     // On when the player switched it on, or has not chosen and the platform asks.
     static bool reduceMotion(Scene& scene);
 
-private:
+    // Brings the scene and the menu's captions to what the store says now.
     void apply();
 };
 

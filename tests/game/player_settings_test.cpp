@@ -5,6 +5,7 @@
 
 #include "game/flow_fixture.h"
 #include "game/player_settings.h"
+#include "game/transfer_code.h"
 
 namespace qw {
 namespace {
@@ -124,6 +125,46 @@ TEST(TextSize, TheStoredSizeReachesTheSceneAndTheMenu) {
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->get<Label>()->text, c.caption) << c.stored;
     }
+}
+
+// A code brings its text size and reduce motion with it: they hold from the
+// moment Yes is pressed, without a restart, on the scene and in the menu.
+TEST(PlayerSettingsFromACode, TheCodesTextSizeAndMotionApplyAtOnce) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(1.5);
+    StoreContents theirs = g.prefs().contents();
+    theirs.values[keys::kTextSize] = std::string("largest");
+    theirs.values[keys::kReduceMotion] = std::string("ON");
+    ASSERT_EQ(g.rt.scene().textScale, 1.f);
+    ASSERT_FALSE(PlayerSettings::reduceMotion(g.rt.scene()));
+
+    ASSERT_TRUE(g.press("Menu"));
+    g.rt.advance(0.5);
+    ASSERT_TRUE(g.press("Enter a code"));
+    g.rt.advance(0.5);
+    auto* field = g.find("Canvas/CodePanel/Body/Field")->get<InputField>();
+    field->typeText(encodeTransferCode(theirs));
+    ASSERT_TRUE(g.press("OK"));
+    g.rt.advance(0.5);
+    ASSERT_TRUE(g.press("Yes"));
+    g.rt.advance(0.5);
+
+    EXPECT_FLOAT_EQ(g.rt.scene().textScale, 1.4f);
+    EXPECT_TRUE(PlayerSettings::reduceMotion(g.rt.scene()));
+    EXPECT_EQ(g.find("Canvas/MenuPanel/Switches/TextSizeButton/Caption")->get<Label>()->text, "Text size: largest");
+    EXPECT_EQ(g.find("Canvas/MenuPanel/Switches/ReduceMotionButton/Caption")->get<Label>()->text,
+              "Reduce motion: on");
+
+    // Undo brings the player's own back as promptly.
+    ASSERT_TRUE(g.press("Menu"));
+    g.rt.advance(0.5);
+    ASSERT_TRUE(g.press("Enter a code"));
+    g.rt.advance(0.5);
+    ASSERT_TRUE(g.press("Undo"));
+    g.rt.advance(0.5);
+    EXPECT_FLOAT_EQ(g.rt.scene().textScale, 1.f);
+    EXPECT_EQ(g.find("Canvas/MenuPanel/Switches/TextSizeButton/Caption")->get<Label>()->text, "Text size: normal");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // identifier come from the runtime's settings. Main thread only.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -23,6 +25,11 @@ public:
     std::string applicationIdentifier() const override { return applicationId_; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
+    // Asked of `askForLessMotion` once, when first wanted, and kept for the run.
+    bool prefersReducedMotion() const override {
+        if (!lessMotion_) lessMotion_ = askForLessMotion && askForLessMotion();
+        return *lessMotion_;
+    }
     bool setClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
     std::string clipboardText() const override {
         char* t = SDL_GetClipboardText();
@@ -31,7 +38,11 @@ public:
         return text;
     }
 
+    // Whether the desktop asks for less motion; unset: it never does.
+    std::function<bool()> askForLessMotion;
+
 private:
+    mutable std::optional<bool> lessMotion_;
     Log& log_;
     std::string dataPath_;
     std::string applicationId_;

@@ -48,5 +48,24 @@ TEST(SdlSystem, RefusesWhatIsNotAUrlWithOneLine) {
     }
 }
 
+// The desktop is asked once, when the game first wants to know, and not at
+// every swap; with nothing to ask it never asks for less motion.
+TEST(SdlSystem, AsksTheDesktopForLessMotionOnceAndKeepsTheAnswer) {
+    Log log;
+    SdlSystemServices quiet(log, "/data");
+    EXPECT_FALSE(quiet.prefersReducedMotion());
+    for (const bool desktopSays : {false, true}) {
+        SdlSystemServices system(log, "/data");
+        int asked = 0;
+        system.askForLessMotion = [&] {
+            ++asked;
+            return desktopSays;
+        };
+        EXPECT_EQ(system.prefersReducedMotion(), desktopSays);
+        EXPECT_EQ(system.prefersReducedMotion(), desktopSays);
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 }  // namespace
 }  // namespace qw
