@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef __EMSCRIPTEN__
-    return qw::runWeb({desktop.dataDir, desktop.assetsDir, desktop.adsOff, desktop.ads});
+    return qw::runWeb({desktop.dataDir, desktop.assetsDir, desktop.adsOff, desktop.ads, desktop.settings});
 #else
     return qw::runDesktop(desktop);
 #endif

@@ -4,7 +4,8 @@
 // screens. The game reaches these through Module.qwPage (backends/web).
 //
 // The query takes the game's own options: ?ads=off, ?ad-fill=0.5,
-// ?ad-latency=2. index.html?play=NAME plays the test script play/NAME on the
+// ?ad-latency=2, ?text-size=largest, ?reduce-motion=on (the last two are
+// kept, as the menu keeps them). index.html?play=NAME plays the test script play/NAME on the
 // headless runtime instead, as `quizzlewick --headless --play` does (with
 // &data=keep, on the page's saved store), and leaves its output in
 // window.qwPlay for the browser tests.
@@ -102,6 +103,36 @@
   if (typeof DeviceOrientationEvent !== 'undefined' && typeof DeviceOrientationEvent.requestPermission !== 'function')
     askForTilt();
 
+  // -- clipboard ------------------------------------------------------------
+  // A page may write the clipboard from the player's gesture but not read it
+  // without asking, so Paste offers what this page copied or what the player
+  // last pasted into it.
+  var clip = { text: '' };
+  page.addEventListener('paste', function (e) {
+    var t = e.clipboardData && e.clipboardData.getData('text');
+    if (t) clip.text = t;
+  });
+  function copyText(text) {
+    clip.text = text;
+    var area = page.createElement('textarea');
+    area.value = text;
+    area.setAttribute('readonly', '');
+    area.style.position = 'fixed';
+    area.style.left = '-9999px';
+    var had = page.activeElement;
+    page.body.appendChild(area);
+    area.select();
+    var done = false;
+    try { done = page.execCommand('copy'); } catch (e) { done = false; }
+    area.remove();
+    if (had && had.focus) had.focus({ preventScroll: true });
+    // The older way refused: the newer one may still copy, later.
+    if (!done && navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(text).catch(function (e) { console.warn('clipboard: ' + e); });
+    return done;
+  }
+  var calm = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+
   // -- what the game calls ----------------------------------------------------
   var session = 0;
   Module.qwPage = {
@@ -138,6 +169,9 @@
       return true;
     },
     vibrate: function (ms) { if (navigator.vibrate) navigator.vibrate(ms); },
+    reducedMotion: function () { return !!(calm && calm.matches); },
+    copy: copyText,
+    clipboard: function () { return clip.text; },
     wantText: function (want) {
       if (want) { resetField(); field.focus({ preventScroll: true }); }
       else field.blur();
@@ -162,6 +196,16 @@
       return session ? Module.ccall('qw_web_pref_int', 'number', ['number', 'string', 'number'], [session, key, fallback]) : null;
     },
     saved: function () { return !save.dirty && !save.busy; },
+    prefString: function (key) {
+      return session ? Module.ccall('qw_web_pref_string', 'string', ['number', 'string'], [session, key]) : null;
+    },
+    // When puzzle n was first solved ("" when not), and whether the game plays calm now.
+    solvedAt: function (n) {
+      return session ? Module.ccall('qw_web_solved_at', 'string', ['number', 'number'], [session, n]) : null;
+    },
+    reduceMotion: function () {
+      return session ? !!Module.ccall('qw_web_reduce_motion', 'number', ['number'], [session]) : null;
+    },
   };
 
   // A tap or click runs a frame at once, inside the player's gesture: a
@@ -176,7 +220,7 @@
 
   // -- start ------------------------------------------------------------------
   var options = [];
-  ['ads', 'ad-fill', 'ad-latency'].forEach(function (name) {
+  ['ads', 'ad-fill', 'ad-latency', 'text-size', 'reduce-motion'].forEach(function (name) {
     if (params.has(name)) options.push('--' + name, params.get(name));
   });
   Module.arguments = options;

@@ -3,7 +3,10 @@
 // a drag (1), two option (2, 3) and a typed puzzle (4, through the hidden
 // field a phone's keyboard types into), reloads and finds the progress kept,
 // then solves a spinner (12) on a store brought there by a set-up script,
-// takes screenshots, and starts the game again offline.
+// takes screenshots, and starts the game again offline. Also: the solve
+// records survive the reload, Move progress copies the code to the system's
+// clipboard, the browser's reduced-motion wish is followed, and the page's
+// ?text-size and ?reduce-motion settings are kept.
 //   node browser_test.mjs WEB_BUILD_DIR PLAYTHROUGH_DIR SCREENSHOT_DIR
 import path from 'node:path';
 import { mkdirSync } from 'node:fs';
@@ -20,6 +23,7 @@ mkdirSync(shotDir, { recursive: true });
 // playthrough scripts' dumps give them).
 const NEXT = [540, 1050], WATERMELON = [760, 1275], SUN = [760, 825], RATE_NO = [740, 1210];
 const ANSWER_FIELD = [410, 1555], RIGHT = [840, 1425], CHECK = [740, 1605], CONTINUE = [540, 1750];
+const MENU = [250, 105], MOVE_PROGRESS = [340, 1350];
 
 const server = await serve(webDir, [playDir, here]);
 const browser = await launch();
@@ -107,6 +111,28 @@ try {
   for (let n = 1; n <= 4; n++) await expectPref(`PuzzleNumber${n}IsCompleted`, 1, 'after the reload');
   await expectPref('PuzzleNumber', 5, 'after the reload');
   await expectPref('PuzzleNumber5IsUnlocked', 1, 'after the reload');
+  // The solve records came back too, dated today by the browser's clock.
+  const today = await page.evaluate(() => {
+    const d = new Date();
+    return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+  });
+  for (let n = 1; n <= 4; n++) {
+    const when = await page.evaluate((k) => Module.qwPage.solvedAt(k), n);
+    if (!when.startsWith(today)) fail(`after the reload: puzzle ${n}'s solve record says "${when}", expected ${today} and a time`);
+  }
+  if ((await page.evaluate(() => Module.qwPage.solvedAt(5))) !== '') fail('puzzle 5 has a solve record before it is solved');
+
+  // Menu, Move progress by touch: the code reaches the system's clipboard.
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await finger.tap(MENU);
+  await wait(0.8);
+  await finger.tap(MOVE_PROGRESS);
+  await wait(1);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const offered = await page.evaluate(() => Module.qwPage.clipboard());
+  if (!/^[0-9A-Z]{4}(-[0-9A-Z]{1,4})+$/.test(copied)) fail(`Move progress put "${copied}" on the clipboard, not a code`);
+  if (offered !== copied) fail(`Paste would offer "${offered}", not the code copied ("${copied}")`);
+  await page.screenshot({ path: path.join(shotDir, 'web-phone-move-progress.png') });
 
   // 12, a spinner, on a store the set-up script brought there.
   await page.goto(server.url + '?play=seed_spinner.play&data=keep&ads=off');
@@ -146,9 +172,31 @@ try {
   await expectPref('PuzzleNumber12IsCompleted', 1, 'offline, from the offline copy');
   await context.setOffline(false);
 
+  // The browser's own wish for less motion holds until the player chooses;
+  // the query's settings are kept, as the menu keeps them.
+  const calm = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
+  const calmPage = await calm.newPage();
+  calmPage.on('pageerror', (e) => problems.push(e.message));
+  await calmPage.goto(server.url + '?ads=off');
+  await waitForGame(calmPage);
+  if ((await calmPage.evaluate(() => Module.qwPage.reduceMotion())) !== true)
+    fail('a browser that asks for reduced motion got the full motion');
+  await calmPage.goto(server.url + '?ads=off&reduce-motion=off&text-size=largest');
+  await waitForGame(calmPage);
+  await calmPage.waitForFunction(() => Module.qwPage.saved(), null, { timeout: 10000 });
+  await calmPage.goto(server.url + '?ads=off');
+  await waitForGame(calmPage);
+  const kept = await calmPage.evaluate(() => [Module.qwPage.reduceMotion(), Module.qwPage.prefString('ReduceMotion'),
+    Module.qwPage.prefString('TextSize')]);
+  if (JSON.stringify(kept) !== JSON.stringify([false, 'OFF', 'largest']))
+    fail(`after ?reduce-motion=off&text-size=largest and a reload: motion calm, stored, text size = ${JSON.stringify(kept)}`);
+  await calm.close();
+  if ((await page.evaluate(() => Module.qwPage.reduceMotion())) !== false)
+    fail('a browser that does not ask for reduced motion got less motion');
+
   const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
   if (real.length) fail(`the page reported: ${real.join(' | ')}`);
-  console.log('PASSED: drag, option, typed and spinner puzzles solved by touch; progress kept across a reload; starts offline');
+  console.log('PASSED: drag, option, typed and spinner puzzles solved by touch; progress and solve records kept across a reload; the code copied; reduced motion and the query settings followed; starts offline');
 } finally {
   await browser.close();
   await server.close();

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/ads/off_ads.h"
 #include "backends/ads/simulated_ads.h"
@@ -25,6 +28,7 @@
 #include "backends/web/web_services.h"
 #include "engine/engine.h"
 #include "game/boot.h"
+#include "game/player_settings.h"
 #include "platform/platform.h"
 
 namespace qw {
@@ -95,6 +99,7 @@ public:
           analytics_(log_, dataDir_),
           simulatedAds_(log_, options.ads),
           adsOff_(options.adsOff),
+          settings_(options.settings),
           // A capture draws the current frame afresh: the loop draws only frames that changed.
           imaging_(log_, [this] { return painter_.get(); }, [this] { painter_->draw(engine_.scene()); }),
           platform_{prefs_.get(), &audio_, &haptics_, &system_, &imaging_, &share_,
@@ -104,6 +109,7 @@ public:
     // "" when the game is on screen.
     std::string start() {
         if (prefs_->refused()) return prefs_->refusal();
+        for (const auto& [key, value] : settings_) prefs_->setString(key, value);
         if (!sdl_.renderer) return std::string("the page could not draw (") + SDL_GetError() + ")";
         painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, engine_.loader().assetsDir());
         if (!adsOff_) simulatedAds_.attach(engine_.scene());
@@ -118,6 +124,12 @@ public:
 
     void frame();
     PreferenceStore& prefs() { return *prefs_; }
+    Scene& scene() { return engine_.scene(); }
+    // A text handed to the page; it stays valid until the next one.
+    const char* answer(std::string text) {
+        answer_ = std::move(text);
+        return answer_.c_str();
+    }
 
 private:
     void sizeCamera() {
@@ -141,6 +153,7 @@ private:
     SimulatedAdNetwork simulatedAds_;
     OffAdNetwork offAds_;
     bool adsOff_;
+    std::vector<std::pair<std::string, std::string>> settings_;
     SdlImaging imaging_;
     Platform platform_;
     SdlContext sdl_;
@@ -153,6 +166,7 @@ private:
     bool upsideDownKey_ = false;
     bool typing_ = false;
     Vec3 gravity_{0, -1, 0};
+    std::string answer_;
 };
 
 // ---------------------------------------------------------------------------
@@ -252,6 +266,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) { qw::fra
 // after a reload with it).
 extern "C" EMSCRIPTEN_KEEPALIVE int qw_web_pref_int(void* session, const char* key, int fallback) {
     return static_cast<qw::WebSession*>(session)->prefs().getInt(key, fallback);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_pref_string(void* session, const char* key) {
+    auto* s = static_cast<qw::WebSession*>(session);
+    return s->answer(s->prefs().getString(key, ""));
+}
+// When puzzle `puzzle` was first solved, "" when it was not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_solved_at(void* session, int puzzle) {
+    auto* s = static_cast<qw::WebSession*>(session);
+    for (const qw::SolveRecord& r : s->prefs().solveRecords())
+        if (r.puzzle == puzzle) return s->answer(r.solvedAt.empty() ? "unknown" : r.solvedAt);
+    return s->answer("");
+}
+// Whether the game plays with less motion now (the player's choice, else the browser's).
+extern "C" EMSCRIPTEN_KEEPALIVE int qw_web_reduce_motion(void* session) {
+    return qw::PlayerSettings::reduceMotion(static_cast<qw::WebSession*>(session)->scene()) ? 1 : 0;
 }
 
 namespace qw {

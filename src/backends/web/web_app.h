@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/ads/simulated_ads.h"
 
@@ -16,6 +18,8 @@ struct WebOptions {
     std::string assetsDir;  // "" : the assets packed with the page
     bool adsOff = false;    // the "off" ad network instead of the simulated one
     SimulatedAdSettings ads{};
+    // The page's query settings (key, value), stored before the game starts.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // Starts the frame loop and returns at once; the browser drives it from then

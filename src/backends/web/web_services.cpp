@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "backends/log_text.h"
 
@@ -20,6 +22,20 @@ EM_JS(int, qw_page_share, (const char* file, const char* subject, const char* te
 });
 EM_JS(void, qw_page_vibrate, (int milliseconds), {
     Module.qwPage.vibrate(milliseconds);
+});
+EM_JS(int, qw_page_reduced_motion, (), {
+    return Module.qwPage.reducedMotion() ? 1 : 0;
+});
+EM_JS(int, qw_page_copy, (const char* text), {
+    return Module.qwPage.copy(UTF8ToString(text)) ? 1 : 0;
+});
+// As UTF-8 on the heap; the caller frees it.
+EM_JS(char*, qw_page_clipboard, (), {
+    var s = Module.qwPage.clipboard();
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
 });
 // clang-format on
 
@@ -66,7 +82,20 @@ LocalTime WebSystemServices::localTime() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec};
+    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+bool WebSystemServices::prefersReducedMotion() const { return qw_page_reduced_motion() != 0; }
+
+bool WebSystemServices::setClipboardText(const std::string& text) {
+    if (qw_page_copy(text.c_str())) return true;
+    log_.info("system: the browser did not say it copied the text");
+    return false;
+}
+
+std::string WebSystemServices::clipboardText() const {
+    std::unique_ptr<char, decltype(&std::free)> text(qw_page_clipboard(), &std::free);
+    return text ? std::string(text.get()) : std::string();
 }
 
 bool WebShareSheet::share(const SharePayload& payload) {

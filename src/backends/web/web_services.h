@@ -27,6 +27,14 @@ public:
     std::string applicationIdentifier() const override { return kDefaultApplicationId; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
+    // The browser's prefers-reduced-motion, as it is now.
+    bool prefersReducedMotion() const override;
+    // True only when the browser said the copy was made; where it could only
+    // start an asynchronous copy the text may still arrive, but false is told.
+    bool setClipboardText(const std::string& text) override;
+    // A page cannot read the clipboard without asking, so this is what the
+    // page last copied or what the player last pasted into it.
+    std::string clipboardText() const override;
 
 private:
     Log& log_;
