@@ -21,6 +21,13 @@ int timesShown(const Scene& scene, const std::string& text) {
     return n;
 }
 
+// The real game over a data folder of its own.
+HeadlessOptions inFolder(const test::TempDir& dir) {
+    HeadlessOptions o;
+    o.dataDir = dir.path();
+    return o;
+}
+
 void writeNewerStore(const std::string& dir) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/prefs.sqlite3").c_str(), &db), SQLITE_OK);
@@ -36,9 +43,7 @@ void writeNewerStore(const std::string& dir) {
 TEST(SaveNotice, ANewerVersionsSaveIsToldOnceAndItsHintsShow) {
     test::TempDir dir;
     writeNewerStore(dir.path());
-    HeadlessOptions o;
-    o.dataDir = dir.path();
-    HeadlessRuntime rt(o);
+    HeadlessRuntime rt(inFolder(dir));
     ASSERT_EQ(rt.boot(), "");
     rt.frames(2);
     const std::string told = SaveNotice::message(SaveTrouble::NewerVersion);
@@ -54,9 +59,7 @@ TEST(SaveNotice, ANewerVersionsSaveIsToldOnceAndItsHintsShow) {
 TEST(SaveNotice, AFullDiskIsToldWhenASetFailsAndATapPutsItAway) {
     test::TempDir dir;
     test::FaultVfs vfs;  // the store's connection goes through it from the start
-    HeadlessOptions o;
-    o.dataDir = dir.path();
-    HeadlessRuntime rt(o);
+    HeadlessRuntime rt(inFolder(dir));
     ASSERT_EQ(rt.boot(), "");
     rt.advance(1);
     const std::string told = SaveNotice::message(SaveTrouble::StorageFull);

@@ -1,6 +1,10 @@
 // Pictures of the game's screens for a person to look at (written under the
-// build folder's test-output), each taken once the screen has settled.
+// build folder's test-output as screen_<name>.png), each taken once the
+// screen has settled.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 #include "game/flow_fixture.h"
 
@@ -9,85 +13,94 @@ namespace {
 
 using test::FlowGame;
 
-void boot(FlowGame& g, int puzzle, int hints) {
-    g.prefs().setInt(keys::kPuzzleNumber, puzzle);
-    g.prefs().setInt(keys::kHintKey, hints);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.5);
-}
+struct Screen {
+    const char* name;  // the test's name and the picture's
+    int puzzle, hints;
+    std::function<void(FlowGame&)> store;  // what the store holds before the game boots
+    std::function<void(FlowGame&)> reach;  // from the settled first screen to this one
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
-TEST(Screens, PuzzleLoaded) {
-    FlowGame g;
-    boot(g, 12, 2);
-    ASSERT_EQ(g.puzzleScaleX(), 1.f);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_puzzle.png")));
-}
+void nothingStored(FlowGame&) {}
 
-TEST(Screens, CompletionPanel) {
-    FlowGame g;
-    boot(g, 12, 2);
-    ASSERT_TRUE(g.solve());
-    g.rt.advance(3.6);
-    ASSERT_EQ(g.bodyScale(g.gm().Panel), 1.f);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_completion.png")));
-}
-
-TEST(Screens, HintPanel) {
-    FlowGame g;
-    boot(g, 12, 2);
-    ASSERT_TRUE(g.press("Hint"));
-    g.rt.advance(0.7);
-    ASSERT_EQ(g.bodyScale(g.gm().HintShowPanel), 1.f);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_hint.png")));
-}
-
-TEST(Screens, FailPanels) {
-    FlowGame g;
-    boot(g, 12, 0);
+void reachSkipFail(FlowGame& g) {
     ASSERT_TRUE(g.press("Skip"));
     g.rt.advance(0.7);
     ASSERT_EQ(g.bodyScale(g.gm().SkipFailPanel), 1.f);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_skip_fail.png")));
-    ASSERT_TRUE(g.press("Close"));
-    g.rt.advance(0.7);
-    ASSERT_TRUE(g.press("Hint"));
-    g.rt.advance(0.7);
-    ASSERT_EQ(g.bodyScale(g.gm().HintFailPanel), 1.f);
-    ASSERT_TRUE(g.press("Watch video"));  // no video is ready: the notice pops up
-    g.rt.advance(0.6);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_hint_fail.png")));
 }
 
-TEST(Screens, GalleryWithMixedStates) {
+const Screen kScreens[] = {
+    {"puzzle", 12, 2, nothingStored, [](FlowGame& g) { ASSERT_EQ(g.puzzleScaleX(), 1.f); }},
+    {"completion", 12, 2, nothingStored,
+     [](FlowGame& g) {
+         ASSERT_TRUE(g.solve());
+         g.rt.advance(3.6);
+         ASSERT_EQ(g.bodyScale(g.gm().Panel), 1.f);
+     }},
+    {"hint", 12, 2, nothingStored,
+     [](FlowGame& g) {
+         ASSERT_TRUE(g.press("Hint"));
+         g.rt.advance(0.7);
+         ASSERT_EQ(g.bodyScale(g.gm().HintShowPanel), 1.f);
+     }},
+    {"skip_fail", 12, 0, nothingStored, reachSkipFail},
+    // Reached through the skip panel, closed first.
+    {"hint_fail", 12, 0, nothingStored,
+     [](FlowGame& g) {
+         reachSkipFail(g);
+         ASSERT_FALSE(::testing::Test::HasFatalFailure());
+         ASSERT_TRUE(g.press("Close"));
+         g.rt.advance(0.7);
+         ASSERT_TRUE(g.press("Hint"));
+         g.rt.advance(0.7);
+         ASSERT_EQ(g.bodyScale(g.gm().HintFailPanel), 1.f);
+         ASSERT_TRUE(g.press("Watch video"));  // no video is ready: the notice pops up
+         g.rt.advance(0.6);
+     }},
+    {"gallery", 9, 2,
+     [](FlowGame& g) {
+         for (int n = 1; n <= 9; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+         for (int n : {1, 2, 3, 5, 6, 8}) g.prefs().setInt(keys::completed(n), 1);
+     },
+     [](FlowGame& g) {
+         ASSERT_TRUE(g.press("Levels"));
+         g.rt.advance(0.5);
+         ASSERT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
+     }},
+    {"all_played", 78, 2,
+     [](FlowGame& g) {
+         for (int n = 1; n <= 78; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+         for (int n = 1; n <= 77; ++n) g.prefs().setInt(keys::completed(n), 1);
+     },
+     [](FlowGame& g) {
+         ASSERT_TRUE(g.solveAndGoOn());
+         ASSERT_TRUE(g.active(g.gm().AllPlayedNotice));
+     }},
+    {"menu", 12, 2, [](FlowGame& g) { g.prefs().setString(keys::kSoundIs, "OFF"); },
+     [](FlowGame& g) {
+         ASSERT_TRUE(g.press("Menu"));
+         g.rt.advance(0.5);
+         ASSERT_EQ(g.get(g.gm().MenuPanel)->rect.anchoredPosition.x, 0.f);
+     }},
+};
+
+class Screens : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(Screens, IsPicturedOnceSettled) {
+    const Screen& s = GetParam();
     FlowGame g;
-    for (int n = 1; n <= 9; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    for (int n : {1, 2, 3, 5, 6, 8}) g.prefs().setInt(keys::completed(n), 1);
-    boot(g, 9, 2);
-    ASSERT_TRUE(g.press("Levels"));
+    s.store(g);
+    g.prefs().setInt(keys::kPuzzleNumber, s.puzzle);
+    g.prefs().setInt(keys::kHintKey, s.hints);
+    ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.5);
-    ASSERT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_gallery.png")));
+    s.reach(g);
+    ASSERT_FALSE(HasFatalFailure()) << "the screen was not reached";
+    EXPECT_TRUE(g.rt.screenshot(test::outputPath(std::string("screen_") + s.name + ".png")));
 }
 
-TEST(Screens, GalleryAfterTheLastPuzzle) {
-    FlowGame g;
-    for (int n = 1; n <= 78; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    for (int n = 1; n <= 77; ++n) g.prefs().setInt(keys::completed(n), 1);
-    boot(g, 78, 2);
-    ASSERT_TRUE(g.solveAndGoOn());
-    ASSERT_TRUE(g.active(g.gm().AllPlayedNotice));
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_all_played.png")));
-}
-
-TEST(Screens, MenuWithSoundOff) {
-    FlowGame g;
-    g.prefs().setString(keys::kSoundIs, "OFF");
-    boot(g, 12, 2);
-    ASSERT_TRUE(g.press("Menu"));
-    g.rt.advance(0.5);
-    ASSERT_EQ(g.get(g.gm().MenuPanel)->rect.anchoredPosition.x, 0.f);
-    EXPECT_TRUE(g.rt.screenshot(test::outputPath("screen_menu.png")));
-}
+INSTANTIATE_TEST_SUITE_P(Game, Screens, ::testing::ValuesIn(kScreens),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
 }  // namespace qw

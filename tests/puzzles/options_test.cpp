@@ -46,6 +46,14 @@ struct Options {
         f.rt.frames(target - framesSoFar);
         framesSoFar = target;
     }
+    // Presses the option twice, 0.1 s apart; where its indications (the
+    // "Right" or "Wrong" one) stand right after.
+    std::vector<Vec3> pressTwice(const std::string& option) {
+        press(option.c_str());
+        f.step(0.1);
+        press(option.c_str());
+        return placesOf(option + "Indication");
+    }
     // World positions of the root's children with this name.
     std::vector<Vec3> placesOf(const std::string& childName) {
         std::vector<Vec3> out;
@@ -72,10 +80,7 @@ TEST_P(EveryOptionChoice, WrongOptionTwiceGrowsTwoIndicationsAtThatOption) {
     const int n = GetParam();
     Options o(n);
     const Vec3 at = o.f.find("Wrong")->worldPosition();
-    o.press("Wrong");
-    o.f.step(0.1);
-    o.press("Wrong");
-    const auto places = o.placesOf("WrongIndication");
+    const auto places = o.pressTwice("Wrong");
     ASSERT_EQ(places.size(), 2u) << n;
     for (Vec3 p : places) expectNear(p, at, n);
     EXPECT_EQ(o.f.plays("Failure"), 2) << n;
@@ -94,10 +99,7 @@ TEST_P(OptionChoiceWithoutReveal, RightOptionTwiceCompletesTwiceAfterEachIndicat
     const int n = GetParam();
     Options o(n);
     const Vec3 at = o.f.find("Right")->worldPosition();
-    o.press("Right");
-    o.f.step(0.1);
-    o.press("Right");
-    const auto places = o.placesOf("RightIndication");
+    const auto places = o.pressTwice("Right");
     ASSERT_EQ(places.size(), 2u) << n;
     // Beside the option, in line with it, the whole 230-wide mark clear of
     // the option's 200-wide box (there is room for it at full size).

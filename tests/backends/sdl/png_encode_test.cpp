@@ -2,11 +2,10 @@
 // back pixel for pixel, and a broken picture is refused with a reason.
 #include "backends/sdl/png_encode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "backends/temp_dir.h"
+#include "support/test_support.h"
 
 namespace qw {
 namespace {
@@ -31,20 +30,13 @@ TEST(PngEncode, WhatIsWrittenReadsBackExactly) {
     const std::string path = dir.path() + "/shot.png";
     std::string error;
     ASSERT_TRUE(writePngFast(img, path, error)) << error;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_EQ(rgba->w, 67);
-    ASSERT_EQ(rgba->h, 41);
+    RgbaImage back;
+    ASSERT_EQ(test::readPngBack(path, back), "");
+    ASSERT_EQ(back.width, 67);
+    ASSERT_EQ(back.height, 41);
+    ASSERT_EQ(back.pixels.size(), img.pixels.size());
     int wrong = 0;
-    for (int y = 0; y < 41; ++y)
-        for (int x = 0; x < 67; ++x)
-            for (int c = 0; c < 4; ++c)
-                wrong += static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + c] !=
-                         img.pixels[(static_cast<size_t>(y) * 67 + x) * 4 + c];
-    SDL_FreeSurface(rgba);
+    for (size_t i = 0; i < img.pixels.size(); ++i) wrong += back.pixels[i] != img.pixels[i];
     EXPECT_EQ(wrong, 0);
 }
 

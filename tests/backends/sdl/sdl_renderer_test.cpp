@@ -656,21 +656,17 @@ TEST_F(DemoScene, ScreenshotMatchesThePixelsDrawn) {
     const std::string path = std::string(QW_TEST_BINARY_DIR) + "/render_demo.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(renderer_->savePng(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 1080);
-    EXPECT_EQ(rgba->h, 1920);
+    RgbaImage back;
+    ASSERT_EQ(test::readPngBack(path, back), "");
+    ASSERT_EQ(back.width, 1080);
+    ASSERT_EQ(back.height, 1920);
     int differing = 0;
-    for (int y = 0; y < rgba->h; y += 7)
-        for (int x = 0; x < rgba->w; x += 7) {
-            const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    for (int y = 0; y < back.height; y += 7)
+        for (int x = 0; x < back.width; x += 7) {
             const size_t i = (static_cast<size_t>(y) * 1080 + static_cast<size_t>(x)) * 4;
-            differing += p[0] != px.pixels[i] || p[1] != px.pixels[i + 1] || p[2] != px.pixels[i + 2];
+            differing += back.pixels[i] != px.pixels[i] || back.pixels[i + 1] != px.pixels[i + 1] ||
+                         back.pixels[i + 2] != px.pixels[i + 2];
         }
-    SDL_FreeSurface(rgba);
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(at({-430, 420}), (Rgba8{231, 76, 60, 255}));  // the round button's face
     EXPECT_EQ(errorLines(), 0);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "backends/store/fault_vfs.h"
@@ -360,6 +361,15 @@ protected:
         return wrong;
     }
 
+    // Opens the store where it cannot be written, adds what is wrong with
+    // how it says so to `wrong`, and sets a hint count it cannot save yet.
+    std::unique_ptr<SqlitePreferenceStore> openUnwritable(Log& log, std::string& wrong) const {
+        auto store = SqlitePreferenceStore::open(data, log);
+        wrong += readOnlyProblems(*store, log);
+        store->setInt("HintKey", 8);
+        return store;
+    }
+
     TempDir dir;
     const std::string data = dir.file("data");
     const std::string path = storePath(data);
@@ -371,9 +381,7 @@ TEST_F(OrdinaryUserStore, AReadOnlyFolderShowsTheProgressAndSavesOnceWritable) {
         std::string wrong;
         {
             Log log;
-            auto store = SqlitePreferenceStore::open(data, log);
-            wrong += readOnlyProblems(*store, log);
-            store->setInt("HintKey", 8);
+            auto store = openUnwritable(log, wrong);
             if (store->getInt("HintKey", 2) != 8) wrong += "a set is not kept in memory; ";
             ::chmod(data.c_str(), 0755);
             store->setInt("PuzzleNumber13IsUnlocked", 1);
@@ -394,9 +402,7 @@ TEST_F(OrdinaryUserStore, AReadOnlySessionLeavesNothingThatStopsLaterSaves) {
         std::string wrong;
         {
             Log log;
-            auto store = SqlitePreferenceStore::open(data, log);
-            wrong += readOnlyProblems(*store, log);
-            store->setInt("HintKey", 8);
+            openUnwritable(log, wrong);
         }
         ::chmod(path.c_str(), 0644);
         {
