@@ -266,7 +266,7 @@ def code_panel():
     panel = node("CodePanel", rect(stretch=True), [image("#2E2A4F99", "rect")], [body], active=False)
     entry = {"type": "CodeEntry", "Panel": "/Canvas/CodePanel", "Field": P + "Field", "Message": P + "Message",
              "OkButton": P + "OkButton", "CancelButton": P + "CancelButton", "PasteButton": P + "PasteButton",
-             "UndoButton": P + "UndoButton", "Settings": PS_}
+             "UndoButton": P + "UndoButton", "Settings": PS_, "Progress": GM, "Hints": GM, "Gallery": GM}
     return panel, entry
 
 
@@ -300,35 +300,50 @@ def managers():
     sm["SoundIconContainer"] = "/Canvas/MenuPanel/Switches/SoundButton/SoundIcon"
     sm["MusicIconContainer"] = "/Canvas/MenuPanel/Switches/MusicButton/MusicIcon"
     sm["VibrationIconContainer"] = "/Canvas/MenuPanel/Switches/VibrationButton/VibrationIcon"
+    # The game manager's parts sit on one object, so every binding to it reaches
+    # whichever part holds the method; each part names the others it talks to.
     gm = {
         "type": "GameManager",
         "PuzzleHolder": "/Canvas/PuzzleHolder",
         "canvas": "/Canvas",
-        "Panel": "/Canvas/CompletionPanel",
         "PS": "/Canvas/Celebration",
         "RightIndication": "PREFABS/RightIndication",
         "WrongIndication": "PREFABS/WrongIndication",
-        "DontHaveHints": [49, 51, 53, 57, 70],
-        "KeyDisplay": "/Canvas/TopBar/KeyDisplay",
         "HintLabel": "/Canvas/HintShowPanel/Body/HintText",
         "CompletionLabel": "/Canvas/CompletionPanel/Body/CompletionText",
-        "Locked": {"shape": "emoji", "emoji": "🔒"},
-        "Underway": {"shape": "emoji", "emoji": "🧩"},
-        "Completed": {"shape": "emoji", "emoji": "✅"},
+        "FireCracker": "/Canvas/FireCracker",
+        "Modals": GM,
+    }
+    modals = {
+        "type": "ModalPanels",
+        "Panel": "/Canvas/CompletionPanel",
         "SkipFailPanel": "/Canvas/SkipFailPanel",
         "HintShowPanel": "/Canvas/HintShowPanel",
         "HintFailPanel": "/Canvas/HintFailPanel",
+    }
+    hints = {
+        "type": "HintEconomy",
+        "DontHaveHints": [49, 51, 53, 57, 70],
+        "KeyDisplay": "/Canvas/TopBar/KeyDisplay",
+        "videoNotAvailableText": "/Canvas/VideoNotAvailable",
+        "Progress": GM,
+        "Modals": GM,
+    }
+    gallery = {
+        "type": "GalleryMenu",
         "GalleryPanel": "/Canvas/GalleryPanel",
         "MenuPanel": "/Canvas/MenuPanel",
-        "videoNotAvailableText": "/Canvas/VideoNotAvailable",
-        "FireCracker": "/Canvas/FireCracker",
+        "Locked": {"shape": "emoji", "emoji": "🔒"},
+        "Underway": {"shape": "emoji", "emoji": "🧩"},
+        "Completed": {"shape": "emoji", "emoji": "✅"},
         "AllPlayedNotice": "/Canvas/GalleryPanel/AllPlayedNotice",
         "LockedNotice": "/Canvas/GalleryPanel/LockedNotice/Text",
         "CurrentEntryColor": "#FFE8A3",
+        "Progress": GM,
     }
     return node("Managers", None, [], [
         node("SoundManager", None, [sm], source_nodes),
-        node("GameManager", None, [gm]),
+        node("GameManager", None, [gm, modals, hints, gallery]),
         node("PlayerSettings", None, [{"type": "PlayerSettings",
                                        "TextSizeCaption": "/Canvas/MenuPanel/Switches/TextSizeButton/Caption",
                                        "ReduceMotionCaption": "/Canvas/MenuPanel/Switches/ReduceMotionButton/Caption"}]),

@@ -4,8 +4,11 @@
 #include "audio/sound_manager.h"
 #include "engine/template/fields.h"
 #include "game/gallery_entry.h"
+#include "game/gallery_menu.h"
 #include "game/game_manager.h"
 #include "game/code_entry.h"
+#include "game/hint_economy.h"
+#include "game/modal_panels.h"
 #include "game/player_settings.h"
 #include "game/save_notice.h"
 #include "input/input_controller.h"
@@ -20,6 +23,9 @@ namespace qw {
 
 void registerGameComponents(ComponentTypes& types) {
     types.add<GameManager>();
+    types.add<ModalPanels>();
+    types.add<HintEconomy>();
+    types.add<GalleryMenu>();
     types.add<GalleryEntry>();
     types.add<SoundManager>();
     types.add<PlayerSettings>();

@@ -2,10 +2,12 @@
 
 #include <cctype>
 
-#include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
+#include "game/gallery_menu.h"
 #include "game/game_manager.h"
+#include "game/hint_economy.h"
+#include "game/panel_motion.h"
 #include "game/player_settings.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -18,7 +20,8 @@ const FieldTable& CodeEntry::Fields() {
     static const FieldTable t({field("Panel", &C::Panel), field("Field", &C::Field), field("Message", &C::Message),
                                field("OkButton", &C::OkButton), field("CancelButton", &C::CancelButton),
                                field("PasteButton", &C::PasteButton), field("UndoButton", &C::UndoButton),
-                               field("Settings", &C::Settings)});
+                               field("Settings", &C::Settings), field("Progress", &C::Progress),
+                               field("Hints", &C::Hints), field("Gallery", &C::Gallery)});
     return t;
 }
 
@@ -31,10 +34,6 @@ const MethodTable* CodeEntry::methods() const {
 }
 
 namespace {
-void click() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
-}
-
 // The store's reasons are written to follow a colon; the panel shows one as a sentence.
 std::string refusal(std::string why) {
     if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
@@ -129,12 +128,12 @@ void CodeEntry::reloadGame() {
     confirming_ = false;
     if (GameObject* p = scene().get(Panel)) p->setActive(false);
     if (auto* settings = scene().getComponent<PlayerSettings>(Settings)) settings->apply();
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    gm->setHintKey(gm->HintKey());  // the hint count on the top bar
-    gm->OnGalleryRefresh();
-    gm->OnMenuPanelClose();
-    gm->OnReload();  // the current puzzle the code holds
+    if (auto* hints = scene().getComponent<HintEconomy>(Hints)) hints->setHintKey(hints->HintKey());  // the top bar's count
+    if (auto* gallery = scene().getComponent<GalleryMenu>(Gallery)) {
+        gallery->OnGalleryRefresh();
+        gallery->OnMenuPanelClose();
+    }
+    if (auto* game = scene().getComponent<GameManager>(Progress)) game->OnReload();  // the current puzzle the code holds
 }
 
 }  // namespace qw

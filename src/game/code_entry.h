@@ -27,6 +27,9 @@ public:
     ObjectId PasteButton;
     ObjectId UndoButton;    // shown while there is progress kept aside
     ObjectId Settings;      // the PlayerSettings, so a code's text size and motion apply at once
+    // The objects that carry the parts a taken-in code refreshes: the
+    // GameManager, the HintEconomy and the GalleryMenu.
+    ObjectId Progress, Hints, Gallery;
 
     void OnEnterCode();
     void OnCodeOk();

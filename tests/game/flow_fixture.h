@@ -17,7 +17,10 @@
 #include "backends/headless/headless_runtime.h"
 #include "backends/temp_dir.h"
 #include "engine/ui/widgets.h"
+#include "game/gallery_menu.h"
 #include "game/game_manager.h"
+#include "game/hint_economy.h"
+#include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/contract.h"
 #include "services/ads_manager.h"
@@ -162,6 +165,10 @@ public:
     }
 
     GameManager& gm() { return *GameManager::instance; }
+    // The game manager's other parts, on its object.
+    ModalPanels& modals() { return part<ModalPanels>(); }
+    HintEconomy& hints() { return part<HintEconomy>(); }
+    GalleryMenu& gallery() { return part<GalleryMenu>(); }
     GameObject* get(ObjectId id) { return rt.scene().get(id); }
     // A scene object by its path below the scene root ("Canvas/HintShowPanel").
     GameObject* find(const std::string& path) { return rt.scene().find("Main/" + path); }
@@ -228,6 +235,12 @@ public:
     RecordingAds* ads = nullptr;
 
 private:
+    template <class T>
+    T& part() {
+        T* p = rt.scene().getComponent<T>(gm().gameObjectId());
+        if (!p) throw std::runtime_error("the game manager's object has no " + std::string(T::kTypeName));
+        return *p;
+    }
     Facade facade_;
 };
 

@@ -19,7 +19,7 @@ enum class Shown { Locked, Underway, Completed, Other };
 // Every gallery entry, in the order the gallery holds them.
 std::vector<GameObject*> entries(FlowGame& g) {
     std::vector<GameObject*> all;
-    g.rt.scene().walkFrom(g.gm().GalleryPanel, [&](GameObject& o) {
+    g.rt.scene().walkFrom(g.gallery().GalleryPanel, [&](GameObject& o) {
         if (o.get<GalleryEntry>()) all.push_back(&o);
         return true;
     }, true);
@@ -38,16 +38,16 @@ Label* numberLabel(FlowGame& g, int n) {
 
 Shown status(FlowGame& g, int n) {
     const Sprite& s = g.rt.scene().getComponent<Image>(entry(g, n)->get<GalleryEntry>()->StatusImage)->sprite;
-    if (s == g.gm().Locked) return Shown::Locked;
-    if (s == g.gm().Underway) return Shown::Underway;
-    if (s == g.gm().Completed) return Shown::Completed;
+    if (s == g.gallery().Locked) return Shown::Locked;
+    if (s == g.gallery().Underway) return Shown::Underway;
+    if (s == g.gallery().Completed) return Shown::Completed;
     return Shown::Other;
 }
 
 bool pressable(FlowGame& g, int n) { return entry(g, n)->get<Button>()->interactable; }
 
-float galleryX(FlowGame& g) { return g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x; }
-float menuX(FlowGame& g) { return g.get(g.gm().MenuPanel)->rect.anchoredPosition.x; }
+float galleryX(FlowGame& g) { return g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x; }
+float menuX(FlowGame& g) { return g.get(g.gallery().MenuPanel)->rect.anchoredPosition.x; }
 
 void openGallery(FlowGame& g) {
     ASSERT_TRUE(g.press("Levels"));
@@ -111,7 +111,7 @@ TEST(Gallery, AfterCompletingFiveAndBeforeNextFiveIsCompletedAndSixUnderWay) {
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
     ASSERT_TRUE(g.solve());
-    g.gm().OnGallery();  // the completion panel covers the top bar
+    g.gallery().OnGallery();  // the completion panel covers the top bar
     g.rt.advance(0.4);
     EXPECT_EQ(status(g, 4), Shown::Completed);
     EXPECT_EQ(status(g, 5), Shown::Completed);
@@ -194,8 +194,8 @@ TEST(Gallery, ThePuzzleBeingPlayedIsMarkedInColourAndInWords) {
     g.rt.advance(0.3);
     openGallery(g);
     const Color plain = entry(g, 4)->get<Image>()->color;
-    EXPECT_EQ(entry(g, 5)->get<Image>()->color, g.gm().CurrentEntryColor);
-    EXPECT_NE(plain, g.gm().CurrentEntryColor);
+    EXPECT_EQ(entry(g, 5)->get<Image>()->color, g.gallery().CurrentEntryColor);
+    EXPECT_NE(plain, g.gallery().CurrentEntryColor);
     EXPECT_EQ(recordLabel(g, 5)->text, "▶ playing");
     EXPECT_EQ(recordLabel(g, 4)->text, "");
 
@@ -203,7 +203,7 @@ TEST(Gallery, ThePuzzleBeingPlayedIsMarkedInColourAndInWords) {
     ASSERT_TRUE(g.press("3"));
     g.rt.advance(1.5);
     openGallery(g);
-    EXPECT_EQ(entry(g, 3)->get<Image>()->color, g.gm().CurrentEntryColor);
+    EXPECT_EQ(entry(g, 3)->get<Image>()->color, g.gallery().CurrentEntryColor);
     EXPECT_EQ(entry(g, 5)->get<Image>()->color, plain);
     EXPECT_NE(recordLabel(g, 5)->text, "▶ playing");
 }
@@ -216,7 +216,7 @@ TEST(Gallery, ALockedEntryPressedSaysWhyAndOpensNothing) {
     g.rt.advance(0.3);
     openGallery(g);
     ASSERT_FALSE(pressable(g, 9));
-    Label* notice = g.rt.scene().getComponent<Label>(g.gm().LockedNotice);
+    Label* notice = g.rt.scene().getComponent<Label>(g.gallery().LockedNotice);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->gameObject().activeInHierarchy());
 
@@ -261,17 +261,17 @@ TEST(Gallery, SlidesInAndOutOverAThirdOfASecond) {
     EXPECT_EQ(menuX(g), -1080.f);
     g.rt.advance(0.3);
     g.rt.audio().plays.clear();
-    g.gm().OnGallery();
+    g.gallery().OnGallery();
     EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"}));
     g.rt.advance(0.15);
     EXPECT_GT(galleryX(g), -1080.f);
     EXPECT_LT(galleryX(g), 0.f);
     g.rt.advance(0.15);
     EXPECT_EQ(galleryX(g), 0.f);
-    g.gm().OnGalleryPanelClose();
+    g.gallery().OnGalleryPanelClose();
     g.rt.advance(0.3);
     EXPECT_EQ(galleryX(g), -1080.f);
-    EXPECT_TRUE(g.get(g.gm().GalleryPanel)->activeSelf()) << "the panels are moved, never deactivated";
+    EXPECT_TRUE(g.get(g.gallery().GalleryPanel)->activeSelf()) << "the panels are moved, never deactivated";
 }
 
 TEST(Menu, OpensWithTheSettingsInterstitialAndCloses) {

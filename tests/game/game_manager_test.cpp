@@ -99,7 +99,7 @@ TEST(Completion, RecordsTheFlagsAndShowsThePanelWithItsCelebration) {
     EXPECT_EQ(g.ads->calls, std::vector<std::string>{"OnGameComplete"});
     EXPECT_EQ(g.ads->events, (std::vector<RecordingAds::Analytics>{{"CompletePuzzle", "Number", 4}}));
     EXPECT_EQ(g.plays("Completion"), 1);
-    EXPECT_TRUE(g.active(g.gm().Panel));
+    EXPECT_TRUE(g.active(g.modals().Panel));
     auto* ps = g.rt.scene().getComponent<ParticleEffect>(g.gm().PS);
     ASSERT_NE(ps, nullptr);
     EXPECT_TRUE(ps->isPlaying());
@@ -116,9 +116,9 @@ TEST(Completion, RecordsTheFlagsAndShowsThePanelWithItsCelebration) {
 
     // The message pops up 3.2 s after completion.
     g.rt.advance(1.65);  // about 3.1 s after completion
-    EXPECT_EQ(g.bodyScale(g.gm().Panel), 0.f);
+    EXPECT_EQ(g.bodyScale(g.modals().Panel), 0.f);
     g.rt.advance(0.4);
-    EXPECT_EQ(g.bodyScale(g.gm().Panel), 1.f);
+    EXPECT_EQ(g.bodyScale(g.modals().Panel), 1.f);
 }
 
 struct RateUsCase {
@@ -157,7 +157,7 @@ TEST(Completion, WithoutAFacadeEverythingButTheAdsHappens) {
     ASSERT_TRUE(g.solve());
     g.rt.advance(3.5);  // past the rate-us call and the panel's pop
     EXPECT_EQ(g.prefs().getInt(keys::completed(3), 0), 1);
-    EXPECT_EQ(g.bodyScale(g.gm().Panel), 1.f);
+    EXPECT_EQ(g.bodyScale(g.modals().Panel), 1.f);
     ASSERT_TRUE(g.press("Next"));
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 4);
@@ -181,12 +181,12 @@ TEST(Completion, ReplayWritesTheSameFlagsAndShowsThePanelAgain) {
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 3);
     EXPECT_EQ(g.puzzleScaleX(), 1.f);
     g.rt.advance(0.4);
-    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_FALSE(g.active(g.modals().Panel));
 
     ASSERT_TRUE(g.solve());
     EXPECT_EQ(g.prefs().getInt(keys::unlocked(4), 0), 1);
     EXPECT_EQ(g.prefs().getInt(keys::completed(3), 0), 1);
-    EXPECT_TRUE(g.active(g.gm().Panel));
+    EXPECT_TRUE(g.active(g.modals().Panel));
     EXPECT_EQ(g.plays("Completion"), 2);
     g.rt.advance(1.2);
     EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 2);
@@ -213,7 +213,7 @@ TEST(Completion, NextKeepsTheOldPuzzleForOneSecondAndIgnoresASecondPress) {
     EXPECT_EQ(g.gm().loadedPuzzle(), old);
     EXPECT_EQ(g.puzzleScaleX(), 1.f);
     EXPECT_EQ(g.plays("Slide"), 0);
-    EXPECT_FALSE(g.active(g.gm().Panel)) << "the panel has closed in the meantime";
+    EXPECT_FALSE(g.active(g.modals().Panel)) << "the panel has closed in the meantime";
     g.rt.advance(0.1);
     EXPECT_EQ(g.plays("Slide"), 1);
     EXPECT_LT(g.puzzleScaleX(), 1.f);
@@ -308,7 +308,7 @@ TEST(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
     g.prefs().setInt(keys::kPuzzleNumber, 78);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
-    GameObject* notice = g.get(g.gm().AllPlayedNotice);
+    GameObject* notice = g.get(g.gallery().AllPlayedNotice);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeSelf());
     ASSERT_TRUE(g.solve());
@@ -322,13 +322,13 @@ TEST(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 78);
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(79)));
     EXPECT_FALSE(g.prefs().hasKey(keys::completed(79)));
-    EXPECT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
+    EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
     EXPECT_TRUE(notice->activeInHierarchy());
-    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_FALSE(g.active(g.modals().Panel));
 
     // The notice lies below the list, so no entry hides under it, wherever
     // the list is scrolled (entries show only inside the list's viewport).
-    GameObject* viewport = g.get(g.gm().GalleryPanel)->child(0);
+    GameObject* viewport = g.get(g.gallery().GalleryPanel)->child(0);
     ASSERT_NE(viewport->get<ScrollRect>(), nullptr);
     const ScreenRect list = screenRect(g.rt.scene(), *viewport), shown = screenRect(g.rt.scene(), *notice);
     EXPECT_LE(list.y1, shown.y0) << "the notice overlaps the list";
@@ -349,10 +349,10 @@ TEST(LastPuzzle, SkippingPuzzle78CostsNothingAndOpensTheGallery) {
     ASSERT_TRUE(g.press("Skip"));
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().PuzzleNumber(), 78);
-    EXPECT_EQ(g.gm().HintKey(), 5);
+    EXPECT_EQ(g.hints().HintKey(), 5);
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(79)));
-    EXPECT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
-    EXPECT_TRUE(g.active(g.gm().AllPlayedNotice));
+    EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
+    EXPECT_TRUE(g.active(g.gallery().AllPlayedNotice));
 }
 
 }  // namespace

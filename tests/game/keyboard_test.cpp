@@ -39,7 +39,7 @@ TEST(Keyboard, GoesAwayWhenTheCompletionPanelOpens) {
 struct Opening {
     const char* name;
     bool byPress;       // pressed on screen, or opened by the game itself
-    void (GameManager::*open)();
+    const char* method;  // called by name on the game manager's object, as a binding is
     const char* button;
 };
 
@@ -61,7 +61,7 @@ TEST_P(PanelOpening, TakesTheKeyboardFromTheAnswerField) {
     if (o.byPress) {
         ASSERT_TRUE(test::press(rt, o.button));
     } else {
-        (GameManager::instance->*o.open)();
+        ASSERT_TRUE(rt.scene().sendMessage(GameManager::instance->gameObjectId(), o.method));
     }
     rt.advance(0.5);
     EXPECT_TRUE(rt.scene().focusedField.isNone());
@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, PanelOpening,
     ::testing::Values(Opening{"HintPressed", true, nullptr, "Hint"}, Opening{"LevelsPressed", true, nullptr, "Levels"},
                       Opening{"MenuPressed", true, nullptr, "Menu"},
-                      Opening{"HintOpened", false, &GameManager::OnHint, ""},
-                      Opening{"GalleryOpened", false, &GameManager::OnGallery, ""},
-                      Opening{"MenuOpened", false, &GameManager::OnMenu, ""}),
+                      Opening{"HintOpened", false, "OnHint", ""},
+                      Opening{"GalleryOpened", false, "OnGallery", ""},
+                      Opening{"MenuOpened", false, "OnMenu", ""}),
     [](const ::testing::TestParamInfo<Opening>& i) { return std::string(i.param.name); });
 
 }  // namespace qw

@@ -17,9 +17,9 @@ using test::FlowGame;
 struct ModalCase {
     const char* name;
     int hints;
-    ObjectId GameManager::*panel;
-    void (GameManager::*open)();
-    void (GameManager::*close)();
+    ObjectId ModalPanels::*panel;
+    void (HintEconomy::*open)();
+    void (HintEconomy::*close)();
 };
 
 // Test names and failures show the case by its name.
@@ -34,12 +34,12 @@ TEST_P(ModalPanel, OpensAndClosesOnItsTimings) {
     g.prefs().setInt(keys::kHintKey, c.hints);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
-    GameManager& gm = g.gm();
-    const ObjectId panel = gm.*(c.panel);
+    HintEconomy& hints = g.hints();
+    const ObjectId panel = g.modals().*(c.panel);
     ASSERT_FALSE(g.active(panel));
     ASSERT_EQ(g.bodyScale(panel), 0.f) << "the body rests at zero while closed";
 
-    (gm.*(c.open))();
+    (hints.*(c.open))();
     EXPECT_TRUE(g.active(panel));
     g.rt.frames(1);
     float alpha = g.backdropAlpha(panel);
@@ -59,7 +59,7 @@ TEST_P(ModalPanel, OpensAndClosesOnItsTimings) {
     EXPECT_EQ(g.backdropAlpha(panel), 0.4f);
 
     g.rt.audio().plays.clear();
-    (gm.*(c.close))();
+    (hints.*(c.close))();
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
     g.rt.advance(0.1);
     EXPECT_NEAR(g.bodyScale(panel), 0.5f, 1e-4f) << "a linear shrink over 0.2 s";
@@ -79,12 +79,12 @@ TEST_P(ModalPanel, OpensAndClosesOnItsTimings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, ModalPanel,
-    ::testing::Values(ModalCase{"HintShowPanel", 2, &GameManager::HintShowPanel, &GameManager::OnHint,
-                                &GameManager::OnHintShowPanelClose},
-                      ModalCase{"HintFailPanel", 0, &GameManager::HintFailPanel, &GameManager::OnHint,
-                                &GameManager::OnHintFailPanelClose},
-                      ModalCase{"SkipFailPanel", 1, &GameManager::SkipFailPanel, &GameManager::OnSkip,
-                                &GameManager::OnSkipFailPanelClose}),
+    ::testing::Values(ModalCase{"HintShowPanel", 2, &ModalPanels::HintShowPanel, &HintEconomy::OnHint,
+                                &HintEconomy::OnHintShowPanelClose},
+                      ModalCase{"HintFailPanel", 0, &ModalPanels::HintFailPanel, &HintEconomy::OnHint,
+                                &HintEconomy::OnHintFailPanelClose},
+                      ModalCase{"SkipFailPanel", 1, &ModalPanels::SkipFailPanel, &HintEconomy::OnSkip,
+                                &HintEconomy::OnSkipFailPanelClose}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Panels, TheCompletionPanelClosesLikeTheOthers) {
@@ -93,22 +93,22 @@ TEST(Panels, TheCompletionPanelClosesLikeTheOthers) {
     g.rt.advance(0.3);
     ASSERT_TRUE(g.solve());
     g.rt.advance(0.3);
-    EXPECT_EQ(g.backdropAlpha(g.gm().Panel), 0.4f);
+    EXPECT_EQ(g.backdropAlpha(g.modals().Panel), 0.4f);
     g.rt.advance(3.5);
-    ASSERT_EQ(g.bodyScale(g.gm().Panel), 1.f);
+    ASSERT_EQ(g.bodyScale(g.modals().Panel), 1.f);
     auto* ps = g.rt.scene().getComponent<ParticleEffect>(g.gm().PS);
 
     g.gm().OnReplay();
     EXPECT_FALSE(ps->isPlaying());
     g.rt.advance(0.1);
-    EXPECT_NEAR(g.bodyScale(g.gm().Panel), 0.5f, 1e-4f);
-    EXPECT_EQ(g.backdropAlpha(g.gm().Panel), 0.4f);
+    EXPECT_NEAR(g.bodyScale(g.modals().Panel), 0.5f, 1e-4f);
+    EXPECT_EQ(g.backdropAlpha(g.modals().Panel), 0.4f);
     g.rt.advance(0.25);  // 0.35 s
-    EXPECT_LT(g.backdropAlpha(g.gm().Panel), 0.4f);
-    EXPECT_TRUE(g.active(g.gm().Panel));
+    EXPECT_LT(g.backdropAlpha(g.modals().Panel), 0.4f);
+    EXPECT_TRUE(g.active(g.modals().Panel));
     g.rt.advance(0.25);  // 0.6 s
-    EXPECT_FALSE(g.active(g.gm().Panel));
-    EXPECT_EQ(g.bodyScale(g.gm().Panel), 0.f);
+    EXPECT_FALSE(g.active(g.modals().Panel));
+    EXPECT_EQ(g.bodyScale(g.modals().Panel), 0.f);
 }
 
 // A puzzle may complete without a press (after a reveal, or a drag read from
@@ -131,20 +131,20 @@ TEST_P(PanelWhenSolved, GoesAndLeavesTheCompletionPanelPressable) {
     g.controller()->Solve();  // the right indication grows; its end completes
     g.rt.advance(0.25);
     ASSERT_EQ(g.plays("Completion"), 1);
-    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
-    EXPECT_EQ(g.bodyScale(g.gm().HintShowPanel), 0.f);
+    EXPECT_FALSE(g.active(g.modals().HintShowPanel));
+    EXPECT_EQ(g.bodyScale(g.modals().HintShowPanel), 0.f);
     g.rt.advance(3.5);
-    EXPECT_EQ(g.backdropAlpha(g.gm().Panel), 0.4f);
+    EXPECT_EQ(g.backdropAlpha(g.modals().Panel), 0.4f);
     ASSERT_TRUE(g.press("Next"));
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 2);
-    EXPECT_FALSE(g.active(g.gm().Panel));
-    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
+    EXPECT_FALSE(g.active(g.modals().Panel));
+    EXPECT_FALSE(g.active(g.modals().HintShowPanel));
     // The hint panel opens and closes as before.
     ASSERT_TRUE(g.press("Hint"));
     g.rt.advance(0.7);
-    EXPECT_EQ(g.bodyScale(g.gm().HintShowPanel), 1.f);
-    EXPECT_EQ(g.backdropAlpha(g.gm().HintShowPanel), 0.4f);
+    EXPECT_EQ(g.bodyScale(g.modals().HintShowPanel), 1.f);
+    EXPECT_EQ(g.backdropAlpha(g.modals().HintShowPanel), 0.4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelWhenSolved, ::testing::Values(-1.0, 0.0, 0.1, 0.35));
@@ -154,18 +154,18 @@ TEST(Panels, APanelOpeningWhileAnotherFadesOutPutsThatOneAway) {
     g.prefs().setInt(keys::kHintKey, 1);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
-    g.gm().OnSkip();  // one hint: the skip fail panel
+    g.hints().OnSkip();  // one hint: the skip fail panel
     g.rt.advance(0.7);
-    g.gm().OnSkipFailPanelClose();
+    g.hints().OnSkipFailPanelClose();
     g.rt.advance(0.35);
-    g.gm().OnHint();  // spends the hint, opens the hint panel
-    EXPECT_FALSE(g.active(g.gm().SkipFailPanel));
+    g.hints().OnHint();  // spends the hint, opens the hint panel
+    EXPECT_FALSE(g.active(g.modals().SkipFailPanel));
     g.rt.advance(0.7);
-    EXPECT_EQ(g.backdropAlpha(g.gm().HintShowPanel), 0.4f);
-    g.gm().OnHintShowPanelClose();
+    EXPECT_EQ(g.backdropAlpha(g.modals().HintShowPanel), 0.4f);
+    g.hints().OnHintShowPanelClose();
     g.rt.advance(0.7);
-    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
-    EXPECT_FALSE(g.active(g.gm().SkipFailPanel));
+    EXPECT_FALSE(g.active(g.modals().HintShowPanel));
+    EXPECT_FALSE(g.active(g.modals().SkipFailPanel));
 }
 
 }  // namespace

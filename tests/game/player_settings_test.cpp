@@ -28,7 +28,7 @@ SwapTrace playThroughASwap(bool reduce) {
     g.rt.advance(1.5);
     SwapTrace t;
     EXPECT_TRUE(g.press("Solve"));
-    const ObjectId panel = g.gm().Panel;
+    const ObjectId panel = g.modals().Panel;
     for (int f = 0; f < 600 && g.bodyScale(panel) != 1.f; ++f) {
         g.rt.frames(1);
         const float s = g.bodyScale(panel);
@@ -73,10 +73,10 @@ TEST(ReduceMotion, TheGalleryIsThereAtOnceAndGoneAtOnce) {
     g.rt.advance(1.5);
     ASSERT_TRUE(g.press("Levels"));
     g.rt.frames(1);
-    EXPECT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
-    g.gm().OnGalleryPanelClose();
+    EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
+    g.gallery().OnGalleryPanelClose();
     g.rt.frames(1);
-    EXPECT_LT(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, -1000.f);
+    EXPECT_LT(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, -1000.f);
 }
 
 TEST(ReduceMotion, FollowsThePlatformUntilThePlayerChooses) {

@@ -26,7 +26,7 @@ void nothingStored(FlowGame&) {}
 void reachSkipFail(FlowGame& g) {
     ASSERT_TRUE(g.press("Skip"));
     g.rt.advance(0.7);
-    ASSERT_EQ(g.bodyScale(g.gm().SkipFailPanel), 1.f);
+    ASSERT_EQ(g.bodyScale(g.modals().SkipFailPanel), 1.f);
 }
 
 const Screen kScreens[] = {
@@ -35,13 +35,13 @@ const Screen kScreens[] = {
      [](FlowGame& g) {
          ASSERT_TRUE(g.solve());
          g.rt.advance(3.6);
-         ASSERT_EQ(g.bodyScale(g.gm().Panel), 1.f);
+         ASSERT_EQ(g.bodyScale(g.modals().Panel), 1.f);
      }},
     {"hint", 12, 2, nothingStored,
      [](FlowGame& g) {
          ASSERT_TRUE(g.press("Hint"));
          g.rt.advance(0.7);
-         ASSERT_EQ(g.bodyScale(g.gm().HintShowPanel), 1.f);
+         ASSERT_EQ(g.bodyScale(g.modals().HintShowPanel), 1.f);
      }},
     {"skip_fail", 12, 0, nothingStored, reachSkipFail},
     // Reached through the skip panel, closed first.
@@ -53,7 +53,7 @@ const Screen kScreens[] = {
          g.rt.advance(0.7);
          ASSERT_TRUE(g.press("Hint"));
          g.rt.advance(0.7);
-         ASSERT_EQ(g.bodyScale(g.gm().HintFailPanel), 1.f);
+         ASSERT_EQ(g.bodyScale(g.modals().HintFailPanel), 1.f);
          ASSERT_TRUE(g.press("Watch video"));  // no video is ready: the notice pops up
          g.rt.advance(0.6);
      }},
@@ -65,7 +65,7 @@ const Screen kScreens[] = {
      [](FlowGame& g) {
          ASSERT_TRUE(g.press("Levels"));
          g.rt.advance(0.5);
-         ASSERT_EQ(g.get(g.gm().GalleryPanel)->rect.anchoredPosition.x, 0.f);
+         ASSERT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
      }},
     {"all_played", 78, 2,
      [](FlowGame& g) {
@@ -74,13 +74,13 @@ const Screen kScreens[] = {
      },
      [](FlowGame& g) {
          ASSERT_TRUE(g.solveAndGoOn());
-         ASSERT_TRUE(g.active(g.gm().AllPlayedNotice));
+         ASSERT_TRUE(g.active(g.gallery().AllPlayedNotice));
      }},
     {"menu", 12, 2, [](FlowGame& g) { g.prefs().setString(keys::kSoundIs, "OFF"); },
      [](FlowGame& g) {
          ASSERT_TRUE(g.press("Menu"));
          g.rt.advance(0.5);
-         ASSERT_EQ(g.get(g.gm().MenuPanel)->rect.anchoredPosition.x, 0.f);
+         ASSERT_EQ(g.get(g.gallery().MenuPanel)->rect.anchoredPosition.x, 0.f);
      }},
 };
 

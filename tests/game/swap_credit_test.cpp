@@ -41,7 +41,7 @@ TEST(SwapCredit, AnsweringAgainAfterNextCreditsNothing) {
     ASSERT_TRUE(g.press("Solve"));
     g.rt.advance(0.25);
     EXPECT_EQ(rightMarks(g), marks) << "the puzzle on its way out takes no answer";
-    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_FALSE(g.active(g.modals().Panel));
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 8);
     EXPECT_EQ(flag(g, keys::completed(8)), 0) << "puzzle 8 was never played";
@@ -63,7 +63,7 @@ TEST(SwapCredit, AGalleryChoiceDuringARevealCreditsNeitherPuzzle) {
     EXPECT_EQ(flag(g, keys::completed(3)), 0) << "the chosen puzzle was not solved";
     EXPECT_EQ(flag(g, keys::completed(6)), 0) << "the player left before the reveal ended";
     EXPECT_EQ(flag(g, keys::unlocked(7)), 0);
-    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_FALSE(g.active(g.modals().Panel));
 }
 
 TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
@@ -95,8 +95,8 @@ TEST(SwapCredit, SkipJustBeforeATimedCompletionCreditsNothing) {
     EXPECT_EQ(flag(g, keys::completed(5)), 0) << "the puzzle skipped to was never played";
     EXPECT_EQ(flag(g, keys::unlocked(6)), 0);
     EXPECT_EQ(flag(g, keys::completed(4)), 0) << "skipped, not solved";
-    EXPECT_FALSE(g.active(g.gm().Panel));
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_FALSE(g.active(g.modals().Panel));
+    EXPECT_EQ(g.hints().HintKey(), 0);
 }
 
 class DuringTheWait : public ::testing::TestWithParam<const char*> {};
@@ -112,8 +112,8 @@ TEST_P(DuringTheWait, HintAndSkipAreIgnored) {
     ASSERT_TRUE(g.gm().isLoading());
     ASSERT_TRUE(g.press(GetParam()));
     g.rt.advance(0.5);
-    EXPECT_EQ(g.gm().HintKey(), 5) << "nothing was paid for";
-    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
+    EXPECT_EQ(g.hints().HintKey(), 5) << "nothing was paid for";
+    EXPECT_FALSE(g.active(g.modals().HintShowPanel));
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 8) << "the puzzle after 7, not the one after that";
     EXPECT_EQ(g.gm().PuzzleNumber(), 8);
@@ -121,7 +121,7 @@ TEST_P(DuringTheWait, HintAndSkipAreIgnored) {
     // Once the swap is over both work again.
     ASSERT_TRUE(g.press(GetParam()));
     g.rt.advance(0.5);
-    EXPECT_LT(g.gm().HintKey(), 5);
+    EXPECT_LT(g.hints().HintKey(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(TopBar, DuringTheWait, ::testing::Values("Hint", "Skip"));

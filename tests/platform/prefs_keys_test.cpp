@@ -36,7 +36,7 @@ TEST(Progress, AnEmptyStoreStartsWithTwoHintsAndEverySwitchOn) {
     test::FlowGame g;
     ASSERT_EQ(g.boot(), "");
     EXPECT_EQ(g.gm().PuzzleNumber(), 1);
-    EXPECT_EQ(g.gm().HintKey(), 2);
+    EXPECT_EQ(g.hints().HintKey(), 2);
     EXPECT_EQ(g.counterText(), "2");
     EXPECT_EQ(SoundManager::instance->Sound(), "ON");
     EXPECT_EQ(SoundManager::instance->Music(), "ON");
@@ -52,7 +52,7 @@ TEST(Progress, TheHintCountHasNoUpperBound) {
     test::FlowGame g;
     g.prefs().setInt(keys::kHintKey, 999999);
     ASSERT_EQ(g.boot(), "");
-    g.gm().OnWatchVideo();
+    g.hints().OnWatchVideo();
     EXPECT_EQ(g.prefs().getInt(keys::kHintKey, 0), 1000000);
     EXPECT_EQ(g.counterText(), "1000000");
 }

@@ -19,6 +19,7 @@
 #include "backends/temp_dir.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/game_manager.h"
+#include "game/hint_economy.h"
 
 namespace qw {
 
@@ -55,7 +56,9 @@ TEST_F(Played, AScriptOfPreferencesAloneStillStartsTheGame) {
     ASSERT_EQ(play("pref-int HintKey 5"), 0) << runner.failure();
     EXPECT_TRUE(runner.booted());
     ASSERT_NE(GameManager::instance, nullptr);
-    EXPECT_EQ(GameManager::instance->HintKey(), 5);
+    const auto* hints = rt.scene().getComponent<HintEconomy>(GameManager::instance->gameObjectId());
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->HintKey(), 5);
 }
 
 TEST_F(Played, WaitAdvancesWholeFrames) {

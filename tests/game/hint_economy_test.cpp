@@ -32,9 +32,9 @@ TEST_P(FreeHint, OpensTheHintPanelWithNoHintsInHand) {
     FlowGame g;
     start(g, GetParam(), 0);
     ASSERT_TRUE(g.press("Hint"));
-    EXPECT_TRUE(g.active(g.gm().HintShowPanel));
-    EXPECT_FALSE(g.active(g.gm().HintFailPanel));
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_TRUE(g.active(g.modals().HintShowPanel));
+    EXPECT_FALSE(g.active(g.modals().HintFailPanel));
+    EXPECT_EQ(g.hints().HintKey(), 0);
     EXPECT_EQ(g.counterText(), "0");
     EXPECT_EQ(hintShown(g), "Hint of puzzle " + std::to_string(GetParam()) + ": the answer is on the green button.");
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
@@ -46,23 +46,23 @@ TEST(Hints, TheLastHintOpensThePanelAndThenTheFailPanel) {
     FlowGame g;
     start(g, 4, 1);
     ASSERT_TRUE(g.press("Hint"));
-    EXPECT_TRUE(g.active(g.gm().HintShowPanel));
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_TRUE(g.active(g.modals().HintShowPanel));
+    EXPECT_EQ(g.hints().HintKey(), 0);
     EXPECT_EQ(g.counterText(), "0");
     EXPECT_EQ(hintShown(g), "Hint of puzzle 4: the answer is on the green button.");
     g.rt.advance(0.7);
     ASSERT_TRUE(g.press("Close"));
     g.rt.advance(0.7);
-    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
+    EXPECT_FALSE(g.active(g.modals().HintShowPanel));
 
     ASSERT_TRUE(g.press("Hint"));
-    EXPECT_TRUE(g.active(g.gm().HintFailPanel));
-    EXPECT_FALSE(g.active(g.gm().HintShowPanel));
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_TRUE(g.active(g.modals().HintFailPanel));
+    EXPECT_FALSE(g.active(g.modals().HintShowPanel));
+    EXPECT_EQ(g.hints().HintKey(), 0);
     g.rt.advance(0.7);
     ASSERT_TRUE(g.press("Close"));
     g.rt.advance(0.7);
-    EXPECT_FALSE(g.active(g.gm().HintFailPanel));
+    EXPECT_FALSE(g.active(g.modals().HintFailPanel));
     EXPECT_EQ(g.plays("Click"), 4);
 }
 
@@ -71,7 +71,7 @@ TEST(Hints, EachOpeningCostsAHint) {
     start(g, 4, 2);
     for (int expected : {1, 0}) {
         ASSERT_TRUE(g.press("Hint"));
-        EXPECT_EQ(g.gm().HintKey(), expected);
+        EXPECT_EQ(g.hints().HintKey(), expected);
         EXPECT_EQ(g.counterText(), std::to_string(expected));
         g.rt.advance(0.7);
         ASSERT_TRUE(g.press("Close"));
@@ -85,15 +85,15 @@ TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {
     start(g, 9, 1);
     const ObjectId before = g.gm().loadedPuzzle();
     ASSERT_TRUE(g.press("Skip"));
-    EXPECT_TRUE(g.active(g.gm().SkipFailPanel));
+    EXPECT_TRUE(g.active(g.modals().SkipFailPanel));
     g.rt.advance(1.5);
-    EXPECT_EQ(g.gm().HintKey(), 1);
+    EXPECT_EQ(g.hints().HintKey(), 1);
     EXPECT_EQ(g.gm().PuzzleNumber(), 9);
     EXPECT_EQ(g.gm().loadedPuzzle(), before);
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(10)));
     ASSERT_TRUE(g.press("Close"));
     g.rt.advance(0.7);
-    EXPECT_FALSE(g.active(g.gm().SkipFailPanel));
+    EXPECT_FALSE(g.active(g.modals().SkipFailPanel));
 }
 
 TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
@@ -102,7 +102,7 @@ TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
     g.ads->calls.clear();
     g.ads->events.clear();
     ASSERT_TRUE(g.press("Skip"));
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_EQ(g.hints().HintKey(), 0);
     EXPECT_EQ(g.counterText(), "0");
     EXPECT_EQ(g.gm().PuzzleNumber(), 10);
     EXPECT_EQ(g.prefs().getInt(keys::unlocked(10), 0), 1);
@@ -113,7 +113,7 @@ TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
 
     EXPECT_FALSE(g.prefs().hasKey(keys::completed(9)));
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(11)));
-    EXPECT_FALSE(g.active(g.gm().Panel));
+    EXPECT_FALSE(g.active(g.modals().Panel));
     EXPECT_EQ(g.plays("Completion"), 0);
     EXPECT_TRUE(g.ads->calls.empty()) << "no interstitial for a skip";
     EXPECT_EQ(g.ads->events, (std::vector<test::RecordingAds::Analytics>{{"LoadingPuzzle", "Number", 10}}));
@@ -123,17 +123,17 @@ TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
     FlowGame g;
     start(g, 4, 0);
     g.ads->videoReady = true;
-    for (int i = 0; i < 3; ++i) g.gm().WatchVideo();
+    for (int i = 0; i < 3; ++i) g.hints().WatchVideo();
     ASSERT_EQ(g.ads->videos.size(), 3u);
     for (const auto& v : g.ads->videos) {
         EXPECT_EQ(v.type, RewardType::hint);
         EXPECT_EQ(v.amount, 1.f);
     }
-    EXPECT_EQ(g.gm().HintKey(), 0) << "nothing is granted before the video has been watched";
+    EXPECT_EQ(g.hints().HintKey(), 0) << "nothing is granted before the video has been watched";
     EXPECT_TRUE(g.rt.audio().plays.empty()) << "asking for a video makes no click";
 
     g.ads->finishVideo(RewardType::hint, 1);
-    EXPECT_EQ(g.gm().HintKey(), 1);
+    EXPECT_EQ(g.hints().HintKey(), 1);
     EXPECT_EQ(g.counterText(), "1");
     ASSERT_EQ(g.ads->dialogs.size(), 1u);
     const auto& d = g.ads->dialogs[0];
@@ -144,9 +144,9 @@ TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
     EXPECT_EQ(d.negative, "");
 
     // A second video, watched later, grants again.
-    g.gm().WatchVideo();
+    g.hints().WatchVideo();
     g.ads->finishVideo(RewardType::hint, 1);
-    EXPECT_EQ(g.gm().HintKey(), 2);
+    EXPECT_EQ(g.hints().HintKey(), 2);
     EXPECT_EQ(g.ads->dialogs.size(), 2u);
 }
 
@@ -166,9 +166,9 @@ TEST_P(RewardResult, GrantsTheWholeHintsOfAHintReward) {
     FlowGame g;
     start(g, 4, 3);
     g.ads->videoReady = true;
-    g.gm().WatchVideo();
+    g.hints().WatchVideo();
     g.ads->finishVideo(c.type, c.amount);
-    EXPECT_EQ(g.gm().HintKey(), 3 + c.granted);
+    EXPECT_EQ(g.hints().HintKey(), 3 + c.granted);
     EXPECT_EQ(g.counterText(), std::to_string(3 + c.granted));
     if (*c.description) {
         ASSERT_EQ(g.ads->dialogs.size(), 1u);
@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(RewardedVideo, RewardResult,
 TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
     FlowGame g;
     start(g, 4, 0);
-    g.gm().OnWatchVideo();
-    EXPECT_EQ(g.gm().HintKey(), 1);
+    g.hints().OnWatchVideo();
+    EXPECT_EQ(g.hints().HintKey(), 1);
     EXPECT_EQ(g.counterText(), "1");
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
 }
@@ -198,7 +198,7 @@ TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
 // The notice grows in 0.5 s, starts to shrink 1 s after it was asked for and
 // is gone 0.5 s later; it stays active at scale zero.
 void expectNoticePopsUpAndGoes(FlowGame& g) {
-    GameObject* notice = g.get(g.gm().videoNotAvailableText);
+    GameObject* notice = g.get(g.hints().videoNotAvailableText);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->rect.localScale, (Vec3{0, 0, 0}));
     g.rt.advance(0.25);
@@ -222,17 +222,17 @@ TEST(RewardedVideo, WithoutAFacadeTheNoticePopsUp) {
     g.rt.advance(0.7);
     ASSERT_TRUE(g.press("Watch video"));
     expectNoticePopsUpAndGoes(g);
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_EQ(g.hints().HintKey(), 0);
 }
 
 TEST(RewardedVideo, WithNoVideoReadyTheNoticePopsUpAndNothingIsAsked) {
     FlowGame g;
     start(g, 4, 0);
-    g.gm().WatchVideo();
+    g.hints().WatchVideo();
     expectNoticePopsUpAndGoes(g);
     EXPECT_TRUE(g.ads->videos.empty());
     g.ads->finishVideo(RewardType::hint, 1);  // not subscribed: nothing asked, nothing granted
-    EXPECT_EQ(g.gm().HintKey(), 0);
+    EXPECT_EQ(g.hints().HintKey(), 0);
 }
 
 }  // namespace

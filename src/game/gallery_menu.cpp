@@ -1,0 +1,198 @@
+// Pitfalls: the panels are moved, never deactivated; w, a panel's own width,
+// is read when each slide starts. An entry carries its puzzle number as data,
+// so nothing is read back out of its label. Each press on a locked entry shows
+// its own text for its full time: only the last one's call hides the strip.
+#include "game/gallery_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "game/gallery_entry.h"
+#include "game/game_manager.h"
+#include "game/panel_motion.h"
+#include "game/player_settings.h"
+#include "game/solve_records.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "platform/prefs_keys.h"
+#include "services/ads_manager.h"
+
+namespace qw {
+
+const FieldTable& GalleryMenu::Fields() {
+    using G = GalleryMenu;
+    static const FieldTable t({
+        field("GalleryPanel", &G::GalleryPanel), field("MenuPanel", &G::MenuPanel), field("Locked", &G::Locked),
+        field("Underway", &G::Underway), field("Completed", &G::Completed),
+        field("AllPlayedNotice", &G::AllPlayedNotice), field("LockedNotice", &G::LockedNotice),
+        field("CurrentEntryColor", &G::CurrentEntryColor), field("Progress", &G::Progress)});
+    return t;
+}
+
+const MethodTable* GalleryMenu::methods() const {
+    using G = GalleryMenu;
+    static const MethodTable t({
+        bind<&G::OnGallery>("OnGallery"), bind<&G::OnGalleryPanelClose>("OnGalleryPanelClose"),
+        bind<&G::OnLevel>("OnLevel"), bind<&G::OnLockedLevel>("OnLockedLevel"),
+        bind<&G::HideLockedNotice>("HideLockedNotice"), bind<&G::OnMenu>("OnMenu"),
+        bind<&G::OnMenuPanelClose>("OnMenuPanelClose"), bind<&G::changePosGallery>("changePosGallery"),
+        bind<&G::changePosMenu>("changePosMenu")});
+    return &t;
+}
+
+GameManager* GalleryMenu::progress() const { return scene().getComponent<GameManager>(Progress); }
+
+void GalleryMenu::Start() {
+    for (ObjectId p : {GalleryPanel, MenuPanel})
+        if (GameObject* o = scene().get(p)) o->rect.anchoredPosition = {-o->size().x, 0};
+    if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
+    if (GameManager* game = progress()) {
+        allPlayed_ = game->allPlayed.add([s = &scene(), me = id()] {
+            if (GalleryMenu* g = s->get<GalleryMenu>(me)) g->onAllPlayed();
+        });
+        subscribed_ = true;
+    }
+}
+
+void GalleryMenu::OnDestroy() {
+    if (GameManager* game = progress(); game && subscribed_) game->allPlayed.remove(allPlayed_);
+}
+
+void GalleryMenu::onAllPlayed() {
+    if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(true);
+    OnGalleryPanelAppear();
+}
+
+// ---------------------------------------------------------------------------
+// gallery
+// ---------------------------------------------------------------------------
+
+void GalleryMenu::OnGalleryRefresh() {
+    PreferenceStore& p = *scene().platform().prefs;
+    const std::vector<SolveRecord> records = p.solveRecords();
+    const GameManager* game = progress();
+    const int loaded = game ? game->loadedPuzzleNumber() : 0;
+    scene().walkFrom(GalleryPanel, [&](GameObject& o) {
+        auto* entry = o.get<GalleryEntry>();
+        if (!entry) return true;
+        const int n = entry->number;
+        const bool current = n == loaded;
+        if (auto* card = o.get<Image>()) {
+            if (!entry->normalColor) entry->normalColor = card->color;
+            card->color = current ? CurrentEntryColor : *entry->normalColor;
+        }
+        if (auto* l = scene().getComponent<Label>(entry->NumberLabel)) l->text = std::to_string(n);
+        const bool unlocked = p.getInt(keys::unlocked(n), 0) != 0;
+        const bool solved = p.getInt(keys::completed(n), 0) == 1;
+        if (auto* status = scene().getComponent<Image>(entry->StatusImage))
+            status->sprite = !unlocked ? Locked : (solved ? Completed : Underway);
+        if (auto* button = o.get<Button>()) button->interactable = unlocked;
+        // The puzzle on screen says so in words too, not by its colour alone.
+        if (auto* l = scene().getComponent<Label>(entry->RecordLabel))
+            l->text = current ? "▶ playing" : unlocked && solved ? solveSummary(records, n) : "";
+        return false;
+    }, true);
+}
+
+void GalleryMenu::slidePanel(ObjectId id, const char* update, bool in) {
+    GameObject* panel = scene().get(id);
+    if (!panel) return;
+    const float w = panel->size().x;
+    if (in) scene().focusedField = {};  // the keyboard goes away under the panel
+    const float from = PlayerSettings::reduceMotion(scene()) ? (in ? 0 : -w) : (in ? -w : 0);
+    valueTween(scene(), gameObjectId(), update, from, in ? 0 : -w, 0);
+}
+
+void GalleryMenu::OnGallery() {
+    click();
+    OnGalleryPanelAppear();
+}
+
+void GalleryMenu::OnGalleryPanelAppear() {
+    slide();
+    OnGalleryRefresh();
+    slidePanel(GalleryPanel, "changePosGallery", true);
+}
+
+void GalleryMenu::OnGalleryPanelClose() {
+    click();
+    OnGalleryPanelDisappear();
+}
+
+void GalleryMenu::OnGalleryPanelDisappear() {
+    slide();
+    slidePanel(GalleryPanel, "changePosGallery", false);
+    if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
+    lockedNoticeUntil_ = 0;
+    HideLockedNotice();
+}
+
+void GalleryMenu::changePosGallery(float value) {
+    if (GameObject* p = scene().get(GalleryPanel)) p->rect.anchoredPosition = {value, 0};
+}
+
+void GalleryMenu::changePosMenu(float value) {
+    if (GameObject* p = scene().get(MenuPanel)) p->rect.anchoredPosition = {value, 0};
+}
+
+void GalleryMenu::OnLevel() {
+    GameManager* game = progress();
+    const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
+    const int n = entry ? entry->number : 0;
+    if (!game || !game->hasTemplate(n)) {
+        scene().log().error("gallery entry without a puzzle number was pressed");
+        return;
+    }
+    game->setPuzzleNumber(n);
+    OnGalleryPanelClose();
+    game->startLoad(false);
+}
+
+void GalleryMenu::OnLockedLevel() {
+    const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
+    if (!entry || entry->number < 2) return;
+    auto* text = scene().getComponent<Label>(LockedNotice);
+    GameObject* strip = text ? scene().get(text->gameObject().parent()) : nullptr;
+    if (!strip) return;
+    click();
+    text->text = "🔒 Puzzle " + std::to_string(entry->number) + " opens once you solve or skip puzzle " +
+                 std::to_string(entry->number - 1) + ".";
+    strip->setActive(true);
+    lockedNoticeUntil_ = scene().time() + kLockedNoticeSeconds;
+    scene().invoke(id(), "HideLockedNotice", kLockedNoticeSeconds);
+}
+
+void GalleryMenu::HideLockedNotice() {
+    if (scene().time() + 1e-6 < lockedNoticeUntil_) return;
+    auto* text = scene().getComponent<Label>(LockedNotice);
+    if (GameObject* strip = text ? scene().get(text->gameObject().parent()) : nullptr) strip->setActive(false);
+}
+
+// ---------------------------------------------------------------------------
+// menu
+// ---------------------------------------------------------------------------
+
+void GalleryMenu::OnMenu() {
+    if (AdsManager::Instance) AdsManager::Instance->OnSettingsScreen();
+    click();
+    OnMenuPanelAppear();
+}
+
+void GalleryMenu::OnMenuPanelAppear() {
+    slide();
+    slidePanel(MenuPanel, "changePosMenu", true);
+}
+
+void GalleryMenu::OnMenuPanelClose() {
+    click();
+    OnMenuPanelDisappear();
+}
+
+void GalleryMenu::OnMenuPanelDisappear() {
+    slide();
+    slidePanel(MenuPanel, "changePosMenu", false);
+}
+
+}  // namespace qw

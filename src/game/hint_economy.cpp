@@ -1,0 +1,173 @@
+// Pitfalls: a hint or a skip asked for while a swap runs would be for a
+// puzzle about to go (or pay for one never seen), so it is refused. The
+// rewarded-video handler is subscribed once, at the first request, and stays
+// for the rest of the run; it finds this component by handle, so a video that
+// ends after the component is gone grants nothing.
+#include "game/hint_economy.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "game/game_manager.h"
+#include "game/modal_panels.h"
+#include "game/panel_motion.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "platform/prefs_keys.h"
+
+namespace qw {
+
+const FieldTable& HintEconomy::Fields() {
+    using H = HintEconomy;
+    static const FieldTable t({field("DontHaveHints", &H::DontHaveHints), field("KeyDisplay", &H::KeyDisplay),
+                               field("videoNotAvailableText", &H::videoNotAvailableText),
+                               field("Progress", &H::Progress), field("Modals", &H::Modals)});
+    return t;
+}
+
+const MethodTable* HintEconomy::methods() const {
+    using H = HintEconomy;
+    static const MethodTable t({
+        bind<&H::OnHint>("OnHint"), bind<&H::OnHintShowPanelClose>("OnHintShowPanelClose"),
+        bind<&H::OnHintFailPanelClose>("OnHintFailPanelClose"), bind<&H::OnSkip>("OnSkip"),
+        bind<&H::OnSkipFailPanelClose>("OnSkipFailPanelClose"), bind<&H::WatchVideo>("WatchVideo"),
+        bind<&H::OnWatchVideo>("OnWatchVideo"), bind<&H::Close>("Close")});
+    return &t;
+}
+
+static PreferenceStore& prefs(Scene& s) { return *s.platform().prefs; }
+
+GameManager* HintEconomy::progress() const { return scene().getComponent<GameManager>(Progress); }
+ModalPanels* HintEconomy::modals() const { return scene().getComponent<ModalPanels>(Modals); }
+
+int HintEconomy::HintKey() const { return prefs(scene()).getInt(keys::kHintKey, keys::kDefaultHints); }
+
+void HintEconomy::setHintKey(int n) {
+    prefs(scene()).setInt(keys::kHintKey, n);
+    KeyDisplayUpdate();
+}
+
+void HintEconomy::KeyDisplayUpdate() {
+    if (Label* l = firstLabel(scene(), KeyDisplay)) l->text = std::to_string(HintKey());
+}
+
+void HintEconomy::Start() { KeyDisplayUpdate(); }
+
+void HintEconomy::OnDestroy() {
+    if (AdsManager::Instance && subscribed_) AdsManager::Instance->onRewardedVideoResult.remove(subscription_);
+}
+
+void HintEconomy::openPanel(ObjectId panel) {
+    if (ModalPanels* m = modals()) m->open(panel);
+}
+
+void HintEconomy::closePanel(ObjectId panel) {
+    click();
+    if (ModalPanels* m = modals()) m->close(panel);
+}
+
+// ---------------------------------------------------------------------------
+// hints and skipping
+// ---------------------------------------------------------------------------
+
+void HintEconomy::OnHint() {
+    GameManager* game = progress();
+    if (!game || game->isLoading()) return;
+    click();
+    ModalPanels* m = modals();
+    if (!m) return;
+    const int n = game->PuzzleNumber();
+    if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end()) {
+        openPanel(m->HintShowPanel);
+    } else if (HintKey() < 1) {
+        openPanel(m->HintFailPanel);
+    } else {
+        setHintKey(HintKey() - 1);
+        game->noteHintSpent();
+        openPanel(m->HintShowPanel);
+    }
+}
+
+void HintEconomy::OnSkip() {
+    GameManager* game = progress();
+    if (!game || game->isLoading()) return;
+    click();
+    ModalPanels* m = modals();
+    if (!m) return;
+    if (HintKey() < 2) {
+        openPanel(m->SkipFailPanel);
+        return;
+    }
+    if (!game->hasTemplate(game->PuzzleNumber() + 1)) {  // nothing after the last puzzle: nothing to pay for
+        game->onLastPuzzle();
+        return;
+    }
+    setHintKey(HintKey() - 2);
+    game->setPuzzleNumber(game->PuzzleNumber() + 1);
+    prefs(scene()).setInt(keys::unlocked(game->PuzzleNumber()), 1);
+    game->startLoad(true);
+}
+
+void HintEconomy::OnHintShowPanelClose() {
+    if (ModalPanels* m = modals()) closePanel(m->HintShowPanel);
+}
+
+void HintEconomy::OnHintFailPanelClose() {
+    if (ModalPanels* m = modals()) closePanel(m->HintFailPanel);
+}
+
+void HintEconomy::OnSkipFailPanelClose() {
+    if (ModalPanels* m = modals()) closePanel(m->SkipFailPanel);
+}
+
+// ---------------------------------------------------------------------------
+// rewarded video
+// ---------------------------------------------------------------------------
+
+void HintEconomy::OnWatchVideo() {
+    click();
+    setHintKey(HintKey() + 1);
+}
+
+void HintEconomy::WatchVideo() {
+    AdsManager* ads = AdsManager::Instance;
+    if (!ads || !ads->HasRewardedVideo()) {
+        NotAvailable();
+        return;
+    }
+    if (!subscribed_ || !ads->onRewardedVideoResult.contains(subscription_)) {
+        subscription_ = ads->onRewardedVideoResult.add([s = &scene(), me = id()](RewardType t, float amount) {
+            if (HintEconomy* h = s->get<HintEconomy>(me)) h->Instance_onRewardedVideoResult(t, amount);
+        });
+        subscribed_ = true;
+    }
+    ads->ShowRewardedVideo(RewardType::hint, 1);
+}
+
+void HintEconomy::Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount) {
+    if (rewardType != RewardType::hint) return;
+    setHintKey(HintKey() + static_cast<int>(RewardAmount));
+    std::ostringstream amount;
+    amount << std::setprecision(7) << RewardAmount;
+    if (AdsManager::Instance)
+        AdsManager::Instance->ShowDialogBox("AddHints", "Hint..!", "You have received " + amount.str() + " hint", "OK", "");
+}
+
+void HintEconomy::NotAvailable() {
+    GameObject* notice = scene().get(videoNotAvailableText);
+    if (!notice) return;
+    notice->setActive(true);
+    notice->rect.localScale = {0, 0, 0};
+    scaleTween(scene(), notice->id(), {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack);
+    scene().invoke(id(), "Close", 1.0f);
+}
+
+void HintEconomy::Close() {
+    if (!scene().get(videoNotAvailableText)) return;
+    scaleTween(scene(), videoNotAvailableText, {0, 0, 0}, 0.5f, 0, Curve::EaseOutBack);
+}
+
+}  // namespace qw

@@ -1,0 +1,64 @@
+// The hint economy: hints are counted in the store ("HintKey"), shown on the
+// counter at the top; a puzzle's hint costs one (some puzzles' hints are
+// free), a skip costs two, and a rewarded video earns one. Without enough
+// hints a fail panel opens; without a video ready a short notice pops up.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/template/fields.h"
+#include "services/ads_manager.h"
+
+namespace qw {
+
+class GameManager;
+class ModalPanels;
+
+class HintEconomy : public Component {
+public:
+    static constexpr const char* kTypeName = "HintEconomy";
+    std::string_view typeName() const override { return kTypeName; }
+    static const FieldTable& Fields();
+    const MethodTable* methods() const override;
+
+    // -- scene references ---------------------------------------------------
+    std::vector<int> DontHaveHints;  // puzzles whose hint is free
+    ObjectId KeyDisplay;             // the counter: its first label shows the count
+    ObjectId videoNotAvailableText;  // the notice that no video is ready
+    ObjectId Progress;               // the object that carries the GameManager
+    ObjectId Modals;                 // the object that carries the modal panels
+
+    // Hints in hand; writing it refreshes the counter.
+    int HintKey() const;
+    void setHintKey(int n);
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // -- bound to the scene's buttons -------------------------------------------
+    void OnHint();
+    void OnHintShowPanelClose();
+    void OnHintFailPanelClose();
+    void OnSkip();
+    void OnSkipFailPanelClose();
+    void WatchVideo();
+    void OnWatchVideo();
+    void Close();  // the notice goes, a second after it came
+
+    void Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount);
+
+private:
+    void KeyDisplayUpdate();
+    void NotAvailable();
+    void openPanel(ObjectId panel);
+    void closePanel(ObjectId panel);
+    GameManager* progress() const;
+    ModalPanels* modals() const;
+
+    bool subscribed_ = false;
+    Event<RewardType, float>::Subscription subscription_;
+};
+
+}  // namespace qw

@@ -1,0 +1,34 @@
+#include "game/panel_motion.h"
+
+#include "audio/sound_manager.h"
+#include "engine/scene.h"
+#include "game/player_settings.h"
+
+namespace qw {
+
+namespace {
+// A tween of no length: no motion at all, but it keeps its delay.
+constexpr float kAtOnce = 0;
+}  // namespace
+
+void click() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+}
+
+void slide() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForSlide();
+}
+
+void valueTween(Scene& scene, ObjectId receiver, const char* update, float from, float to, float delay) {
+    TweenDef t = tweenTo(TweenKind::Value, receiver, {to, 0, 0}, 0.3f, delay);
+    t.from = from;
+    t.onUpdate = update;
+    scene.tween(t);
+}
+
+void scaleTween(Scene& scene, ObjectId target, Vec3 to, float seconds, float delay, Curve curve) {
+    const bool calm = PlayerSettings::reduceMotion(scene);
+    scene.tween(tweenTo(TweenKind::Scale, target, to, calm ? kAtOnce : seconds, delay, calm ? Curve::Linear : curve));
+}
+
+}  // namespace qw
