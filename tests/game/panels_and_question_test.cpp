@@ -11,6 +11,7 @@
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/screen_query.h"
 #include "game/game_manager.h"
+#include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
 
 namespace qw {
@@ -44,10 +45,12 @@ TEST(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
     HeadlessRuntime rt;
     ASSERT_EQ(rt.boot(), "");
     GameManager& gm = *GameManager::instance;
-    const std::pair<const char*, ObjectId> panels[] = {{"completion panel", gm.Panel},
-                                                       {"hint panel", gm.HintShowPanel},
-                                                       {"hint fail panel", gm.HintFailPanel},
-                                                       {"skip fail panel", gm.SkipFailPanel}};
+    const ModalPanels* modals = rt.scene().getComponent<ModalPanels>(gm.gameObjectId());
+    ASSERT_NE(modals, nullptr);
+    const std::pair<const char*, ObjectId> panels[] = {{"completion panel", modals->Panel},
+                                                       {"hint panel", modals->HintShowPanel},
+                                                       {"hint fail panel", modals->HintFailPanel},
+                                                       {"skip fail panel", modals->SkipFailPanel}};
     for (int n = 1; n <= keys::kPuzzleCount; ++n) {
         gm.setPuzzleNumber(n);
         gm.OnReload();
