@@ -78,9 +78,39 @@ def emoji_image(glyph, raycast=False):
     return {"type": "Image", "sprite": {"shape": "emoji", "emoji": glyph}, "raycastTarget": raycast}
 
 
-def label(text, size=48, color=INK, align="center", valign="middle", bold=False, wrap=True, shrink_to=None):
+def is_picture(text):
+    """A label is a picture, not text to read, when no two letters stand
+    together in it: a digit on a clock, a sign in a drawn sum, a single
+    letter tile, an emoji object. Pictures keep their size at every text
+    size, so the drawing they belong to stays whole."""
+    run = 0
+    for ch in text:
+        run = run + 1 if ch.isalpha() else 0
+        if run >= 2:
+            return False
+    return bool(text)
+
+
+def classify(c, picture=None, room=None, size_group=None):
+    """Adds the text-size marks to a Label component: `picture` (None: by
+    is_picture, unless the label shrinks to fit, as a number display does),
+    `room` (reference pixels its box may grow by) and `size_group`."""
+    if picture is None:
+        picture = not c.get("shrinkToFit") and is_picture(c["text"])
+    if picture:
+        c["picture"] = True
+    if room:
+        c["room"] = room
+    if size_group:
+        c["sizeGroup"] = size_group
+    return c
+
+
+def label(text, size=48, color=INK, align="center", valign="middle", bold=False, wrap=True, shrink_to=None,
+          picture=None, room=None, size_group=None):
     """A text label; shrink_to: the smallest font size a text too big for the
-    label may shrink to (a line that does not wrap then shows its end)."""
+    label may shrink to (a line that does not wrap then shows its end); for
+    picture, room and size_group see classify()."""
     c = {"type": "Label", "text": text, "fontSize": size, "color": color}
     if align != "center":
         c["align"] = align
@@ -93,7 +123,7 @@ def label(text, size=48, color=INK, align="center", valign="middle", bold=False,
     if shrink_to is not None:
         c["shrinkToFit"] = True
         c["minFontSize"] = shrink_to
-    return c
+    return classify(c, picture, room, size_group)
 
 
 def bind(method, target="/", arg=None):

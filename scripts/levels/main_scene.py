@@ -130,10 +130,12 @@ def gallery_entry(n):
          "StatusImage": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Status/Image",
          "RecordLabel": f"/Canvas/GalleryPanel/Viewport/Entries/Entry{n}/Record"},
     ], [
-        node("Number", rect((0, 45), (170, 90)), [label(str(n), 60, INDIGO, bold=True)]),
+        # The number is read, not a picture: it grows with the text size.
+        node("Number", rect((0, 45), (170, 90)), [label(str(n), 60, INDIGO, bold=True, picture=False)]),
         node("Status", rect((0, -25), (60, 60)), [], [node("Image", rect((0, 0), (60, 60)), [emoji_image("🔒")])]),
-        # When the puzzle was first solved and with how many hints; the game writes it.
-        node("Record", rect((0, -75), (174, 40)), [label("", 26, INDIGO, wrap=False, shrink_to=18)]),
+        # When the puzzle was first solved and with how many hints; the game
+        # writes it. All the height under the status, to grow with the text size.
+        node("Record", rect((0, -77), (176, 44)), [label("", 26, INDIGO, wrap=False, shrink_to=18)]),
     ])
 
 
@@ -189,7 +191,10 @@ def switch(name, icon, y, method, container, target=SM, caption=None):
                 image(CORAL, "line", raycast=False, points=[[0.12, 0.12], [0.88, 0.88]], lineWidth=16)],
                  active=False),
         ]),
-        node("Caption", rect((85, 0), (570, 120)), [label(access, 52, INDIGO, bold=True, align="left")]),
+        # One column, one size: every row's caption grows only as far as the
+        # longest one can.
+        node("Caption", rect((85, 0), (570, 120)), [label(access, 52, INDIGO, bold=True, align="left",
+                                                          size_group="MenuRows")]),
     ])
 
 

@@ -4,7 +4,7 @@
 """
 import math
 
-from .lib import INK, MUTED, at, emoji_look
+from .lib import INK, MUTED, at, classify, emoji_look
 
 SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
@@ -13,7 +13,7 @@ def img(color, shape="rect", **sp):
     return {"type": "Image", "color": color, "sprite": s, "raycastTarget": False}
 def label(text, size, color=INK, bold=False, **kw):
     d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": False}
-    d.update(kw); return d
+    d.update(kw); return classify(d)
 def option(name, pos, size, right, access, children, bg=OPT):
     return at(name, pos, size, [
         {"type": "Image", "color": bg, "sprite": {"shape": "roundrect", "radius": 36}},

@@ -13,7 +13,7 @@ def card(n, controller, question, children):
         controller,
     ], [
         node("Number", rect((0, 740), (900, 80)), [label(f"Puzzle {n}", 40, MUTED, bold=True)]),
-        node("Question", rect((0, 600), (900, 200)), [label(question, 58, INK, bold=True)]),
+        node("Question", rect((0, 590), (900, 220)), [label(question, 58, INK, bold=True)]),
     ] + children)
 
 
@@ -68,7 +68,7 @@ def puzzle44():
                 "Blacken boxes so each row and column has the runs its numbers say.", [
                     node("Clues", None, [], clues),
                     node("Boxes", None, [], boxes),
-                    node("Tip", rect((0, -420), (900, 110)), [label(
+                    node("Tip", rect((0, -420), (900, 140)), [label(
                         "Tap a box to blacken it, tap again to clear it. Two numbers mean two runs with a gap between.",
                         38, MUTED)]),
                     node("IndicationPlace", rect((330, -620), (10, 10))),

@@ -4,7 +4,7 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import INK, MINT, MUTED, at, emoji_look
+from .lib import INK, MINT, MUTED, at, classify, emoji_look
 
 SOFT = MUTED; OPT = "#EEF0FB"; BLACK = "#000000"
 
@@ -13,7 +13,7 @@ def img(color, shape="rect", hit=False, **sp):
     return {"type": "Image", "color": color, "sprite": s, "raycastTarget": hit}
 def label(text, size, color=INK, bold=True, hit=False, **kw):
     d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": hit}
-    d.update(kw); return d
+    d.update(kw); return classify(d)
 def pressable(access, right=False):
     return [{"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access},
             {"type": "Properties", "NeedsToBeSelected": right}]
@@ -105,7 +105,7 @@ def p14():
 def p15():
     slot = {"HasTargetPosition": True, "Target": "Box/Slot"}
     ch = [number(15),
-          piece("Question", (0, 590), (820, 130), [label("Put everything in the box.", 58, hit=True)], slot),
+          piece("Question", (0, 585), (820, 150), [label("Put everything in the box.", 58, hit=True)], slot),
           at("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
                                               {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
                [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#3A2210")])])]

@@ -157,7 +157,12 @@ struct SdlRenderer::State {
     // device pixels per reference pixel.
     TextMeasure measureAt(bool bold, float scale);
     // `shrink` false lays it out at its own size only.
-    FittedText fitLabel(const Label& label, Vec2 size, float scale, float textScale);
+    // Below `cap` (a size group's size) when grown.
+    FittedText fitLabel(const Label& label, Vec2 size, float scale, float textScale,
+                        float cap = std::numeric_limits<float>::infinity());
+    // Each size group's size at `textScale`: the largest every label of it fits.
+    std::unordered_map<std::string, float> groupSizes(const Scene& scene, float textScale);
+    std::unordered_map<std::string, float> groups;  // this frame's
     void drawLabel(const Label& label, const Affine& world, Rect r);
     void drawField(const InputField& field, const Affine& world, Rect r);
     void drawParticles(const GameObject& o, const ParticleEffect& effect);
@@ -568,35 +573,83 @@ TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
             }};
 }
 
-// A larger text size grows a label as far as its box lets it without
-// breaking it into more lines than it had, and never below the size it was
-// made at: a box that was full at that size stays as it was.
-FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float sizeFactor) {
+// A larger text size asks for a font that much larger. The text reflows
+// into more lines where the box (with the room it may grow into) is tall
+// enough, never breaking a word, and takes the largest size up to the asked
+// one that fits; it never goes below the size it was made at, so a box that
+// was full stays as it was. A picture keeps its size. A caption keeps its
+// button's inner margin at every size.
+namespace {
+size_t wordCount(std::string_view text) {
+    size_t n = 0;
+    bool in = false;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (!space && !in) ++n;
+        in = !space;
+    }
+    return n;
+}
+}  // namespace
+
+FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float sizeFactor, float cap) {
     const TextMeasure m = measureAt(label.bold, scale);
+    const float width = std::max(0.f, size.x - 2 * captionMargin(label));
     const FittedText made = label.shrinkToFit ? shrinkToFit(label.text, label.fontSize, label.smallestFontSize(),
-                                                            label.wrap, size.x, size.y, m)
-                                              : layOutText(label.text, label.fontSize, label.wrap, size.x, size.y, m);
-    if (sizeFactor <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
-    constexpr float kStep = 4;  // reference pixels between the sizes tried
-    for (float px = label.fontSize * sizeFactor; px > label.fontSize; px -= kStep) {
-        FittedText grown = layOutText(label.text, px, label.wrap, size.x, size.y, m);
-        if (grown.fits && grown.lines.size() <= made.lines.size()) return grown;
+                                                            label.wrap, width, size.y, m)
+                                              : layOutText(label.text, label.fontSize, label.wrap, width, size.y, m);
+    if (label.picture || sizeFactor <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
+    const float height = size.y + std::max(0.f, label.room);
+    size_t words = 0;
+    for (const std::string& line : made.lines) words += wordCount(line);
+    constexpr float kStep = 2;  // reference pixels between the sizes tried
+    for (float px = std::min(label.fontSize * sizeFactor, cap); px > label.fontSize; px -= kStep) {
+        FittedText grown = layOutText(label.text, px, label.wrap, width, height, m);
+        size_t grownWords = 0;
+        for (const std::string& line : grown.lines) grownWords += wordCount(line);
+        if (grown.fits && grownWords == words) return grown;
     }
     return made;
 }
 
+std::unordered_map<std::string, float> SdlRenderer::State::groupSizes(const Scene& s, float sizeFactor) {
+    std::unordered_map<std::string, float> out;
+    if (sizeFactor <= 1.f) return out;
+    for (ObjectId root : s.roots())
+        s.walkFrom(root, [&](const GameObject& o) {
+            const Label* l = o.get<Label>();
+            if (!l || l->sizeGroup.empty() || l->text.empty()) return true;
+            const float px = fitLabel(*l, o.size(), 1.f, sizeFactor).fontSize;
+            auto [it, fresh] = out.emplace(l->sizeGroup, px);
+            if (!fresh) it->second = std::min(it->second, px);
+            return true;
+        });
+    return out;
+}
+
 void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect r) {
     if (label.color.a <= 0.f) return;
-    if ((!label.shrinkToFit && textScale <= 1.f) || label.text.empty()) {
-        drawText(world, r, label.text, {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap},
-                 false);
+    const float margin = captionMargin(label);
+    if ((!label.shrinkToFit && (textScale <= 1.f || label.picture)) || label.text.empty()) {
+        const Rect inner{r.x + margin, r.y, std::max(0.f, r.w - 2 * margin), r.h};
+        drawText(world, inner, label.text,
+                 {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap}, false);
         return;
     }
     // Drawn as fitted, line by line, so the breaks are the ones measured.
-    const FittedText fit = fitLabel(label, {r.w, r.h}, camera.scale(), textScale);
+    float cap = std::numeric_limits<float>::infinity();
+    if (auto g = groups.find(label.sizeGroup); !label.sizeGroup.empty() && g != groups.end()) cap = g->second;
+    const FittedText fit = fitLabel(label, {r.w, r.h}, camera.scale(), textScale, cap);
     std::string lines;
     for (const std::string& line : fit.lines) lines += (lines.empty() ? "" : "\n") + line;
-    drawText(world, r, lines, {fit.fontSize, label.bold, label.color, label.align, label.valign, false}, false);
+    // A text grown past its box takes the room it was given on its open side.
+    Rect area{r.x + margin, r.y, std::max(0.f, r.w - 2 * margin), r.h};
+    if (const float extra = std::min(fit.height - r.h, std::max(0.f, label.room)); extra > 0) {
+        area.h += extra;
+        if (label.valign == VAlign::Middle) area.y -= extra / 2;
+        else if (label.valign == VAlign::Top) area.y -= extra;
+    }
+    drawText(world, area, lines, {fit.fontSize, label.bold, label.color, label.align, label.valign, false}, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -604,23 +657,31 @@ void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect
 // ---------------------------------------------------------------------------
 
 void SdlRenderer::State::drawField(const InputField& field, const Affine& world, Rect r) {
-    const float pad = field.fontSize * 0.25f;
-    const Rect area{r.x + pad, r.y, std::max(0.f, r.w - 2 * pad), r.h};
     const bool empty = field.text.empty();
     const std::string& shown = empty ? field.placeholder : field.text;
+    float fontSize = fieldFontSize(field, {r.w, r.h}, textScale);
+    // Typed text scrolls, but the placeholder is read whole: it grows only
+    // as far as it still fits the field's width.
+    for (; empty && !shown.empty() && fontSize > field.fontSize; fontSize -= 2) {
+        const TextLayout* l = layout(shown, false, fontPixels(fontSize, world), false, 0);
+        if (!l || l->lines.empty() || l->lines.front().width / fontScale(world) <= r.w - fontSize * 0.5f) break;
+    }
+    fontSize = std::max(fontSize, field.fontSize);
+    const float pad = fontSize * 0.25f;
+    const Rect area{r.x + pad, r.y, std::max(0.f, r.w - 2 * pad), r.h};
     Color color = field.textColor;
     if (empty) color = {InputField::kPlaceholderColor.r, InputField::kPlaceholderColor.g, InputField::kPlaceholderColor.b, field.textColor.a};
-    TextStyle style{field.fontSize, false, color, HAlign::Left, VAlign::Middle, false};
+    TextStyle style{fontSize, false, color, HAlign::Left, VAlign::Middle, false};
     // A long answer scrolls: its end, where the caret is, stays in view.
     const float scale = fontScale(world);
-    const int px = fontPixels(field.fontSize, world);
+    const int px = fontPixels(fontSize, world);
     if (const TextLayout* l = shown.empty() ? nullptr : layout(shown, false, px, false, 0);
         l && !l->lines.empty() && l->lines.front().width / scale > area.w)
         style.align = HAlign::Right;
     const float end = drawText(world, area, shown, style, true);
 
     if (!field.caretShown()) return;
-    const float h = field.fontSize * 1.1f, w = std::max(2.f / scale, field.fontSize * 0.06f);
+    const float h = fontSize * 1.1f, w = std::max(2.f / scale, fontSize * 0.06f);
     const float caretX = empty ? area.x : std::min(end + w, area.x + area.w);
     mesh.clear();
     addRect(mesh, {caretX, area.y + (area.h - h) / 2, w, h});
@@ -682,6 +743,7 @@ void SdlRenderer::draw(const Scene& scene) {
     s.scene = &scene;
     s.camera = scene.camera();
     s.textScale = scene.textScale;
+    s.groups = s.groupSizes(scene, scene.textScale);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(s.sdl, &w, &h) != 0) {
         s.reportOnce("output", std::string("renderer: no output size: ") + SDL_GetError());
@@ -734,8 +796,19 @@ void SdlRenderer::draw(const Scene& scene) {
     s.scene = nullptr;
 }
 
-FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size, float textScale) {
-    return state_->fitLabel(label, size, 1.f, textScale);
+FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size, float textScale, const Scene* scene) {
+    float cap = std::numeric_limits<float>::infinity();
+    if (scene && !label.sizeGroup.empty()) {
+        const auto groups = state_->groupSizes(*scene, textScale);
+        if (auto g = groups.find(label.sizeGroup); g != groups.end()) cap = g->second;
+    }
+    return state_->fitLabel(label, size, 1.f, textScale, cap);
+}
+
+float SdlRenderer::fieldFontSize(const InputField& field, Vec2 size, float textScale) {
+    // A line's box is about 1.2 of its font size; a little air above and below.
+    const float tallest = size.y / 1.3f;
+    return std::max(field.fontSize, std::min(field.fontSize * std::max(1.f, textScale), tallest));
 }
 
 bool SdlRenderer::readPixels(RgbaImage& out) {

@@ -37,8 +37,12 @@ public:
     // A label's text laid out as draw() lays it out in a rectangle of `size`
     // reference pixels on a reference-sized screen: the font size after any
     // shrinking, the lines and their block, at the player's `textScale`.
-    // For checks that texts fit.
-    FittedText layoutLabel(const Label& label, Vec2 size, float textScale = 1);
+    // For checks that texts fit. With `scene`, a label in a size group is
+    // held to its group's size as draw() holds it.
+    FittedText layoutLabel(const Label& label, Vec2 size, float textScale = 1, const Scene* scene = nullptr);
+    // A typed answer's font size in a field of `size` at `textScale`: grown
+    // with the text size as far as the field's height lets it.
+    static float fieldFontSize(const InputField& field, Vec2 size, float textScale);
 
 private:
     struct State;

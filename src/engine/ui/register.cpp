@@ -16,7 +16,8 @@ void registerEngineComponents(ComponentTypes& types) {
         enumField("align", &Label::align, {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}),
         enumField("valign", &Label::valign, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}),
         field("wrap", &Label::wrap), field("bold", &Label::bold), field("raycastTarget", &Label::raycastTarget),
-        field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize)});
+        field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize),
+        field("picture", &Label::picture), field("room", &Label::room), field("sizeGroup", &Label::sizeGroup)});
     static const FieldTable button({
         field("onClick", &Button::onClick), field("onRefused", &Button::onRefused),
         field("interactable", &Button::interactable),

@@ -200,3 +200,18 @@ Label* firstLabel(Scene& scene, ObjectId root) {
 }
 
 }  // namespace qw
+
+namespace qw {
+
+float captionMargin(const Label& label) {
+    const GameObject& o = label.gameObject();
+    const GameObject* button = o.get<Button>() ? &o : o.scene().get(o.parent());
+    if (!button || !button->get<Button>()) return 0;
+    // A tenth of the button's height, and never less than a finger's edge
+    // of text: 16 reference pixels.
+    const Vec2 b = button->size(), own = o.size();
+    const float margin = std::max(16.f, b.y * 0.1f);
+    return std::max(0.f, margin - (b.x - own.x) / 2);
+}
+
+}  // namespace qw

@@ -63,7 +63,22 @@ public:
     bool shrinkToFit = false;
     float minFontSize = 0;
     float smallestFontSize() const { return minFontSize > 0 ? minFontSize : fontSize / 2; }
+    // A glyph used as a picture (a clock's digit, an emoji object, a sign in
+    // a drawn sum): drawn at the size it was made, whatever the text size.
+    bool picture = false;
+    // Reference pixels the box may grow by when a larger text size needs it:
+    // downwards for a top-aligned text, upwards for a bottom-aligned one, half
+    // each way for a centred one. What lies there must be free.
+    float room = 0;
+    // Labels of one group (one column of menu rows) are drawn at one size, the
+    // largest at which every one of them fits.
+    std::string sizeGroup;
 };
+
+// The horizontal inner margin a caption keeps inside the button it names
+// (reference pixels a side; 0 for a label that is no button's caption), so
+// that a grown text never runs from edge to edge.
+float captionMargin(const Label& label);
 
 class Button : public Component {
 public:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "backends/sdl/sdl_renderer.h"
 #include "game/game_manager.h"
@@ -155,49 +157,56 @@ TEST_F(TextFit, LongNumbersShrinkThenShowTheirLatestDigits) {
     }
 }
 
-// At every text size, each label of the main scene and of every puzzle (its
-// questions, answers and button captions) fits its box, at no less than the
-// size it was made at unless it was made to shrink; at the largest size the
-// texts with room to spare are drawn larger, and the longest hint and
-// completion texts still fit their panels.
+// At every text size, each text of the main scene and of every puzzle (its
+// question, tips, answers and button captions) fits its box, with the room
+// it may grow into, at no less than the size it was made at; a caption keeps
+// clear of its button's edges; one group of rows shows one size; a picture
+// keeps its size. At the largest size the texts with room to spare are drawn
+// larger, and the longest hint and completion texts still fit their panels.
 TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
+    constexpr float kEdge = 12;  // reference pixels a caption keeps from its button's sides, at least
     int grown = 0, labels = 0;
     for (int n = 1; n <= 78; ++n) {
         boot(n);
         GameObject* root = rt_->scene().find("Main/Canvas");
         ASSERT_NE(root, nullptr);
-        const ObjectId puzzle = GameManager::instance->loadedPuzzle();
-        auto inPuzzle = [&](const GameObject& o) {
-            for (const GameObject* p = &o; p; p = rt_->scene().get(p->parent()))
-                if (p->id() == puzzle) return true;
-            return false;
-        };
-        {
-            rt_->scene().walkFrom(root->id(), [&](GameObject& o) {
-                Label* label = o.get<Label>();
-                if (!label || label->text.empty() || o.rect.sizeDelta.x <= 0 || o.rect.sizeDelta.y <= 0) return true;
-                const std::string where = "puzzle " + std::to_string(n) + ", " + o.name + " \"" + label->text + "\"";
-                const FittedText made = renderer_->layoutLabel(*label, o.rect.sizeDelta, 1.f);
-                for (float scale : {1.2f, 1.4f}) {
-                    const FittedText f = renderer_->layoutLabel(*label, o.rect.sizeDelta, scale);
-                    EXPECT_TRUE(f.fits || !made.fits) << where << " at " << scale << ": " << f.width << " x " << f.height
-                                                      << " in " << o.rect.sizeDelta.x << " x " << o.rect.sizeDelta.y;
-                    EXPECT_GE(f.fontSize, made.fontSize) << where << " at " << scale;
-                    EXPECT_LE(f.lines.size(), std::max<size_t>(made.lines.size(), 1)) << where << " at " << scale;
-                    if (scale > 1.3f) {
-                        ++labels;
-                        if (f.fontSize > made.fontSize) ++grown;
-                    }
-                }
-                // The game's own panels and bars fit at any size; a puzzle's
-                // drawing may let a glyph stand over its box by design.
-                if (!inPuzzle(o)) {
-                    EXPECT_TRUE(made.fits) << where << ": " << made.width << " x " << made.height << " in "
-                                           << o.rect.sizeDelta.x << " x " << o.rect.sizeDelta.y;
-                }
+        std::map<std::string, std::set<float>> groups;
+        rt_->scene().walkFrom(root->id(), [&](GameObject& o) {
+            Label* label = o.get<Label>();
+            const Vec2 box = o.size();
+            if (!label || label->text.empty() || box.x <= 0 || box.y <= 0) return true;
+            const std::string where = "puzzle " + std::to_string(n) + ", " + o.name + " \"" + label->text + "\"";
+            const FittedText made = renderer_->layoutLabel(*label, box, 1.f);
+            if (label->picture) {
+                const FittedText big = renderer_->layoutLabel(*label, box, 1.4f);
+                EXPECT_EQ(big.fontSize, made.fontSize) << where << ": a picture changed size";
                 return true;
-            }, true);
-        }
+            }
+            EXPECT_TRUE(made.fits) << where << ": " << made.width << " x " << made.height << " in " << box.x << " x "
+                                   << box.y;
+            const GameObject* button = o.get<Button>() ? &o : rt_->scene().get(o.parent());
+            if (button && !button->get<Button>()) button = nullptr;
+            for (float scale : {1.f, 1.2f, 1.4f}) {
+                const FittedText f = renderer_->layoutLabel(*label, box, scale, &rt_->scene());
+                const std::string at = where + " at " + std::to_string(scale).substr(0, 3);
+                EXPECT_TRUE(f.fits || !made.fits) << at << ": " << f.width << " x " << f.height << " in " << box.x
+                                                  << " x " << box.y << " and " << label->room << " more";
+                EXPECT_LE(f.height, box.y + label->room + 0.5f) << at;
+                EXPECT_GE(f.fontSize, made.fontSize) << at;
+                if (button) {
+                    EXPECT_LE(f.width, button->size().x - 2 * kEdge) << at << ": the caption runs to its button's edges";
+                }
+                if (scale > 1.3f) {
+                    if (!label->sizeGroup.empty()) groups[label->sizeGroup].insert(f.fontSize);
+                    ++labels;
+                    if (f.fontSize > made.fontSize) ++grown;
+                }
+            }
+            return true;
+        }, true);
+        for (const auto& [group, sizes] : groups)
+            EXPECT_EQ(sizes.size(), 1u) << "puzzle " << n << ": the rows of " << group << " show " << sizes.size()
+                                        << " sizes";
     }
     // Most texts have room to grow; a text size that changed none would be no setting at all.
     EXPECT_GT(grown, labels / 2) << grown << " of " << labels << " labels grew at the largest size";
@@ -211,6 +220,33 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     }
     hintLabel.text = "Use hints wisely.";
     EXPECT_GT(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fontSize, hintLabel.fontSize);
+}
+
+// A typed answer grows with the text size like any text, and its caret with
+// it, but stays inside its field's height; at normal size it is as made.
+TEST_F(TextFit, TypedAnswersGrowWithTheTextSizeInsideTheirField) {
+    for (int n : {4, 11, 47}) {
+        boot(n);
+        GameObject* field = nullptr;
+        rt_->scene().walkFrom(rt_->scene().find("Main/Canvas")->id(), [&](GameObject& o) {
+            if (o.get<InputField>() && o.activeInHierarchy()) field = &o;
+            return !field;
+        });
+        ASSERT_NE(field, nullptr) << "puzzle " << n;
+        const InputField& f = *field->get<InputField>();
+        const Vec2 box = field->size();
+        EXPECT_EQ(SdlRenderer::fieldFontSize(f, box, 1.f), f.fontSize) << n;
+        const float large = SdlRenderer::fieldFontSize(f, box, 1.2f), largest = SdlRenderer::fieldFontSize(f, box, 1.4f);
+        EXPECT_GT(large, f.fontSize) << n;
+        EXPECT_GT(largest, large) << n;
+        EXPECT_LE(largest * 1.2f, box.y) << n << ": the text stands over its field";
+    }
+    // A field too low for a larger text keeps the size it was made at.
+    boot(4);
+    InputField probe;
+    probe.fontSize = 60;
+    EXPECT_EQ(SdlRenderer::fieldFontSize(probe, {600, 70}, 1.4f), 60.f);
+    EXPECT_FLOAT_EQ(SdlRenderer::fieldFontSize(probe, {600, 100}, 1.4f), 100 / 1.3f);
 }
 
 TEST_F(TextFit, TheHintCountKeepsClearOfTheBulb) {
