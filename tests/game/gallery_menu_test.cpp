@@ -2,7 +2,10 @@
 // to any unlocked one) and the menu with its three switches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "game/flow_fixture.h"
 #include "backends/headless/screen_query.h"
@@ -103,72 +106,98 @@ INSTANTIATE_TEST_SUITE_P(Gallery, GalleryFlags,
                                            FlagCase{-1, 0, Shown::Underway}, FlagCase{1, 5, Shown::Underway},
                                            FlagCase{1, 1, Shown::Completed}, FlagCase{5, 1, Shown::Completed}));
 
-TEST(Gallery, AfterCompletingFiveAndBeforeNextFiveIsCompletedAndSixUnderWay) {
-    FlowGame g;
-    for (int n = 1; n <= 5; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    for (int n = 1; n <= 4; ++n) g.prefs().setInt(keys::completed(n), 1);
-    g.prefs().setInt(keys::kPuzzleNumber, 5);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
-    ASSERT_TRUE(g.solve());
-    g.gallery().OnGallery();  // the completion panel covers the top bar
-    g.rt.advance(0.4);
-    EXPECT_EQ(status(g, 4), Shown::Completed);
-    EXPECT_EQ(status(g, 5), Shown::Completed);
-    EXPECT_EQ(status(g, 6), Shown::Underway);
-    EXPECT_EQ(status(g, 7), Shown::Locked);
-    EXPECT_TRUE(pressable(g, 6));
-}
+// What the gallery shows after a step of play, opened the way the player can
+// open it then.
+struct ProgressCase {
+    const char* name;
+    int unlockedUpTo, completedUpTo, puzzle;
+    std::function<void(FlowGame&)> play;  // from the settled puzzle to the open gallery
+    std::vector<std::pair<int, Shown>> shown;
+    int pressableEntry;
+};
 
-TEST(Gallery, ASkippedPuzzleShowsUnderWay) {
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+class GalleryProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(GalleryProgress, ShowsWhatWasPlayed) {
+    const ProgressCase& c = GetParam();
     FlowGame g;
-    for (int n = 1; n <= 3; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    g.prefs().setInt(keys::kPuzzleNumber, 3);
+    for (int n = 1; n <= c.unlockedUpTo; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    for (int n = 1; n <= c.completedUpTo; ++n) g.prefs().setInt(keys::completed(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, c.puzzle);
     g.prefs().setInt(keys::kHintKey, 2);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
-    ASSERT_TRUE(g.press("Skip"));
-    g.rt.advance(0.3);
-    openGallery(g);
-    EXPECT_EQ(status(g, 3), Shown::Underway);
-    EXPECT_EQ(status(g, 4), Shown::Underway);
-    EXPECT_EQ(status(g, 5), Shown::Locked);
+    ASSERT_NO_FATAL_FAILURE(c.play(g));
+    for (const auto& [n, shown] : c.shown) EXPECT_EQ(status(g, n), shown) << "puzzle " << n;
+    EXPECT_TRUE(pressable(g, c.pressableEntry));
 }
 
-TEST(Gallery, ChoosingThePuzzleBeingPlayedReloadsItAfterOneSecond) {
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, GalleryProgress,
+    ::testing::Values(
+        // After completing five and before Next: five completed, six under way.
+        ProgressCase{"CompletedFiveBeforeNext", 5, 4, 5,
+                     [](FlowGame& g) {
+                         ASSERT_TRUE(g.solve());
+                         g.gallery().OnGallery();  // the completion panel covers the top bar
+                         g.rt.advance(0.4);
+                     },
+                     {{4, Shown::Completed}, {5, Shown::Completed}, {6, Shown::Underway}, {7, Shown::Locked}},
+                     6},
+        // A skipped puzzle shows under way, not completed.
+        ProgressCase{"SkippedThree", 3, 0, 3,
+                     [](FlowGame& g) {
+                         ASSERT_TRUE(g.press("Skip"));
+                         g.rt.advance(0.3);
+                         openGallery(g);
+                     },
+                     {{3, Shown::Underway}, {4, Shown::Underway}, {5, Shown::Locked}},
+                     4}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// Choosing an entry makes its puzzle current at once; the puzzle on screen
+// stays for a second while the gallery slides away, then flips to it, be it
+// another puzzle or the one being played (which is then reloaded).
+struct ChoiceCase {
+    const char* name;
+    int unlockedUpTo, playing, chosen;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class GalleryChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(GalleryChoice, MakesThePuzzleCurrentAndFlipsToItAfterOneSecond) {
+    const ChoiceCase c = GetParam();
     FlowGame g;
+    for (int n = 1; n <= c.unlockedUpTo; ++n) g.prefs().setInt(keys::unlocked(n), 1);
+    g.prefs().setInt(keys::kPuzzleNumber, c.playing);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
     openGallery(g);
     const ObjectId before = g.gm().loadedPuzzle();
     g.rt.audio().plays.clear();
-    ASSERT_TRUE(g.press("1"));
+    ASSERT_TRUE(g.press(std::to_string(c.chosen)));
+    EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), c.chosen);
     EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"})) << "the gallery slides away";
     g.rt.advance(0.4);
     EXPECT_LT(galleryX(g), -1000.f);
     g.rt.advance(0.5);  // 0.9 s after the choice
     EXPECT_EQ(g.gm().loadedPuzzle(), before);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), c.playing);
     EXPECT_EQ(g.puzzleScaleX(), 1.f);
     g.rt.advance(0.5);
     EXPECT_NE(g.gm().loadedPuzzle(), before);
-    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 1);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), c.chosen);
     EXPECT_EQ(g.plays("Slide"), 2);
 }
 
-TEST(Gallery, ChoosingAnotherUnlockedPuzzleMakesItCurrent) {
-    FlowGame g;
-    for (int n = 1; n <= 9; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    g.prefs().setInt(keys::kPuzzleNumber, 9);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
-    openGallery(g);
-    ASSERT_TRUE(g.press("4"));
-    EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 4);
-    g.rt.advance(0.9);
-    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 9);
-    g.rt.advance(0.5);
-    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 4);
-}
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryChoice,
+                         ::testing::Values(ChoiceCase{"ThePuzzleBeingPlayed", 1, 1, 1},
+                                           ChoiceCase{"AnotherUnlockedPuzzle", 9, 9, 4}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Gallery, AnEntryOpensThePuzzleItWasMadeForWhateverItsLabelSays) {
     FlowGame g;
@@ -274,13 +303,26 @@ TEST(Gallery, SlidesInAndOutOverAThirdOfASecond) {
     EXPECT_TRUE(g.get(g.gallery().GalleryPanel)->activeSelf()) << "the panels are moved, never deactivated";
 }
 
-TEST(Menu, OpensWithTheSettingsInterstitialAndCloses) {
-    FlowGame g;
+// The menu opens and closes the same with a facade (which is asked for the
+// settings-screen interstitial) and without one.
+struct MenuCase {
+    const char* name;
+    Facade facade;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuOpening : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuOpening, OpensWithTheSettingsInterstitialAndCloses) {
+    FlowGame g(GetParam().facade);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
     g.rt.audio().plays.clear();
     ASSERT_TRUE(g.press("Menu"));
-    EXPECT_EQ(g.ads->calls, std::vector<std::string>{"OnSettingsScreen"});
+    if (g.ads) {
+        EXPECT_EQ(g.ads->calls, std::vector<std::string>{"OnSettingsScreen"});
+    }
     EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"}));
     g.rt.advance(0.3);
     EXPECT_EQ(menuX(g), 0.f);
@@ -290,14 +332,10 @@ TEST(Menu, OpensWithTheSettingsInterstitialAndCloses) {
     EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide", "Click", "Slide"}));
 }
 
-TEST(Menu, OpensWithoutAFacade) {
-    FlowGame g(Facade::None);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
-    ASSERT_TRUE(g.press("Menu"));
-    g.rt.advance(0.3);
-    EXPECT_EQ(menuX(g), 0.f);
-}
+INSTANTIATE_TEST_SUITE_P(Menu, MenuOpening,
+                         ::testing::Values(MenuCase{"WithAFacade", Facade::Recording},
+                                           MenuCase{"WithoutAFacade", Facade::None}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Menu, TheSwitchButtonsToggleTheStoreAndTheirOffMarks) {
     FlowGame g;

@@ -303,23 +303,41 @@ TEST(Loading, TwoRequestsAtOnceFlipOneAfterTheOther) {
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 1);
 }
 
-TEST(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
+// Two ways on from the last puzzle: Next after solving it, and Skip. Both
+// stay on 78, store nothing about a 79th, and open the gallery with its notice.
+struct LastPuzzleCase {
+    const char* name;
+    int hints;
+    bool solves;       // solved first, so the completion flag is written
+    const char* goOn;  // the button pressed
+};
+
+void PrintTo(const LastPuzzleCase& c, std::ostream* os) { *os << c.name; }
+
+class LastPuzzle : public ::testing::TestWithParam<LastPuzzleCase> {};
+
+TEST_P(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
+    const LastPuzzleCase c = GetParam();
     FlowGame g;
     g.prefs().setInt(keys::kPuzzleNumber, 78);
+    g.prefs().setInt(keys::kHintKey, c.hints);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
     GameObject* notice = g.get(g.gallery().AllPlayedNotice);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeSelf());
-    ASSERT_TRUE(g.solve());
-    EXPECT_EQ(g.prefs().getInt(keys::completed(78), 0), 1);
-    g.rt.advance(3.5);
-    ASSERT_TRUE(g.press("Next"));
-    g.rt.advance(2);
+    if (c.solves) {
+        ASSERT_TRUE(g.solve());
+        EXPECT_EQ(g.prefs().getInt(keys::completed(78), 0), 1);
+        g.rt.advance(3.5);
+    }
+    ASSERT_TRUE(g.press(c.goOn));
+    g.rt.advance(c.solves ? 2 : 1.5);
 
     EXPECT_EQ(g.gm().PuzzleNumber(), 78);
     EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 78);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 78);
+    EXPECT_EQ(g.hints().HintKey(), c.hints) << "nothing after the last puzzle: nothing to pay for";
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(79)));
     EXPECT_FALSE(g.prefs().hasKey(keys::completed(79)));
     EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
@@ -340,20 +358,10 @@ TEST(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
     EXPECT_FALSE(notice->activeSelf());
 }
 
-TEST(LastPuzzle, SkippingPuzzle78CostsNothingAndOpensTheGallery) {
-    FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 78);
-    g.prefs().setInt(keys::kHintKey, 5);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
-    ASSERT_TRUE(g.press("Skip"));
-    g.rt.advance(1.5);
-    EXPECT_EQ(g.gm().PuzzleNumber(), 78);
-    EXPECT_EQ(g.hints().HintKey(), 5);
-    EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(79)));
-    EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
-    EXPECT_TRUE(g.active(g.gallery().AllPlayedNotice));
-}
+INSTANTIATE_TEST_SUITE_P(Progress, LastPuzzle,
+                         ::testing::Values(LastPuzzleCase{"NextAfterSolving", 2, true, "Next"},
+                                           LastPuzzleCase{"SkipWithFiveHints", 5, false, "Skip"}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
 }  // namespace qw
