@@ -245,34 +245,56 @@ def menu():
 
 def code_panel():
     """Menu, Enter a code: a field for a transfer code, a message that asks
-    for one, says why one was refused or asks to confirm, and its buttons.
-    It covers the menu while it is open."""
+    for one, says why one was refused or asks to confirm, the typed code read
+    back whole in groups, and its buttons. It covers the menu while it is open."""
     P = "/Canvas/CodePanel/Body/"
-    field = node("Field", rect((0, 20), (820, 150)), [
+    field = node("Field", rect((0, 440), (880, 150)), [
         image("#F3F1FF", "roundrect", radius=40),
         {"type": "InputField", "placeholder": "Transfer code", "fontSize": 46, "textColor": INK,
          "characterLimit": 4000, "accessibleName": "Transfer code", "onSubmit": [bind("OnCodeOk", CE)]},
-    ], [node("Frame", rect((0, 0), (820, 150)), [image(INDIGO, "roundrect", raycast=False, radius=40,
+    ], [node("Frame", rect((0, 0), (880, 150)), [image(INDIGO, "roundrect", raycast=False, radius=40,
                                                          outline=True, lineWidth=6)])])
-    body = node("Body", rect((0, 0), (920, 1060)), [image(WHITE, "roundrect", radius=60)], [
-        node("Title", rect((0, 420), (820, 110)), [label("Enter a code", 62, INDIGO, bold=True)]),
-        node("Message", rect((0, 230), (820, 250)), [label("", 42, INK)]),
+    # What was typed, in the code's own groups and lines, so a long code can be
+    # read back against the other phone's screen.
+    preview = node("Preview", rect((0, -90), (880, 890)), [image("#F3F1FF", "roundrect", radius=30)], [
+        node("Text", rect((0, 0), (840, 860)), [label("", 30, INK, valign="top")])])
+    body = node("Body", rect((0, 0), (980, 1760)), [image(WHITE, "roundrect", radius=60)], [
+        node("Title", rect((0, 815), (880, 110)), [label("Enter a code", 62, INDIGO, bold=True)]),
+        node("Message", rect((0, 640), (880, 220)), [label("", 38, INK)]),
         field,
-        text_button("PasteButton", "📋  Paste", (-210, -150), (380, 130), [bind("OnCodePaste", CE)], color=SKY,
+        preview,
+        text_button("PasteButton", "📋  Paste", (-210, -615), (380, 130), [bind("OnCodePaste", CE)], color=SKY,
                     font=46, access="Paste"),
-        text_button("UndoButton", "↩  Undo", (210, -150), (380, 130), [bind("OnCodeUndo", CE)], color=AMBER,
+        text_button("UndoButton", "↩  Undo", (210, -615), (380, 130), [bind("OnCodeUndo", CE)], color=AMBER,
                     text_color=INK, font=46, access="Undo"),
-        text_button("OkButton", "OK", (-210, -360), (380, 150), [bind("OnCodeOk", CE)], color=MINT, font=54),
-        text_button("CancelButton", "Cancel", (210, -360), (380, 150), [bind("OnCodeCancel", CE)], color=CORAL,
+        text_button("OkButton", "OK", (-210, -785), (380, 150), [bind("OnCodeOk", CE)], color=MINT, font=54),
+        text_button("CancelButton", "Cancel", (210, -785), (380, 150), [bind("OnCodeCancel", CE)], color=CORAL,
                     font=54, cancel=True),
-        node("Frame", rect((0, 0), (920, 1060)), [image(INDIGO, "roundrect", raycast=False, radius=60,
+        node("Frame", rect((0, 0), (980, 1760)), [image(INDIGO, "roundrect", raycast=False, radius=60,
                                                         outline=True, lineWidth=8)]),
     ])
     panel = node("CodePanel", rect(stretch=True), [image("#2E2A4F99", "rect")], [body], active=False)
     entry = {"type": "CodeEntry", "Panel": "/Canvas/CodePanel", "Field": P + "Field", "Message": P + "Message",
              "OkButton": P + "OkButton", "CancelButton": P + "CancelButton", "PasteButton": P + "PasteButton",
-             "UndoButton": P + "UndoButton", "Settings": PS_, "Progress": GM, "Hints": GM, "Gallery": GM}
+             "UndoButton": P + "UndoButton", "Preview": P + "Preview/Text", "Settings": PS_, "Progress": GM,
+             "Hints": GM, "Gallery": GM}
     return panel, entry
+
+
+def progress_panel():
+    """Menu, Move progress: the whole transfer code in groups of four, six to
+    a line, where it went, and OK. It covers the menu while it is open."""
+    body = node("Body", rect((0, 0), (980, 1720)), [image(WHITE, "roundrect", radius=60)], [
+        node("Title", rect((0, 780), (880, 110)), [label("Move progress", 62, INDIGO, bold=True)]),
+        node("CodeBox", rect((0, 90), (900, 1220)), [image("#F3F1FF", "roundrect", radius=30)], [
+            node("Code", rect((0, 0), (860, 1180)), [label("", 40, INK, valign="top")])]),
+        node("Where", rect((0, -600), (880, 140)), [label("", 40, INK)]),
+        text_button("OkButton", "OK", (0, -760), (380, 150), [bind("OnMoveProgressClose", PS_)], color=MINT,
+                    font=54, cancel=True),
+        node("Frame", rect((0, 0), (980, 1720)), [image(INDIGO, "roundrect", raycast=False, radius=60,
+                                                        outline=True, lineWidth=8)]),
+    ])
+    return node("ProgressPanel", rect(stretch=True), [image("#2E2A4F99", "rect")], [body], active=False)
 
 
 def not_available():
@@ -351,7 +373,10 @@ def managers():
         node("GameManager", None, [gm, modals, hints, gallery]),
         node("PlayerSettings", None, [{"type": "PlayerSettings",
                                        "TextSizeCaption": "/Canvas/MenuPanel/Switches/TextSizeButton/Caption",
-                                       "ReduceMotionCaption": "/Canvas/MenuPanel/Switches/ReduceMotionButton/Caption"}]),
+                                       "ReduceMotionCaption": "/Canvas/MenuPanel/Switches/ReduceMotionButton/Caption",
+                                       "ProgressPanel": "/Canvas/ProgressPanel",
+                                       "ProgressCode": "/Canvas/ProgressPanel/Body/CodeBox/Code",
+                                       "ProgressWhere": "/Canvas/ProgressPanel/Body/Where"}]),
         node("CodeEntry", None, [code_panel()[1]]),
         # The ads and analytics facade; its ad units and test mode come from assets/settings.json.
         node("AdsManager", None, [{"type": "AdsManager", "dialogBox": "PREFABS/DialogBox", "canvas": "/Canvas"}]),
@@ -394,6 +419,7 @@ def main_scene():
     kids[kids.index(next(k for k in kids if k["name"] == "GalleryPanel"))] = gallery()
     kids[kids.index(next(k for k in kids if k["name"] == "MenuPanel"))] = menu()
     kids.append(code_panel()[0])
+    kids.append(progress_panel())
     kids.append(save_notice())
     return node("Main", None, [], [canvas, managers()])
 

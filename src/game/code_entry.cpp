@@ -20,8 +20,8 @@ const FieldTable& CodeEntry::Fields() {
     static const FieldTable t({field("Panel", &C::Panel), field("Field", &C::Field), field("Message", &C::Message),
                                field("OkButton", &C::OkButton), field("CancelButton", &C::CancelButton),
                                field("PasteButton", &C::PasteButton), field("UndoButton", &C::UndoButton),
-                               field("Settings", &C::Settings), field("Progress", &C::Progress),
-                               field("Hints", &C::Hints), field("Gallery", &C::Gallery)});
+                               field("Preview", &C::Preview), field("Settings", &C::Settings),
+                               field("Progress", &C::Progress), field("Hints", &C::Hints), field("Gallery", &C::Gallery)});
     return t;
 }
 
@@ -58,6 +58,14 @@ void CodeEntry::show(const std::string& message, bool confirming) {
     if (GameObject* b = s.get(UndoButton)) b->setActive(!confirming && s.platform().prefs->hasSetAside());
     setCaption(OkButton, confirming ? "Yes" : "OK");
     setCaption(CancelButton, confirming ? "No" : "Cancel");
+}
+
+void CodeEntry::Update() {
+    const GameObject* panel = scene().get(Panel);
+    const auto* f = scene().getComponent<InputField>(Field);
+    if (!panel || !panel->activeInHierarchy() || !f || f->text == previewed_) return;
+    previewed_ = f->text;
+    if (auto* l = scene().getComponent<Label>(Preview)) l->text = codeInLines(previewed_, PlayerSettings::kGroupsPerLine);
 }
 
 void CodeEntry::OnEnterCode() {

@@ -26,6 +26,7 @@ public:
     ObjectId CancelButton;  // "Cancel", then "No"
     ObjectId PasteButton;
     ObjectId UndoButton;    // shown while there is progress kept aside
+    ObjectId Preview;       // a label: the typed code read back in the code's groups and lines
     ObjectId Settings;      // the PlayerSettings, so a code's text size and motion apply at once
     // The objects that carry the parts a taken-in code refreshes: the
     // GameManager, the HintEconomy and the GalleryMenu.
@@ -36,6 +37,8 @@ public:
     void OnCodeCancel();
     void OnCodePaste();
     void OnCodeUndo();
+    bool wantsUpdate() const override { return true; }
+    void Update() override;
 
     static constexpr const char* kAsk = "Type or paste the code from \"Move progress\" on your other phone.";
 
@@ -44,6 +47,7 @@ private:
     void reloadGame();
     void setCaption(ObjectId button, const std::string& text);
     bool confirming_ = false;
+    std::string previewed_;  // the field's text the preview shows
     StoreContents pending_;
 };
 

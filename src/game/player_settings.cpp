@@ -7,7 +7,6 @@
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "game/transfer_code.h"
-#include "services/ads_manager.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -29,14 +28,16 @@ constexpr std::array<TextSizeStep, 3> kTextSizes{{{"normal", 1.f}, {"large", 1.2
 const FieldTable& PlayerSettings::Fields() {
     using P = PlayerSettings;
     static const FieldTable t({field("TextSizeCaption", &P::TextSizeCaption),
-                               field("ReduceMotionCaption", &P::ReduceMotionCaption)});
+                               field("ReduceMotionCaption", &P::ReduceMotionCaption), field("ProgressPanel", &P::ProgressPanel),
+                               field("ProgressCode", &P::ProgressCode), field("ProgressWhere", &P::ProgressWhere)});
     return t;
 }
 
 const MethodTable* PlayerSettings::methods() const {
     using P = PlayerSettings;
     static const MethodTable t({bind<&P::OnTextSize>("OnTextSize"), bind<&P::OnReduceMotion>("OnReduceMotion"),
-                                bind<&P::OnMoveProgress>("OnMoveProgress")});
+                                bind<&P::OnMoveProgress>("OnMoveProgress"),
+                                bind<&P::OnMoveProgressClose>("OnMoveProgressClose")});
     return &t;
 }
 
@@ -82,25 +83,31 @@ void PlayerSettings::OnMoveProgress() {
     if (SoundManager::instance) SoundManager::instance->CallBackForClick();
     Platform& p = scene().platform();
     const std::string code = encodeTransferCode(p.prefs->contents());
-    std::string where;
+    std::string saved;
     if (p.system) {
         const std::string path = p.system->persistentDataPath() + kCodeFileName;
         std::ofstream out(path, std::ios::trunc);
         out << code << "\n";
         out.close();
-        if (out) where = std::string(kCodeFileName);
+        if (out) saved = std::string(kCodeFileName);
         else scene().log().error("move progress: cannot write " + path);
     }
     const bool copied = p.system && p.system->setClipboardText(code);
-    // The dialog has room for a few lines: the code and where it went.
-    std::string text = code + "\n";
-    if (copied && !where.empty()) text += "Copied, and saved as " + where + ".";
-    else if (copied) text += "Copied.";
-    else if (!where.empty()) text += "Saved as " + where + ".";
-    text += "\nOn the other phone: Menu → Enter a code.";
+    std::string where;
+    if (copied && !saved.empty()) where = "Copied, and saved as " + saved + ".";
+    else if (copied) where = "Copied.";
+    else if (!saved.empty()) where = "Saved as " + saved + ".";
+    where += (where.empty() ? "" : "\n") + std::string("On the other phone: Menu → Enter a code.");
     scene().log().info("move progress: code of " + std::to_string(code.size()) + " characters" +
                        (copied ? ", copied" : ""));
-    if (AdsManager::Instance) AdsManager::Instance->ShowDialogBox("MoveProgress", "Move progress", text, "OK", "");
+    if (auto* l = scene().getComponent<Label>(ProgressCode)) l->text = codeInLines(code, kGroupsPerLine);
+    if (auto* l = scene().getComponent<Label>(ProgressWhere)) l->text = where;
+    if (GameObject* panel = scene().get(ProgressPanel)) panel->setActive(true);
+}
+
+void PlayerSettings::OnMoveProgressClose() {
+    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+    if (GameObject* panel = scene().get(ProgressPanel)) panel->setActive(false);
 }
 
 void PlayerSettings::apply() {

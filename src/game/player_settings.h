@@ -22,6 +22,9 @@ public:
 
     ObjectId TextSizeCaption;         // a label: "Text size: " and the size
     ObjectId ReduceMotionCaption;     // a label: "Reduce motion: on" or "off"
+    ObjectId ProgressPanel;           // Move progress: hidden until asked for
+    ObjectId ProgressCode;            // a label: the code, in lines of groups
+    ObjectId ProgressWhere;           // a label: where the code went
 
     void Start() override;
     void OnTextSize();      // normal -> large -> largest -> normal
@@ -30,6 +33,8 @@ public:
     // clipboard where there is one and writes it to progress-code.txt in the
     // data folder.
     void OnMoveProgress();
+    void OnMoveProgressClose();
+    static constexpr int kGroupsPerLine = 6;
     static constexpr const char* kCodeFileName = "progress-code.txt";
 
     // What the store says, unknown values read as the default.

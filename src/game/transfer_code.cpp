@@ -292,4 +292,24 @@ std::string describeProgress(const StoreContents& c) {
     return s.str();
 }
 
+std::string codeInLines(std::string_view typed, int groupsPerLine) {
+    std::string out;
+    int inGroup = 0, groups = 0;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(typed[i]);
+        if (c == ' ' || c == '-' || c == '\n' || c == '\r' || c == '\t') continue;
+        if ((c & 0xC0) == 0x80) {  // the rest of a character already begun
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (inGroup == 4) {
+            inGroup = 0;
+            out += ++groups % groupsPerLine == 0 ? '\n' : '-';
+        }
+        out += static_cast<char>(std::toupper(c));
+        ++inGroup;
+    }
+    return out;
+}
+
 }  // namespace qw

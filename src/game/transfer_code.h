@@ -27,4 +27,10 @@ TransferDecode decodeTransferCode(std::string_view code);
 // 3 solved, 7 hints").
 std::string describeProgress(const StoreContents& contents);
 
+// A code, or what a player typed of one, as it is best read back: capitals,
+// spaces and dashes dropped, then groups of four joined by dashes, a line of
+// `groupsPerLine` groups at a time. Other characters stay where they were
+// typed, so a stray one can be seen.
+std::string codeInLines(std::string_view typed, int groupsPerLine);
+
 }  // namespace qw

@@ -107,7 +107,7 @@ void DialogBox::OnPressingPositiveButton() {
                 scene().platform().prefs->setString(keys::kRateUsPressed, "true");
         }
         CloseDialog();
-    } else if (name == "AddHints" || name == "VideoNotAvailable" || name == "MoveProgress") {
+    } else if (name == "AddHints" || name == "VideoNotAvailable") {
         CloseDialog();
     }
 }

@@ -140,5 +140,25 @@ TEST(TransferCode, DamageIsRefusedSayingWhich) {
     }
 }
 
+// What a player typed reads back in the code's own groups and lines, however
+// loosely it was typed, with a stray character left where it was typed.
+TEST(TransferCode, TypedCodesReadBackInGroupsAndLines) {
+    struct Case {
+        const char* typed;
+        int perLine;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 6, ""},
+        {"04bg432g", 6, "04BG-432G"},
+        {"04BG-432G-ENX7", 2, "04BG-432G\nENX7"},
+        {" 04 bg-43\n2g  en", 6, "04BG-432G-EN"},
+        {"04BG-432G-ENX7-MV35-9STP-TRK5-E830", 6, "04BG-432G-ENX7-MV35-9STP-TRK5\nE830"},
+        {"04B?432G", 6, "04B?-432G"},
+        {"04Bé432G", 6, "04Bé-432G"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codeInLines(c.typed, c.perLine), c.shown) << c.typed;
+}
+
 }  // namespace
 }  // namespace qw

@@ -11,7 +11,10 @@
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
+#include "support/full_game.h"
 #include "support/test_support.h"
+#include "game/player_settings.h"
+#include "game/transfer_code.h"
 
 namespace qw {
 namespace {
@@ -265,6 +268,29 @@ TEST_F(TextFit, TheHintCountKeepsClearOfTheBulb) {
             Label& l = puzzleLabel(n == 37 ? "Value" : "Display");
             l.text = n == 37 ? "12345" : "98765432109876543210";
             EXPECT_TRUE(rt_->screenshot(test::outputPath("long-number-P" + std::to_string(n) + ".png")));
+        }
+    }
+}
+
+// A finished game's code shows whole on Move progress and reads back whole
+// under the Enter a code field, at every text size: no group is broken
+// across lines, no line wraps, nothing runs out of its box.
+TEST_F(TextFit, AFullGamesCodeShowsWholeWhereItIsShownAndTyped) {
+    boot(1);
+    const std::string code = encodeTransferCode(test::fullGameContents());
+    EXPECT_GT(code.size(), 600u) << "not a full game's code";
+    const std::string shown = codeInLines(code, PlayerSettings::kGroupsPerLine);
+    const size_t groups = (code.size() + 1) / 5;
+    const size_t lines = (groups + PlayerSettings::kGroupsPerLine - 1) / PlayerSettings::kGroupsPerLine;
+    for (const char* path : {"Main/Canvas/ProgressPanel/Body/CodeBox/Code", "Main/Canvas/CodePanel/Body/Preview/Text"}) {
+        Label& label = *object(path).get<Label>();
+        label.text = shown;
+        for (const float scale : {1.f, 1.2f, 1.4f}) {
+            const FittedText f = renderer_->layoutLabel(label, label.gameObject().rect.sizeDelta, scale);
+            EXPECT_TRUE(f.fits) << path << " at " << scale << ": " << f.lines.size() << " lines, " << f.height
+                                << " high in " << label.gameObject().rect.sizeDelta.y;
+            EXPECT_EQ(f.lines.size(), lines) << path << " at " << scale;
+            EXPECT_GE(f.fontSize, label.fontSize) << path << " at " << scale;
         }
     }
 }
