@@ -93,6 +93,25 @@ Vec3 PuzzleController::placeOf(ObjectId id) const {
     return o ? o->worldPosition() : gameObject().worldPosition();
 }
 
+// The completion panel comes up over the card with its top under the
+// question, and the mark stays up under it: the mark keeps wholly under the
+// panel's body or wholly clear of it, and off the texts the panel leaves in
+// view above it (the question).
+MarkRoom PuzzleController::markRoom() const {
+    MarkRoom room;
+    const GameObject* panel = scene().get(Panel);
+    const GameObject* body = panel && panel->childCount() > 0 ? panel->child(0) : nullptr;
+    if (!body) return room;
+    room.cover = boxIn(gameObject(), *body);
+    scene().walkFrom(gameObjectId(), [&](GameObject& o) {
+        if (!o.get<Label>()) return true;
+        const Box text = boxIn(gameObject(), o);
+        if (text.minY >= room.cover->maxY) room.texts.push_back(text);
+        return true;
+    });
+    return room;
+}
+
 ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside) {
     if (tpl.empty() || !scene().templates()) return {};
     LoadResult r = scene().templates()->instantiate(scene(), tpl.path, gameObjectId());
@@ -104,7 +123,7 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
     // anything drawn is the answer itself, and the mark stands beside it.
     const GameObject* anchor = scene().get(beside);
     if (anchor && anchor->id() != gameObjectId() && !anchor->components().empty()) {
-        const MarkSpot spot = markSpotBeside(gameObject(), *anchor, mark->size().x);
+        const MarkSpot spot = markSpotBeside(gameObject(), *anchor, mark->size().x, markRoom());
         const Vec2 w = gameObject().worldMatrix().apply(spot.centre);
         mark->setWorldPosition({w.x, w.y, at.z});
         scale = spot.scale;

@@ -20,6 +20,7 @@
 namespace qw {
 
 class PuzzleHost;
+struct MarkRoom;
 
 // Which shared references the creation step copies from the host.
 enum class Copies { Feedback, CanvasAndFeedback, CanvasPanelPS, PanelPS };
@@ -190,6 +191,7 @@ public:
 protected:
     void setInfo(const PuzzleInfo& info) { info_ = &info; }
     Vec3 placeOf(ObjectId id) const;
+    MarkRoom markRoom() const;
     ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside = {});
 
 private:

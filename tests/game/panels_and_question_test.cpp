@@ -4,7 +4,6 @@
 // whole, never half a line.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,10 @@
 #include "game/game_manager.h"
 #include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
+#include "support/test_support.h"
 
 namespace qw {
 namespace {
-
-// The puzzles whose question goes on in labels of their own, the words a
-// player taps being part of it.
-const std::map<int, std::vector<std::string>> kQuestionGoesOn = {
-    {20, {"LetterO", "Letter1", "Letter2", "Letter3"}},
-    {21, {"Word"}},
-    {39, {"Misteak", "QuestionEnd"}},
-};
 
 // A panel body's rectangle as it rests once it has popped in.
 ScreenRect restingBody(Scene& scene, ObjectId panel) {
@@ -56,10 +48,7 @@ TEST(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
         gm.OnReload();
         rt.advance(0.6);
         Scene& scene = rt.scene();
-        std::vector<std::string> names{"Question"};
-        if (auto more = kQuestionGoesOn.find(n); more != kQuestionGoesOn.end())
-            names.insert(names.end(), more->second.begin(), more->second.end());
-        for (const std::string& name : names) {
+        for (const std::string& name : test::questionLabels(n)) {
             GameObject* text = scene.find(name, gm.loadedPuzzle());
             ASSERT_TRUE(text && text->get<Label>()) << "puzzle " << n << " has no label " << name;
             const ScreenRect t = screenRect(scene, *text);

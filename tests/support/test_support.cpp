@@ -25,6 +25,15 @@ bool press(HeadlessRuntime& rt, const std::string& name) {
     return true;
 }
 
+std::vector<std::string> questionLabels(int n) {
+    switch (n) {
+        case 20: return {"Question", "LetterO", "Letter1", "Letter2", "Letter3"};
+        case 21: return {"Question", "Word"};
+        case 39: return {"Question", "Misteak", "QuestionEnd"};
+        default: return {"Question"};
+    }
+}
+
 std::string outputPath(const std::string& file) {
     const std::filesystem::path dir = std::filesystem::path(QW_TEST_BINARY_DIR) / "test-output";
     std::filesystem::create_directories(dir);

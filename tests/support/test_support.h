@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "backends/headless/headless_runtime.h"
 #include "engine/ui/widgets.h"
@@ -16,6 +17,11 @@ Vec2 screenCentre(HeadlessRuntime& rt, ObjectId id);
 ObjectId findByName(HeadlessRuntime& rt, const std::string& name);
 // Taps the element's centre; false when there is none.
 bool press(HeadlessRuntime& rt, const std::string& name);
+// The labels that carry puzzle n's question: "Question", and in the puzzles
+// whose question goes on in labels of their own (the words a player taps
+// among them) those too.
+std::vector<std::string> questionLabels(int n);
+
 // A build-folder path for test output (screenshots).
 std::string outputPath(const std::string& file);
 

@@ -15,6 +15,7 @@ constexpr float kMinScale = 0.3f;   // below this a tick no longer reads as one
 constexpr float kGoodScale = 0.6f;  // big enough not to look for a bigger place
 constexpr float kGap = 14;          // between the mark and what it sits beside
 constexpr float kCardMargin = 16;   // the card's rounded corners stay clear
+constexpr float kPushStep = 10;     // how far at a time a spot moves off a panel's edge
 
 bool takesPresses(const GameObject& o) { return o.get<Button>() || o.get<InputField>(); }
 
@@ -40,7 +41,7 @@ Box boxIn(const GameObject& space, const GameObject& o) {
     return boxOf(space.worldMatrix().inverse() * world, o.localRect());
 }
 
-MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize) {
+MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize, const MarkRoom& room) {
     const Box a = boxIn(card, anchor);
     Box bounds = boxOf(Affine{}, card.localRect());
     bounds.minX += kCardMargin; bounds.minY += kCardMargin;
@@ -51,14 +52,16 @@ MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float 
         if (o.id() != card.id() && takesPresses(o)) keepClear.push_back(boxIn(card, o));
         return true;
     });
+    keepClear.insert(keepClear.end(), room.texts.begin(), room.texts.end());
 
     const float cx = (a.minX + a.maxX) / 2, cy = (a.minY + a.maxY) / 2;
-    auto centreAt = [&](int side, float half) -> Vec2 {
+    // Away from the anchor on each side, `push` further than the gap.
+    auto centreAt = [&](int side, float half, float push) -> Vec2 {
         switch (side) {
-            case 0: return {a.maxX + kGap + half, cy};
-            case 1: return {cx, a.minY - kGap - half};
-            case 2: return {a.minX - kGap - half, cy};
-            default: return {cx, a.maxY + kGap + half};
+            case 0: return {a.maxX + kGap + push + half, cy};
+            case 1: return {cx, a.minY - kGap - push - half};
+            case 2: return {a.minX - kGap - push - half, cy};
+            default: return {cx, a.maxY + kGap + push + half};
         }
     };
     auto fits = [&](Vec2 c, float half) {
@@ -66,19 +69,22 @@ MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float 
         if (!m.inside(bounds)) return false;
         for (const Box& k : keepClear)
             if (m.overlaps(k)) return false;
-        return true;
+        return !room.cover || m.inside(*room.cover) || !m.overlaps(*room.cover);
     };
 
     // The first side, in order, with room for a mark of a good size wins;
-    // failing that the biggest mark anywhere, among equals the side first named.
-    MarkSpot best{centreAt(0, markSize * kMinScale / 2), 0};
-    for (int side = 0; side < 4; ++side)
-        for (float s = 1; s > best.scale + 1e-4f && s >= kMinScale - 1e-4f; s -= 0.05f)
-            if (fits(centreAt(side, markSize * s / 2), markSize * s / 2)) {
-                best = {centreAt(side, markSize * s / 2), s};
-                if (s >= kGoodScale) return best;
-                break;
-            }
+    // failing that the biggest mark anywhere, among equals the nearest, then
+    // the side first named.
+    MarkSpot best{centreAt(0, markSize * kMinScale / 2, 0), 0};
+    const float farthest = room.cover ? markSize : 0;
+    for (float push = 0; push <= farthest + 1e-3f; push += kPushStep)
+        for (int side = 0; side < 4; ++side)
+            for (float s = 1; s > best.scale + 1e-4f && s >= kMinScale - 1e-4f; s -= 0.05f)
+                if (fits(centreAt(side, markSize * s / 2, push), markSize * s / 2)) {
+                    best = {centreAt(side, markSize * s / 2, push), s};
+                    if (s >= kGoodScale) return best;
+                    break;
+                }
     if (best.scale == 0) best.scale = kMinScale;
     return best;
 }

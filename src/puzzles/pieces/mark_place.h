@@ -2,6 +2,9 @@
 // option pressed), never over it, over a button or off the puzzle's card.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/math.h"
 
 namespace qw {
@@ -23,11 +26,22 @@ struct MarkSpot {
     float scale = 1;  // of a mark `markSize` wide at scale one
 };
 
+// What else the mark keeps to, in the card's local space: texts it must not
+// cover (the question), and a panel that will come up over the card, whose
+// edge must not cut the mark: it lies wholly under the panel or wholly clear.
+struct MarkRoom {
+    std::vector<Box> texts;
+    std::optional<Box> cover;
+};
+
 // A spot against one side of `anchor` where a square mark fits inside
-// `card`, clear of the anchor and of every shown button and field on the card:
-// the first side (right, below, left, above: where the eye goes after reading
-// it) with room for a good-sized mark, else the side with room for the
-// biggest. With no room anywhere the smallest mark goes to the anchor's right.
-MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize);
+// `card`, clear of the anchor, of every shown button and field on the card
+// and of `room`: the first side (right, below, left, above: where the eye goes
+// after reading it) with room for a good-sized mark, else the side with room
+// for the biggest. A spot that only the panel's edge spoils moves away from
+// the anchor, by up to a mark's width, until it clears the edge. With no room
+// anywhere the smallest mark goes to the anchor's right.
+MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize,
+                        const MarkRoom& room = {});
 
 }  // namespace qw
