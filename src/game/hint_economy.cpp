@@ -60,13 +60,20 @@ void HintEconomy::OnDestroy() {
     if (AdsManager::Instance && subscribed_) AdsManager::Instance->onRewardedVideoResult.remove(subscription_);
 }
 
-void HintEconomy::openPanel(ObjectId panel) {
-    if (ModalPanels* m = modals()) m->open(panel);
+void HintEconomy::openPanel(ObjectId ModalPanels::*panel) {
+    if (ModalPanels* m = modals()) m->open(m->*panel);
 }
 
-void HintEconomy::closePanel(ObjectId panel) {
+void HintEconomy::closePanel(ObjectId ModalPanels::*panel) {
     click();
-    if (ModalPanels* m = modals()) m->close(panel);
+    if (ModalPanels* m = modals()) m->close(m->*panel);
+}
+
+GameManager* HintEconomy::settledGame() {
+    GameManager* game = progress();
+    if (!game || game->isLoading()) return nullptr;
+    click();
+    return game;
 }
 
 // ---------------------------------------------------------------------------
@@ -74,31 +81,25 @@ void HintEconomy::closePanel(ObjectId panel) {
 // ---------------------------------------------------------------------------
 
 void HintEconomy::OnHint() {
-    GameManager* game = progress();
-    if (!game || game->isLoading()) return;
-    click();
-    ModalPanels* m = modals();
-    if (!m) return;
+    GameManager* game = settledGame();
+    if (!game) return;
     const int n = game->PuzzleNumber();
     if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end()) {
-        openPanel(m->HintShowPanel);
+        openPanel(&ModalPanels::HintShowPanel);
     } else if (HintKey() < 1) {
-        openPanel(m->HintFailPanel);
+        openPanel(&ModalPanels::HintFailPanel);
     } else {
         setHintKey(HintKey() - 1);
         game->noteHintSpent();
-        openPanel(m->HintShowPanel);
+        openPanel(&ModalPanels::HintShowPanel);
     }
 }
 
 void HintEconomy::OnSkip() {
-    GameManager* game = progress();
-    if (!game || game->isLoading()) return;
-    click();
-    ModalPanels* m = modals();
-    if (!m) return;
+    GameManager* game = settledGame();
+    if (!game) return;
     if (HintKey() < 2) {
-        openPanel(m->SkipFailPanel);
+        openPanel(&ModalPanels::SkipFailPanel);
         return;
     }
     if (!game->hasTemplate(game->PuzzleNumber() + 1)) {  // nothing after the last puzzle: nothing to pay for
@@ -112,15 +113,15 @@ void HintEconomy::OnSkip() {
 }
 
 void HintEconomy::OnHintShowPanelClose() {
-    if (ModalPanels* m = modals()) closePanel(m->HintShowPanel);
+    closePanel(&ModalPanels::HintShowPanel);
 }
 
 void HintEconomy::OnHintFailPanelClose() {
-    if (ModalPanels* m = modals()) closePanel(m->HintFailPanel);
+    closePanel(&ModalPanels::HintFailPanel);
 }
 
 void HintEconomy::OnSkipFailPanelClose() {
-    if (ModalPanels* m = modals()) closePanel(m->SkipFailPanel);
+    closePanel(&ModalPanels::SkipFailPanel);
 }
 
 // ---------------------------------------------------------------------------

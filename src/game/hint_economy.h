@@ -52,8 +52,11 @@ public:
 private:
     void KeyDisplayUpdate();
     void NotAvailable();
-    void openPanel(ObjectId panel);
-    void closePanel(ObjectId panel);
+    void openPanel(ObjectId ModalPanels::*panel);
+    void closePanel(ObjectId ModalPanels::*panel);  // after a click
+    // The game manager, after the press's click; none while a swap runs (a
+    // hint would be for a puzzle about to go, a skip would pay for one never seen).
+    GameManager* settledGame();
     GameManager* progress() const;
     ModalPanels* modals() const;
 
