@@ -193,7 +193,7 @@ def switch(name, icon, y, method, container, target=SM, caption=None):
         ]),
         # One column, one size: every row's caption grows only as far as the
         # longest one can.
-        node("Caption", rect((85, 0), (570, 120)), [label(access, 52, INDIGO, bold=True, align="left",
+        node("Caption", rect((60, 0), (580, 120)), [label(access, 52, INDIGO, bold=True, align="left",
                                                           size_group="MenuRows")]),
     ])
 

@@ -208,10 +208,13 @@ float captionMargin(const Label& label) {
     const GameObject* button = o.get<Button>() ? &o : o.scene().get(o.parent());
     if (!button || !button->get<Button>()) return 0;
     // A tenth of the button's height, and never less than a finger's edge
-    // of text: 16 reference pixels.
-    const Vec2 b = button->size(), own = o.size();
-    const float margin = std::max(16.f, b.y * 0.1f);
-    return std::max(0.f, margin - (b.x - own.x) / 2);
+    // of text: 16 reference pixels, from the nearer of the button's sides.
+    const Rect b = button->localRect();
+    const float margin = std::max(16.f, b.h * 0.1f);
+    if (button == &o) return margin;
+    const Rect own = o.localRect();
+    const float left = o.localPosition().x + own.x, right = left + own.w;
+    return std::max({0.f, margin - (left - b.x), margin - (b.x + b.w - right)});
 }
 
 }  // namespace qw

@@ -197,7 +197,15 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
                 EXPECT_LE(f.height, box.y + label->room + 0.5f) << at;
                 EXPECT_GE(f.fontSize, made.fontSize) << at;
                 if (button) {
-                    EXPECT_LE(f.width, button->size().x - 2 * kEdge) << at << ": the caption runs to its button's edges";
+                    // Where the block of lines may stand, taken at its widest
+                    // for the label's alignment, against the button's sides.
+                    const Rect b = button->localRect();
+                    float left = b.x + (b.w - box.x) / 2;
+                    if (button != &o) left = o.localPosition().x + o.localRect().x;
+                    const float slack = box.x - f.width;
+                    const float from = left + (label->align == HAlign::Left ? 0 : label->align == HAlign::Center ? slack / 2 : slack);
+                    EXPECT_GE(from - b.x, kEdge) << at << ": the caption runs to its button's left edge";
+                    EXPECT_GE(b.x + b.w - (from + f.width), kEdge) << at << ": the caption runs to its button's right edge";
                 }
                 if (scale > 1.3f) {
                     if (!label->sizeGroup.empty()) groups[label->sizeGroup].insert(f.fontSize);
@@ -215,6 +223,17 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     EXPECT_GT(grown, labels / 2) << grown << " of " << labels << " labels grew at the largest size";
 
     boot(1);
+    // The menu's column of rows, each caption as the game writes it, shows one size.
+    for (float scale : {1.2f, 1.4f}) {
+        std::set<float> sizes;
+        for (ObjectId id : object("Main/Canvas/MenuPanel/Switches").children()) {
+            const GameObject* row = rt_->scene().get(id);
+            const GameObject* caption = rt_->scene().find("Main/Canvas/MenuPanel/Switches/" + row->name + "/Caption");
+            ASSERT_NE(caption, nullptr) << row->name;
+            sizes.insert(renderer_->layoutLabel(*caption->get<Label>(), caption->size(), scale, &rt_->scene()).fontSize);
+        }
+        EXPECT_EQ(sizes.size(), 1u) << "the menu's rows show " << sizes.size() << " sizes at " << scale;
+    }
     GameObject& hint = object("Main/Canvas/HintShowPanel/Body/HintText");
     Label& hintLabel = *hint.get<Label>();
     for (int n = 1; n <= 78; ++n) {
