@@ -21,7 +21,7 @@ mkdirSync(shotDir, { recursive: true });
 
 // Centres of what is pressed, in the game's 1080 x 1920 frame (as the
 // playthrough scripts' dumps give them).
-const NEXT = [540, 1050], WATERMELON = [760, 1275], SUN = [760, 825], RATE_NO = [740, 1210];
+const NEXT = [540, 1385], WATERMELON = [760, 1275], SUN = [760, 825], RATE_NO = [740, 1210];
 const ANSWER_FIELD = [410, 1555], RIGHT = [840, 1425], CHECK = [740, 1605], CONTINUE = [540, 1750];
 const MENU = [250, 105], MOVE_PROGRESS = [340, 1350];
 
