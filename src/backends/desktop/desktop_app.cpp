@@ -22,11 +22,10 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sdl/sdl_imaging.h"
-#include "backends/sdl/sdl_lifecycle.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_system.h"
-#include "backends/sdl/sdl_touch_input.h"
 #include "backends/store/sqlite_store.h"
+#include "backends/window_events.h"
 #include "engine/engine.h"
 #include "engine/ui/widgets.h"
 #include "game/boot.h"
@@ -125,12 +124,9 @@ int runDesktop(const DesktopOptions& options) {
         drawnScene = &engine.scene();
         if (!options.adsOff) simulatedAds.attach(engine.scene());
         registerGameComponents(engine.types());
-        auto sizeCamera = [&] {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(renderer, &w, &h);
-            engine.scene().camera().setScreenSize(w, h);
-        };
-        sizeCamera();
+        FrameLoop loop(engine);
+        WindowEvents events(engine, loop, window, renderer);
+        events.sizeCamera();
         if (LoadResult r = engine.loadScene(kMainScene); !r) {
             std::fprintf(stderr, "quizzlewick: the main scene could not be loaded: %s\n", r.error.c_str());
             exitCode = 1;
@@ -148,8 +144,6 @@ int runDesktop(const DesktopOptions& options) {
         SDL_Sensor* sensor = nullptr;
         for (int i = 0; i < SDL_NumSensors() && !sensor; ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor = SDL_SensorOpen(i);
-        bool upsideDownKey = false;
-        SdlTouchInput touchInput;
 
         // -------------------------------------------------------------------
         // [SECTION] events
@@ -157,8 +151,6 @@ int runDesktop(const DesktopOptions& options) {
         bool running = exitCode == 0;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-        FrameLoop loop(engine);
-        SdlVisibility visibility;
         std::FILE* frameLog = options.frameLog.empty() ? nullptr : std::fopen(options.frameLog.c_str(), "w");
         if (!options.frameLog.empty() && !frameLog) log.error("cannot write the frame log " + options.frameLog);
         auto present = [&] {
@@ -171,16 +163,11 @@ int runDesktop(const DesktopOptions& options) {
             }
         };
         auto draw = [&] { painter.draw(engine.scene()); };
-        bool typing = false;
+        // What the browser page does alike is taken first; the rest is the window's own.
         auto handle = [&](const SDL_Event& e) {
-            if (visibility.apply(e)) loop.setHidden(visibility.hidden());
+            if (events.take(e)) return;
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeCamera();
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                        loop.pictureLost();
-                    break;
                 case SDL_SENSORUPDATE: loop.inputArrived(); break;
                 case SDL_MOUSEWHEEL: {
                     const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
@@ -193,18 +180,9 @@ int runDesktop(const DesktopOptions& options) {
                     loop.inputArrived();
                     break;
                 }
-                case SDL_TEXTINPUT:
-                    engine.nextInput().typedText += e.text.text;
-                    loop.inputArrived();
-                    break;
                 case SDL_KEYDOWN:
-                    loop.inputArrived();
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) engine.nextInput().backspace = true;
-                    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                        engine.nextInput().enter = true;
-                    else if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
                         engine.nextInput().back = true;
-                    else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing) upsideDownKey = !upsideDownKey;
                     else if (e.key.keysym.sym == SDLK_F12) {
                         // The game's own screenshot: read at the end of the next frame, once drawn.
                         ShareUpdated* sharer = nullptr;
@@ -217,9 +195,7 @@ int runDesktop(const DesktopOptions& options) {
                         loop.pictureLost();
                     }
                     break;
-                default:
-                    if (touchInput.handle(e, engine.touches(), window, renderer)) loop.inputArrived();
-                    break;
+                default: break;
             }
         };
 
@@ -262,23 +238,17 @@ int runDesktop(const DesktopOptions& options) {
             }
             if (!running) break;
 
-            Vec3 g{0, upsideDownKey ? 1.f : -1.f, 0};
-            if (sensor && !upsideDownKey) {
+            Vec3 g{0, events.upsideDownKey() ? 1.f : -1.f, 0};
+            if (sensor && !events.upsideDownKey()) {
                 float v[3] = {0, 0, 0};
                 if (SDL_SensorGetData(sensor, v, 3) == 0) g = {v[0] / SDL_STANDARD_GRAVITY, -v[1] / SDL_STANDARD_GRAVITY,
                                                                v[2] / SDL_STANDARD_GRAVITY};
             }
             engine.nextInput().acceleration = g;
-            if (GameObject* b = engine.scene().get(banner)) b->setActive(upsideDownKey);
+            events.showUpsideDown(banner);
 
             if (loop.step(clock(), draw)) present();
-
-            const bool wantText = !engine.scene().focusedField.isNone();
-            if (wantText != typing) {
-                typing = wantText;
-                if (typing) SDL_StartTextInput();
-                else SDL_StopTextInput();
-            }
+            events.followFocus();
         }
         if (frameLog) std::fclose(frameLog);
         if (sensor) SDL_SensorClose(sensor);

@@ -21,11 +21,10 @@
 #include "backends/sdl/notice.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_imaging.h"
-#include "backends/sdl/sdl_lifecycle.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "backends/sdl/sdl_touch_input.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/web/web_services.h"
+#include "backends/window_events.h"
 #include "engine/engine.h"
 #include "game/boot.h"
 #include "game/player_settings.h"
@@ -114,7 +113,7 @@ public:
         painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, engine_.loader().assetsDir());
         if (!adsOff_) simulatedAds_.attach(engine_.scene());
         registerGameComponents(engine_.types());
-        sizeCamera();
+        events_.sizeCamera();
         if (LoadResult r = engine_.loadScene(kMainScene); !r) return "the main scene could not be loaded: " + r.error;
         banner_ = makeUpsideDownNotice(engine_.scene());
         // The first picture the player sees is the finished first screen.
@@ -132,11 +131,6 @@ public:
     }
 
 private:
-    void sizeCamera() {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl_.renderer, &w, &h);
-        engine_.scene().camera().setScreenSize(w, h);
-    }
     void takeEvents();
     void takeTyping();
     void takeTilt();
@@ -159,12 +153,9 @@ private:
     SdlContext sdl_;
     Engine engine_;
     FrameLoop loop_{engine_};
-    SdlVisibility visibility_;
+    WindowEvents events_{engine_, loop_, sdl_.window, sdl_.renderer};
     std::unique_ptr<SdlRenderer> painter_;
-    SdlTouchInput touchInput_;
     ObjectId banner_;
-    bool upsideDownKey_ = false;
-    bool typing_ = false;
     Vec3 gravity_{0, -1, 0};
     std::string answer_;
 };
@@ -172,37 +163,12 @@ private:
 // ---------------------------------------------------------------------------
 // [SECTION] frame
 // ---------------------------------------------------------------------------
+// A hardware keyboard's keys reach SDL, which keeps them from the hidden
+// field; a phone's keyboard types into the field instead (takeTyping). Each
+// key arrives by one of the two ways. The page has no keys of its own.
 void WebSession::takeEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (visibility_.apply(e)) loop_.setHidden(visibility_.hidden());
-        switch (e.type) {
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    sizeCamera();
-                    loop_.pictureLost();
-                }
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) loop_.pictureLost();
-                break;
-            // A hardware keyboard's keys reach SDL, which keeps them from the
-            // hidden field; a phone's keyboard types into the field instead
-            // (takeTyping). Each key arrives by one of the two ways.
-            case SDL_TEXTINPUT:
-                engine_.nextInput().typedText += e.text.text;
-                loop_.inputArrived();
-                break;
-            case SDL_KEYDOWN:
-                loop_.inputArrived();
-                if (e.key.keysym.sym == SDLK_BACKSPACE) engine_.nextInput().backspace = true;
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    engine_.nextInput().enter = true;
-                else if (e.key.keysym.sym == SDLK_u && !e.key.repeat && !typing_) upsideDownKey_ = !upsideDownKey_;
-                break;
-            default:
-                if (touchInput_.handle(e, engine_.touches(), sdl_.window, sdl_.renderer)) loop_.inputArrived();
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e)) events_.take(e);
 }
 
 void WebSession::takeTyping() {
@@ -218,9 +184,9 @@ void WebSession::takeTyping() {
 }
 
 void WebSession::takeTilt() {
-    Vec3 g{0, upsideDownKey_ ? 1.f : -1.f, 0};
+    Vec3 g{0, events_.upsideDownKey() ? 1.f : -1.f, 0};
     float sensed[3];
-    if (!upsideDownKey_ && qw_page_gravity(sensed)) g = {sensed[0], sensed[1], sensed[2]};
+    if (!events_.upsideDownKey() && qw_page_gravity(sensed)) g = {sensed[0], sensed[1], sensed[2]};
     // A phone in the hand never holds still; only a real turn wakes the game.
     const float moved = std::abs(g.x - gravity_.x) + std::abs(g.y - gravity_.y) + std::abs(g.z - gravity_.z);
     if (moved > 0.05f) {
@@ -228,7 +194,7 @@ void WebSession::takeTilt() {
         loop_.inputArrived();
     }
     engine_.nextInput().acceleration = gravity_;
-    if (GameObject* b = engine_.scene().get(banner_)) b->setActive(upsideDownKey_);
+    events_.showUpsideDown(banner_);
 }
 
 // Runs at every animation frame the browser gives (and from the page's touch
@@ -243,13 +209,7 @@ void WebSession::frame() {
 
     // After the frame, so a tap that focused a field raises the keyboard
     // while the page still counts it as the player's gesture.
-    const bool wantText = !engine_.scene().focusedField.isNone();
-    if (wantText != typing_) {
-        typing_ = wantText;
-        if (typing_) SDL_StartTextInput();
-        else SDL_StopTextInput();
-        qw_page_want_text(typing_);
-    }
+    if (events_.followFocus()) qw_page_want_text(events_.typing());
 }
 
 void frameOf(void* session) { static_cast<WebSession*>(session)->frame(); }
