@@ -16,7 +16,7 @@ LEAF = "#4FAE5B"
 GRASS = "#8FD17A"
 PINK = "#FF3D7F"       # rings that point things out on green and blue
 
-# Where the answer widgets sit on the 1000 x 1670 card (y up, centre origin).
+# Where the answer widgets sit on the 1000 x 1650 card (y up, centre origin).
 SPINNER_Y = -520
 PAD_Y = -550
 # The tick of a right answer stays up during a reveal: it stands beside the
@@ -141,7 +141,7 @@ def puzzle(n, question, children, fields=None, indication=(0, 100), qsize=58, qy
     kids.extend(children)
     if not screens:
         kids.append(node("IndicationPlace", rect(pt(indication), (10, 10))))
-    return node(f"P{n}", rect((0, 0), (1000, 1670)),
+    return node(f"P{n}", rect((0, 0), CARD_SIZE),
                 [image(CARD, "roundrect", raycast=False, radius=60), controller], kids)
 
 

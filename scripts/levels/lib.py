@@ -19,8 +19,9 @@ MUTED = "#5F5B99"
 WHITE = "#FFFFFF"
 
 # The puzzle card, as every puzzle template draws it, and where the main
-# scene's puzzle holder puts its centre (y up from the screen's middle).
-CARD_SIZE = (1000, 1670)
+# scene's puzzle holder puts its centre (y up from the screen's middle): its
+# foot ends where the banner's 100-pixel strip at the screen's foot begins.
+CARD_SIZE = (1000, 1650)
 CARD_RADIUS = 60
 HOLDER_Y = -35
 # The card's foot in screen pixels from the top of the 1920-high screen.

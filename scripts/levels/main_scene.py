@@ -150,7 +150,7 @@ def gallery():
     content_h = rows * (h + gap) - gap + 40
     container = node("Entries", rect((50, 0), (980, content_h), anchor=(0, 1), pivot=(0, 1)), [], entries)
     # The list ends above the foot of the panel, where the notice shows.
-    viewport = node("Viewport", rect((0, -65), (1080, 1450)), [
+    viewport = node("Viewport", rect((0, -25), (1080, 1370)), [
         image("#00000000", "rect"),
         {"type": "ScrollRect", "content": "/Canvas/GalleryPanel/Viewport/Entries"},
     ], [container])
@@ -165,13 +165,13 @@ def gallery():
         node("Legend", rect((0, -215), (1000, 60), anchor=(0.5, 1)),
              [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
     ])
-    # At the foot of the panel, below the list, so it hides no entry.
-    notice = node("AllPlayedNotice", rect((0, -868), (980, 124)), [image(MINT, "roundrect", radius=50, raycast=False)], [
+    # At the foot of the panel, below the list and above the banner's strip, so it hides no entry.
+    notice = node("AllPlayedNotice", rect((0, -782), (980, 124)), [image(MINT, "roundrect", radius=50, raycast=False)], [
         node("Text", rect(stretch=True), [label("🏆 You have played every puzzle! Pick any to play again.", 44, WHITE,
                                                  bold=True)]),
     ])
     # The same strip says why a locked entry does not open.
-    locked = node("LockedNotice", rect((0, -868), (980, 124)), [image(INDIGO, "roundrect", radius=50, raycast=False)], [
+    locked = node("LockedNotice", rect((0, -782), (980, 124)), [image(INDIGO, "roundrect", radius=50, raycast=False)], [
         node("Text", rect(stretch=True), [label("", 44, WHITE, bold=True)]),
     ], active=False)
     return node("GalleryPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
@@ -220,14 +220,14 @@ def menu():
         switch("ReduceMotionButton", "🌀", -330, "OnReduceMotion", "ReduceMotionIcon", target=PS_,
                caption="Reduce motion"),
     ])
-    progress = node("ProgressButtons", rect((0, -390), (800, 150)), [], [
+    progress = node("ProgressButtons", rect((0, -245), (800, 150)), [], [
         text_button("MoveProgressButton", "Move progress", (-200, 0), (380, 150), [bind("OnMoveProgress", PS_)],
                     color=INDIGO, font=42, access="Move progress"),
         text_button("EnterCodeButton", "Enter a code", (200, 0), (380, 150), [bind("OnEnterCode", CE)],
                     color=INDIGO, font=42, access="Enter a code"),
     ])
     # The buttons that lead out of the game, two by two.
-    external = node("ExternalButtons", rect((0, -645), (800, 340)), [], [
+    external = node("ExternalButtons", rect((0, -520), (800, 340)), [], [
         text_button("ShareButton", "📤  Share", (-200, 85), (380, 150), [bind("OnShare", EM)], color=SKY,
                     font=50, access="Share"),
         text_button("RateButton", "⭐  Rate", (200, 85), (380, 150), [bind("OnRateUs", EM)], color=AMBER,
@@ -237,7 +237,8 @@ def menu():
         text_button("PrivacyButton", "🔏  Privacy", (200, -85), (380, 150), [bind("OnPrivacyPolicy", EM)],
                     color=INDIGO, font=50, access="Privacy"),
     ])
-    footer = node("Footer", rect((0, -880), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
+    # Above the banner's strip at the foot of the screen.
+    footer = node("Footer", rect((0, -770), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
     return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
     ], [header, body, progress, external, footer])

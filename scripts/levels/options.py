@@ -4,7 +4,7 @@
 """
 import math
 
-from .lib import INK, MUTED, at, classify, emoji_look
+from .lib import CARD_SIZE, INK, MUTED, at, classify, emoji_look
 
 SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
@@ -29,7 +29,7 @@ def header(n, q, qsize=58):
             at("Question", (0, 590), (900, 220), [label(q, qsize, INK, True, wrap=True)])]
 def root(n, ctrl_fields, children):
     c = {"type": "Puzzle%dController" % n}; c.update(ctrl_fields)
-    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": [1000, 1670]},
+    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": list(CARD_SIZE)},
             "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
 GRID = [(-220, 170), (220, 170), (-220, -280), (220, -280)]
 LETTERS = "ABCD"

@@ -8,7 +8,7 @@ GREY = "#909090"  # a cleared box: the controller's grey, 144 144 144
 
 
 def card(n, controller, question, children):
-    return node(f"P{n}", rect((0, 0), (1000, 1670)), [
+    return node(f"P{n}", rect((0, 0), CARD_SIZE), [
         image(CARD, "roundrect", radius=60, raycast=False),
         controller,
     ], [

@@ -4,7 +4,7 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import INK, MINT, MUTED, at, classify, emoji_look
+from .lib import CARD_SIZE, INK, MINT, MUTED, at, classify, emoji_look
 
 SOFT = MUTED; OPT = "#EEF0FB"; BLACK = "#000000"
 
@@ -37,7 +37,7 @@ def done_button(expected, y=-690):
         [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
 def root(n, fields, children):
     c = {"type": "Puzzle%dController" % n}; c.update(fields)
-    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": [1000, 1670]},
+    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": list(CARD_SIZE)},
             "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
 def place(pos=(0, 0)):
     return at("IndicationPlace", pos, (10, 10))

@@ -79,7 +79,7 @@ def puzzle(n, question, drawing, answer, indication=(0, 80), q_font=60, q_height
     children.append(answer)
     if "ContinueButton" in links:
         children.append(continue_button())
-    return node(f"P{n}", rect((0, 0), (1000, 1670)), [image(CARD, "roundrect", radius=60, raycast=False), controller],
+    return node(f"P{n}", rect((0, 0), CARD_SIZE), [image(CARD, "roundrect", radius=60, raycast=False), controller],
                 children)
 
 

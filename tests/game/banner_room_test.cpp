@@ -1,12 +1,14 @@
 // The game leaves the bottom of the screen to the banner: in every puzzle at
 // rest, and in its continue button once it pops up, nothing the player
-// presses, types into or drags reaches into the banner's strip.
+// presses, types into or drags reaches into the banner's strip; nor does the
+// puzzle card's foot, nor anything drawn on the menu or the gallery.
 #include <gtest/gtest.h>
 
 #include "backends/ads/simulated_ads.h"
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/screen_query.h"
 #include "engine/ui/events.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
@@ -39,6 +41,40 @@ TEST(BannerRoom, NothingThePlayerNeedsSitsUnderTheBanner) {
                                 std::to_string(static_cast<int>(r.y1)));
             return true;
         });
+    }
+    for (const auto& u : under) ADD_FAILURE() << u;
+}
+
+
+TEST(BannerRoom, TheCardTheMenuAndTheGalleryEndAboveTheBanner) {
+    HeadlessRuntime rt;
+    ASSERT_EQ(rt.boot(), "");
+    const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
+    Scene& scene = rt.scene();
+    std::vector<std::string> under;
+    auto check = [&](const GameObject& o) {
+        const ScreenRect r = screenRect(scene, o);
+        if (r.y1 > top + 0.5f) under.push_back(o.path() + " reaches " + std::to_string(static_cast<int>(r.y1)));
+    };
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+        GameManager& gm = *GameManager::instance;
+        gm.setPuzzleNumber(n);
+        gm.OnReload();
+        rt.advance(0.6);
+        check(*scene.get(gm.loadedPuzzle()));
+    }
+    for (const char* panel : {"Main/Canvas/MenuPanel", "Main/Canvas/GalleryPanel"}) {
+        GameObject* root = scene.find(panel);
+        ASSERT_NE(root, nullptr) << panel;
+        scene.walkFrom(root->id(), [&](GameObject& o) {
+            if (o.id() == root->id()) return true;  // the panel's own backdrop fills the screen
+            if (o.get<ScrollRect>()) {               // the list scrolls inside its window
+                check(o);
+                return false;
+            }
+            if (o.get<Image>() || o.get<Label>() || o.get<Button>()) check(o);
+            return true;
+        }, true);  // the notices too, which wait hidden until they have something to say
     }
     for (const auto& u : under) ADD_FAILURE() << u;
 }
