@@ -151,6 +151,11 @@ void HintEconomy::WatchVideo() {
 void HintEconomy::Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount) {
     if (rewardType != RewardType::hint) return;
     setHintKey(HintKey() + static_cast<int>(RewardAmount));
+    // The panel that asked for the video has done its work: it goes before
+    // the dialog that tells of the hint comes up, not under it.
+    if (ModalPanels* m = modals())
+        for (ObjectId panel : {m->HintFailPanel, m->SkipFailPanel})
+            if (const GameObject* o = scene().get(panel); o && o->activeSelf()) m->close(panel);
     std::ostringstream amount;
     amount << std::setprecision(7) << RewardAmount;
     if (AdsManager::Instance)
