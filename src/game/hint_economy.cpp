@@ -165,13 +165,21 @@ void HintEconomy::Instance_onRewardedVideoResult(RewardType rewardType, float Re
 void HintEconomy::NotAvailable() {
     GameObject* notice = scene().get(videoNotAvailableText);
     if (!notice) return;
+    // Asked again while it is up, the notice stays as it is and only its
+    // second runs from now: popping it again from nothing would overshoot
+    // to the screen's edges each time.
+    const bool up = notice->activeSelf() && noticeCalls_ > 0 && notice->rect.localScale.x > 0;
+    ++noticeCalls_;
+    scene().invoke(id(), "Close", 1.0f);
+    if (up) return;
     notice->setActive(true);
     notice->rect.localScale = {0, 0, 0};
     scaleTween(scene(), notice->id(), {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack);
-    scene().invoke(id(), "Close", 1.0f);
 }
 
 void HintEconomy::Close() {
+    // Only the second after the last ask puts it away.
+    if (noticeCalls_ > 0 && --noticeCalls_ > 0) return;
     if (!scene().get(videoNotAvailableText)) return;
     scaleTween(scene(), videoNotAvailableText, {0, 0, 0}, 0.5f, 0, Curve::EaseOutBack);
 }

@@ -61,6 +61,7 @@ private:
     ModalPanels* modals() const;
 
     bool subscribed_ = false;
+    int noticeCalls_ = 0;  // asks for the notice whose Close has not yet come
     Event<RewardType, float>::Subscription subscription_;
 };
 
