@@ -206,6 +206,14 @@
     reduceMotion: function () {
       return session ? !!Module.ccall('qw_web_reduce_motion', 'number', ['number'], [session]) : null;
     },
+    // Where what takes presses under this name sits, [x, y] in page pixels,
+    // or null while nothing of that name does.
+    pressPoint: function (name) {
+      var at = session ? Module.ccall('qw_web_press_point', 'string', ['number', 'string'], [session, name]) : '';
+      if (!at) return null;
+      var xy = at.split(' ').map(Number), box = canvas.getBoundingClientRect();
+      return [box.left + xy[0] * box.width / canvas.width, box.top + xy[1] * box.height / canvas.height];
+    },
   };
 
   // A tap or click runs a frame at once, inside the player's gesture: a

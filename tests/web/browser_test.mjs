@@ -19,11 +19,10 @@ await checkWebBuild(webDir);
 const here = path.dirname(fileURLToPath(import.meta.url));
 mkdirSync(shotDir, { recursive: true });
 
-// Centres of what is pressed, in the game's 1080 x 1920 frame (as the
-// playthrough scripts' dumps give them).
-const NEXT = [540, 1385], WATERMELON = [760, 1275], SUN = [760, 825], RATE_NO = [740, 1210];
-const ANSWER_FIELD = [410, 1555], RIGHT = [840, 1425], CHECK = [740, 1605], CONTINUE = [540, 1750];
-const MENU = [250, 105], MOVE_PROGRESS = [340, 1350];
+// Centres of puzzle pictures that are touched, in the game's 1080 x 1920
+// frame (as the playthrough scripts' dumps give them). Buttons and fields
+// are found by name, so moving them does not break the test.
+const WATERMELON = [760, 1275], SUN = [760, 825];
 
 const server = await serve(webDir, [playDir, here]);
 const browser = await launch();
@@ -34,6 +33,25 @@ page.on('pageerror', (e) => problems.push(e.message));
 page.on('console', (m) => { if (process.env.QW_WEB_VERBOSE) console.log('page:', m.text()); if (m.type() === 'error') problems.push(m.text()); });
 const wait = (s) => page.waitForTimeout(s * 1000);
 const pref = (key) => page.evaluate((k) => Module.qwPage.prefInt(k, 0), key);
+// The centre of what takes presses under `name` in the game's frame, or
+// null while nothing of that name does (a panel still popping up).
+async function pointNow(name) {
+  const at = await page.evaluate((n) => Module.qwPage.pressPoint(n), name);
+  if (!at) return null;
+  const { width, height } = page.viewportSize();
+  const scale = Math.min(width / 1080, height / 1920);
+  return [(at[0] - (width - 1080 * scale) / 2) / scale, (at[1] - (height - 1920 * scale) / 2) / scale];
+}
+async function pointOf(name, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const at = await pointNow(name);
+    if (at) return at;
+    if (Date.now() > deadline) fail(`nothing named "${name}" takes presses`);
+    await wait(0.2);
+  }
+}
+const press = async (finger, name) => finger.tap(await pointOf(name));
 async function expectPref(key, value, when) {
   const got = await pref(key);
   if (got !== value) fail(`${when}: ${key} is ${got}, expected ${value}`);
@@ -53,7 +71,8 @@ async function until(key, value, when, seconds = 20) {
 async function next(finger, to) {
   const deadline = Date.now() + 20000;
   while (Date.now() < deadline && (await pref('PuzzleNumber')) !== to) {
-    await finger.tap(NEXT);
+    const at = await pointNow('Next');
+    if (at) await finger.tap(at);
     await wait(0.5);
   }
   await expectPref('PuzzleNumber', to, `after Next to puzzle ${to}`);
@@ -85,13 +104,13 @@ try {
   await finger.tap(SUN);
   await until('PuzzleNumber3IsCompleted', 1, 'after the sun on puzzle 3');
   await wait(3.8);
-  await finger.tap(RATE_NO);  // the rate-us question after the third solve
+  await press(finger, 'No');  // the rate-us question after the third solve
   await wait(0.4);
   await next(finger, 4);
 
   // 4, typed: a tap on the field focuses the hidden input, as a phone's
   // keyboard would need; the answer goes in there as typed text.
-  await finger.tap(ANSWER_FIELD);
+  await press(finger, 'Type your answer');
   await wait(0.3);
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== 'typing') fail(`a tap on the answer field left the focus on "${focused}", not the hidden text field`);
@@ -124,9 +143,9 @@ try {
 
   // Menu, Move progress by touch: the code reaches the system's clipboard.
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-  await finger.tap(MENU);
+  await press(finger, 'Menu');
   await wait(0.8);
-  await finger.tap(MOVE_PROGRESS);
+  await press(finger, 'Move progress');
   await wait(1);
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   const offered = await page.evaluate(() => Module.qwPage.clipboard());
@@ -144,19 +163,20 @@ try {
   await waitForGame(page);
   await wait(1);
   await expectPref('PuzzleNumber', 12, 'after the set-up script');
-  await finger.tap(RIGHT);
-  await finger.tap(RIGHT);
-  await finger.tap(CHECK);
+  await press(finger, 'Right');
+  await press(finger, 'Right');
+  await press(finger, 'Check');
   await wait(1);
   await expectPref('PuzzleNumber12IsCompleted', 0, 'after a wrong spin on puzzle 12');
-  await finger.tap(RIGHT);
-  await finger.tap(CHECK);
+  await press(finger, 'Right');
+  await press(finger, 'Check');
   await wait(2.5);
   await page.screenshot({ path: path.join(shotDir, 'web-phone-spinner.png') });
   // Continue shows after the reveal; pressed until the spinner counts as solved.
   const deadline = Date.now() + 20000;
   while (Date.now() < deadline && (await pref('PuzzleNumber12IsCompleted')) !== 1) {
-    await finger.tap(CONTINUE);
+    const at = await pointNow('Continue');
+    if (at) await finger.tap(at);
     await wait(1);
   }
   await expectPref('PuzzleNumber12IsCompleted', 1, 'after the spinner on puzzle 12');

@@ -18,6 +18,7 @@
 #include "backends/desktop/jsonl_analytics.h"
 #include "backends/frame_loop.h"
 #include "backends/headless/headless_runtime.h"
+#include "backends/headless/screen_query.h"
 #include "backends/sdl/notice.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_imaging.h"
@@ -237,6 +238,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_solved_at(void* session, int 
     for (const qw::SolveRecord& r : s->prefs().solveRecords())
         if (r.puzzle == puzzle) return s->answer(r.solvedAt.empty() ? "unknown" : r.solvedAt);
     return s->answer("");
+}
+// Where the button or field a player would press by this name sits, as "x y"
+// in the canvas's pixels, or "" while nothing of that name takes presses (the
+// browser tests touch what they find, as scripted play presses by name).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_press_point(void* session, const char* name) {
+    auto* s = static_cast<qw::WebSession*>(session);
+    const qw::Scene& scene = s->scene();
+    const qw::GameObject* target = scene.get(qw::findPressable(scene, name));
+    if (!target) return s->answer("");
+    const qw::Vec2 c = qw::screenRect(scene, *target).centre();
+    return s->answer(std::to_string(std::lround(c.x)) + " " + std::to_string(std::lround(c.y)));
 }
 // Whether the game plays with less motion now (the player's choice, else the browser's).
 extern "C" EMSCRIPTEN_KEEPALIVE int qw_web_reduce_motion(void* session) {
