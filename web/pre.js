@@ -177,6 +177,13 @@
       else field.blur();
     },
     takeText: function () { var t = typed.text; typed.text = ''; return t; },
+    // A text as UTF-8 on the game's heap, which the game frees.
+    heapString: function (s) {
+      var n = lengthBytesUTF8(s) + 1;
+      var p = _malloc(n);
+      stringToUTF8(s, p, n);
+      return p;
+    },
     takeBackspaces: function () { var n = typed.backspaces; typed.backspaces = 0; return n; },
     gravity: function () { return tilt; },
     started: function (s) {

@@ -46,11 +46,7 @@ EM_JS(void, qw_page_want_text, (int want), { Module.qwPage.wantText(!!want); });
 // Text typed into the hidden field since the last call, as UTF-8 on the heap
 // (the caller frees it); backspaces are counted apart.
 EM_JS(char*, qw_page_take_text, (), {
-    var s = Module.qwPage.takeText();
-    var n = lengthBytesUTF8(s) + 1;
-    var p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
+    return Module.qwPage.heapString(Module.qwPage.takeText());
 });
 EM_JS(int, qw_page_take_backspaces, (), { return Module.qwPage.takeBackspaces(); });
 // Gravity in the game's convention (units of g, y +1 upside down) from the

@@ -31,11 +31,7 @@ EM_JS(int, qw_page_copy, (const char* text), {
 });
 // As UTF-8 on the heap; the caller frees it.
 EM_JS(char*, qw_page_clipboard, (), {
-    var s = Module.qwPage.clipboard();
-    var n = lengthBytesUTF8(s) + 1;
-    var p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
+    return Module.qwPage.heapString(Module.qwPage.clipboard());
 });
 // clang-format on
 
