@@ -89,7 +89,8 @@ void PlayerSettings::OnMoveProgress() {
         std::ofstream out(path, std::ios::trunc);
         out << code << "\n";
         out.close();
-        if (out) saved = std::string(kCodeFileName);
+        // A file the player cannot open is not worth telling of.
+        if (out && p.system->dataFolderIsVisible()) saved = std::string(kCodeFileName);
         else scene().log().error("move progress: cannot write " + path);
     }
     const bool copied = p.system && p.system->setClipboardText(code);

@@ -25,6 +25,9 @@ public:
     virtual LocalTime localTime() const = 0;
     // Ends with a separator.
     virtual std::string persistentDataPath() const = 0;
+    // Whether the player can reach that folder with the system's own tools
+    // (a browser keeps it in its storage, out of reach).
+    virtual bool dataFolderIsVisible() const { return true; }
     // The player asked the system for less motion on screen.
     virtual bool prefersReducedMotion() const { return false; }
     // Puts text on the system's clipboard; false where there is none.

@@ -167,5 +167,25 @@ TEST(PlayerSettingsFromACode, TheCodesTextSizeAndMotionApplyAtOnce) {
     EXPECT_EQ(g.find("Canvas/MenuPanel/Switches/TextSizeButton/Caption")->get<Label>()->text, "Text size: normal");
 }
 
+// Move progress says where the code went, and only where the player can
+// find it: a browser's storage is out of reach, so there it is only copied.
+TEST(MoveProgress, SaysOnlyWhereThePlayerCanFindTheCode) {
+    for (const bool visible : {true, false}) {
+        FlowGame g;
+        g.rt.system().dataFolderVisible = visible;
+        ASSERT_EQ(g.boot(), "");
+        g.rt.advance(1.5);
+        ASSERT_TRUE(g.press("Menu"));
+        g.rt.advance(0.5);
+        ASSERT_TRUE(g.press("Move progress"));
+        g.rt.advance(0.5);
+        const GameObject* where = g.find("Canvas/ProgressPanel/Body/Where");
+        ASSERT_NE(where, nullptr);
+        EXPECT_EQ(where->get<Label>()->text, std::string(visible ? "Copied, and saved as progress-code.txt." : "Copied.") +
+                                                 "\nOn the other phone: Menu → Enter a code.");
+        EXPECT_EQ(g.rt.system().clipboard, encodeTransferCode(g.prefs().contents()));
+    }
+}
+
 }  // namespace
 }  // namespace qw

@@ -21,6 +21,7 @@ public:
     std::string applicationIdentifier() const override { return applicationId_; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
+    bool dataFolderIsVisible() const override { return dataFolderVisible; }
     bool prefersReducedMotion() const override { return reducedMotion; }
     bool setClipboardText(const std::string& text) override {
         clipboard = text;
@@ -38,6 +39,7 @@ public:
     Log* log = nullptr;                   // where a refused URL is told, as the desktop tells it
     bool reducedMotion = false;           // the system's own reduce-motion setting
     std::string clipboard;                // what the game last copied
+    bool dataFolderVisible = true;        // false: as a browser, whose storage the player cannot open
 
 private:
     std::string dataPath_;

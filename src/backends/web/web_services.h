@@ -27,6 +27,7 @@ public:
     std::string applicationIdentifier() const override { return kDefaultApplicationId; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }
+    bool dataFolderIsVisible() const override { return false; }
     // The browser's prefers-reduced-motion, as it is now.
     bool prefersReducedMotion() const override;
     // True only when the browser said the copy was made; where it could only
