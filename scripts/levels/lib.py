@@ -4,6 +4,7 @@ Every generator in this package builds on these, so every screen shares one
 palette and one set of widget shapes.
 """
 import json
+import math
 
 # One palette for the whole game.
 INK = "#2E2A4F"          # text on light surfaces
@@ -187,3 +188,121 @@ def emoji_look(glyph, color=WHITE, hit=False):
     presses land on it."""
     return {"type": "Image", "color": color, "sprite": {"shape": "emoji", "emoji": glyph},
             "raycastTarget": hit, "preserveAspect": True}
+
+
+# Questions read alike from puzzle to puzzle: two sizes by length, a short
+# question (up to SHORT_QUESTION characters) large, a longer one a little
+# smaller so that it keeps to three or four lines; the very longest (over
+# LONG_QUESTION characters, a paragraph of a riddle) smaller again, so it
+# still keeps to four.
+SHORT_QUESTION, LONG_QUESTION = 60, 100
+QUESTION_SIZES = (58, 52, 48)
+
+
+def question_size(text):
+    n = len(text)
+    return QUESTION_SIZES[0] if n <= SHORT_QUESTION else QUESTION_SIZES[1] if n <= LONG_QUESTION else QUESTION_SIZES[2]
+
+
+# Where the panels that open over a puzzle begin, in the card's space (y up
+# from its centre): a question keeps above it at every text size.
+PANEL_TOP = 640
+CARD_PANEL_Y = 1920 // 2 - HOLDER_Y - PANEL_TOP
+# Reference pixels kept between a grown text and what stands below it.
+ROOM_GAP = 16
+
+
+def _placed(n, parent_box, outer):
+    """(x0, y0, x1, y1) of node `n` in the card's space, from its parent's
+    box (x0, y0, x1, y1 of the parent's own rectangle) and its parent's
+    transform `outer` (a function of a point in the parent's local space)."""
+    r = n.get("rect", {})
+    pw, ph = parent_box[2] - parent_box[0], parent_box[3] - parent_box[1]
+    if r.get("stretch"):
+        amin, amax = (0, 0), (1, 1)
+    else:
+        amin = r.get("anchorMin", r.get("anchor", (0.5, 0.5)))
+        amax = r.get("anchorMax", r.get("anchor", (0.5, 0.5)))
+    pivot = r.get("pivot", (0.5, 0.5))
+    size = r.get("size", (0, 0) if r.get("stretch") else (100, 100))
+    w, h = (amax[0] - amin[0]) * pw + size[0], (amax[1] - amin[1]) * ph + size[1]
+    pos = r.get("pos", (0, 0))
+    # The pivot's place in the parent's local space, as the engine puts it.
+    ax = amin[0] + (amax[0] - amin[0]) * pivot[0]
+    ay = amin[1] + (amax[1] - amin[1]) * pivot[1]
+    px, py = parent_box[0] + ax * pw + pos[0], parent_box[1] + ay * ph + pos[1]
+    sc = r.get("scale", (1, 1, 1))
+    sx, sy = (sc[0] or 1), (sc[1] or 1)  # a body at zero scale counts at its full size
+    rot = math.radians(r.get("rot", 0))
+    cs, sn = math.cos(rot), math.sin(rot)
+
+    def inner(p):
+        x, y = p[0] * sx, p[1] * sy
+        return outer((px + cs * x - sn * y, py + sn * x + cs * y))
+    own = (-pivot[0] * w, -pivot[1] * h, (1 - pivot[0]) * w, (1 - pivot[1]) * h)
+    corners = [inner((own[0], own[1])), inner((own[2], own[1])), inner((own[0], own[3])), inner((own[2], own[3]))]
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    return (min(xs), min(ys), max(xs), max(ys)), own, inner
+
+
+def _shows(n):
+    """Whether anything of the node itself is drawn: an image that is not
+    wholly transparent, a text, a field, or a prefab's contents."""
+    if "template" in n or "prefab" in n:
+        return True
+    for c in n.get("components", ()):
+        kind = c.get("type")
+        if kind == "Image" and not (len(c.get("color", "")) == 9 and c["color"].endswith("00")):
+            return True
+        if (kind == "Label" and c.get("text")) or kind == "InputField":
+            return True
+    return False
+
+
+def _boxes(n, parent_box, outer, out):
+    """Every box that shows something, in the card's space, of `n` and all
+    below it, shown now or later (a hidden piece may appear there)."""
+    box, own, inner = _placed(n, parent_box, outer)
+    if _shows(n):
+        out.append((n, box))
+    for c in n.get("children", ()):
+        _boxes(c, own, inner, out)
+
+
+def give_room(card):
+    """Gives each text that stands on the card by itself (a question, a tip
+    under the drawing) the free height below it to grow into at a larger
+    text size: down to what stands under it across its width, the card's
+    foot, and for a text above the panels' top, that top. The question takes
+    its size by question_size()."""
+    w, h = card["rect"]["size"]
+    half = (-w / 2, -h / 2, w / 2, h / 2)
+    boxes = []
+    for c in card.get("children", ()):
+        _boxes(c, half, lambda p: p, boxes)
+    for c in card.get("children", ()):
+        labels = [x for x in c.get("components", ()) if x.get("type") == "Label"]
+        if not labels or c.get("name") == "Number":
+            continue
+        lab = labels[0]
+        if c.get("name") == "Question":
+            lab["fontSize"] = question_size(lab["text"])
+        if any(x.get("type") == "Button" for x in c.get("components", ())):
+            continue  # a caption, kept inside its button
+        if lab.get("picture") or lab.get("shrinkToFit") or lab.get("wrap") is False or lab.get("valign") == "bottom":
+            continue
+        box = _placed(c, half, lambda p: p)[0]
+        floor = -h / 2 + ROOM_GAP
+        if box[1] >= CARD_PANEL_Y:
+            floor = max(floor, CARD_PANEL_Y)
+        for n, b in boxes:
+            if n is c or b[2] <= box[0] or b[0] >= box[2] or b[1] >= box[1]:
+                continue  # beside it, or wholly above its foot
+            floor = max(floor, min(b[3], box[1]) + ROOM_GAP)
+        # No more than its own height: past that a text has grown far more than 1.4 times.
+        room = int(min(box[1] - floor, box[3] - box[1]))
+        if room > 0:
+            lab["room"] = room
+        else:
+            lab.pop("room", None)
+    return card

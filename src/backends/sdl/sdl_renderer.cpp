@@ -579,19 +579,6 @@ TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
 // one that fits; it never goes below the size it was made at, so a box that
 // was full stays as it was. A picture keeps its size. A caption keeps its
 // button's inner margin at every size.
-namespace {
-size_t wordCount(std::string_view text) {
-    size_t n = 0;
-    bool in = false;
-    for (char c : text) {
-        const bool space = c == ' ' || c == '\n' || c == '\t';
-        if (!space && !in) ++n;
-        in = !space;
-    }
-    return n;
-}
-}  // namespace
-
 FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float sizeFactor, float cap) {
     const TextMeasure m = measureAt(label.bold, scale);
     const float width = std::max(0.f, size.x - 2 * captionMargin(label));
@@ -646,8 +633,7 @@ void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect
     Rect area{r.x + margin, r.y, std::max(0.f, r.w - 2 * margin), r.h};
     if (const float extra = std::min(fit.height - r.h, std::max(0.f, label.room)); extra > 0) {
         area.h += extra;
-        if (label.valign == VAlign::Middle) area.y -= extra / 2;
-        else if (label.valign == VAlign::Top) area.y -= extra;
+        if (label.valign != VAlign::Bottom) area.y -= extra;
     }
     drawText(world, area, lines, {fit.fontSize, label.bold, label.color, label.align, label.valign, false}, false);
 }

@@ -164,7 +164,52 @@ void wrapParagraph(std::string_view para, float maxWidth, const std::function<fl
     lines.push_back(std::move(line));
 }
 
+// The lines of a paragraph at the narrowest width that keeps as many lines
+// as the widest does, so a wrapped text is balanced and no word stands alone
+// on its last line where the words could be shared out more evenly. A
+// paragraph that had to break a word keeps its plain wrap.
+void balanceParagraph(std::string_view para, float maxWidth, const std::function<float(std::string_view)>& measure,
+                      std::vector<std::string>& lines) {
+    std::vector<std::string> greedy;
+    wrapParagraph(para, maxWidth, measure, greedy);
+    auto whole = [words = wordCount(para)](const std::vector<std::string>& ls) {
+        size_t n = 0;
+        for (const std::string& l : ls) n += wordCount(l);
+        return n == words;
+    };
+    if (greedy.size() < 2 || !whole(greedy)) {
+        lines.insert(lines.end(), greedy.begin(), greedy.end());
+        return;
+    }
+    float lo = 0, hi = maxWidth;
+    std::vector<std::string> best = greedy;
+    constexpr int kSteps = 14;  // to well under a pixel on any screen width
+    for (int i = 0; i < kSteps; ++i) {
+        const float mid = (lo + hi) / 2;
+        std::vector<std::string> tried;
+        wrapParagraph(para, mid, measure, tried);
+        if (tried.size() == greedy.size() && whole(tried)) {
+            hi = mid;
+            best = std::move(tried);
+        } else {
+            lo = mid;
+        }
+    }
+    lines.insert(lines.end(), best.begin(), best.end());
+}
+
 }  // namespace
+
+size_t wordCount(std::string_view text) {
+    size_t n = 0;
+    bool in = false;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (!space && !in) ++n;
+        in = !space;
+    }
+    return n;
+}
 
 std::vector<std::string> wrapText(std::string_view text, bool wrap, float maxWidth,
                                   const std::function<float(std::string_view)>& measure) {
@@ -177,7 +222,7 @@ std::vector<std::string> wrapText(std::string_view text, bool wrap, float maxWid
         if (!wrap || maxWidth <= 0)
             lines.emplace_back(para);
         else
-            wrapParagraph(para, maxWidth, measure, lines);
+            balanceParagraph(para, maxWidth, measure, lines);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

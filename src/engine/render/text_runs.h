@@ -33,9 +33,14 @@ std::vector<TextRun> splitEmojiRuns(std::string_view utf8);
 // The lines of `text` as drawn: split at '\n' and, when `wrap`, broken at
 // spaces so that no line is wider than `maxWidth` by `measure` (same units).
 // A word wider than a whole line is broken between clusters. Spaces at a wrap
-// point are dropped.
+// point are dropped. A paragraph that wraps is balanced: it takes the
+// narrowest width at which it keeps the same number of lines, so its last
+// line is not left with a lone word where the words can be shared out.
 std::vector<std::string> wrapText(std::string_view text, bool wrap, float maxWidth,
                                   const std::function<float(std::string_view)>& measure);
+
+// Words in `text`, runs of anything but spaces, tabs and line breaks.
+size_t wordCount(std::string_view text);
 
 // What fitting a text to a box needs of the fonts, in reference pixels for a
 // font size in reference pixels.

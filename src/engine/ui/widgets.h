@@ -67,8 +67,9 @@ public:
     // a drawn sum): drawn at the size it was made, whatever the text size.
     bool picture = false;
     // Reference pixels the box may grow by when a larger text size needs it:
-    // downwards for a top-aligned text, upwards for a bottom-aligned one, half
-    // each way for a centred one. What lies there must be free.
+    // upwards for a bottom-aligned text, else downwards (a centred text that
+    // outgrows its box fills it from its top, so it stays under what stands
+    // above it). What lies there must be free.
     float room = 0;
     // Labels of one group (one column of menu rows) are drawn at one size, the
     // largest at which every one of them fits.

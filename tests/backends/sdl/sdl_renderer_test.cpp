@@ -470,6 +470,21 @@ TEST_F(RenderTest, LabelsTakeTheirColourWrapAndLineBreaks) {
     EXPECT_EQ(count({-100, -300, 200, 250}, ink), 0);
 }
 
+// A centred text that outgrows its box at a larger text size takes the room
+// below it and stays under its box's top, where something else may stand.
+TEST_F(RenderTest, AGrownCentredTextTakesItsRoomBelowItsBox) {
+    Label& q = label("Question", {0, 600}, {900, 160}, "Which of these is the odd one out today?");
+    q.fontSize = 58;
+    q.bold = true;
+    q.room = 150;
+    scene.textScale = 1.4f;
+    render();
+    const float top = 680, bottom = 520;
+    EXPECT_EQ(count({-450, top, 900, 60}, ink), 0) << "the grown text runs above its box";
+    EXPECT_GT(count({-450, bottom - 150, 900, 150}, ink), 50) << "the grown text did not take its room below";
+    EXPECT_GT(count({-450, top - 60, 900, 60}, ink), 50) << "the first line does not start at the box's top";
+}
+
 TEST_F(RenderTest, EmojiDrawInColourAndKeepTheirShape) {
     image("Apple", {0, 300}, {600, 200}, Sprite::Kind::Emoji, Color::white()).sprite.emoji = "🍎";
     Label& l = label("Cat", {0, -300}, {900, 150}, "🐱 cat");

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "backends/sdl/sdl_renderer.h"
+#include "engine/render/text_runs.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
@@ -72,6 +73,66 @@ protected:
         EXPECT_EQ(o.rect.anchorMax.y, 0.5f) << o.name;
         const float y = o.rect.anchoredPosition.y, h = o.rect.sizeDelta.y * o.rect.localScale.y;
         return {y - h / 2, y + h / 2};
+    }
+
+    // Where an object stands as laid out (a panel's body waiting at zero
+    // scale to pop in counts at its full size), as a box in the canvas.
+    Rect placed(const GameObject& o) const {
+        Affine m;
+        for (const GameObject* p = &o; p; p = rt_->scene().get(p->parent())) {
+            const Vec3 s = p->rect.localScale;
+            m = Affine::trs(p->localPosition(), p->rect.rotation, {s.x == 0 ? 1 : s.x, s.y == 0 ? 1 : s.y}) * m;
+        }
+        const Rect r = o.localRect();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+            const Vec2 w = m.apply(c);
+            x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // Whether anything shows of the object itself: a drawn image, a text, a field.
+    static bool showsSomething(const GameObject& o) {
+        if (const Image* i = o.get<Image>(); i && i->enabled && i->color.a > 0) return true;
+        if (const Label* l = o.get<Label>(); l && !l->text.empty() && l->color.a > 0) return true;
+        return o.get<InputField>() != nullptr;
+    }
+    // The room a label may grow into, below its box (above for a bottom-
+    // aligned one), must be free: nothing else that shows in the label's own
+    // panel or puzzle stands there, and it stays inside what holds it.
+    void expectRoomIsFree(const GameObject& o, const Label& label, const std::string& where) {
+        const Rect box = placed(o);
+        const Rect strip{box.x, label.valign == VAlign::Bottom ? box.y + box.h : box.y - label.room, box.w, label.room};
+        std::set<uint64_t> chain;
+        auto key = [](ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; };
+        for (const GameObject* p = &o; p; p = rt_->scene().get(p->parent())) chain.insert(key(p->id()));
+        auto overlaps = [](const Rect& a, const Rect& b) {
+            constexpr float kTouch = 0.5f;  // boxes that only touch are clear
+            return a.x + kTouch < b.x + b.w && b.x + kTouch < a.x + a.w && a.y + kTouch < b.y + b.h &&
+                   b.y + kTouch < a.y + a.h;
+        };
+        // The box that holds the label: the panel body or puzzle card it stands on.
+        const GameObject* holder = rt_->scene().get(o.parent());
+        const Rect h = placed(*holder);
+        EXPECT_TRUE(strip.x >= h.x - 0.5f && strip.y >= h.y - 0.5f && strip.x + strip.w <= h.x + h.w + 0.5f &&
+                    strip.y + strip.h <= h.y + h.h + 0.5f)
+            << where << ": its room runs out of " << holder->name;
+        rt_->scene().walkFrom(holder->id(), [&](GameObject& other) {
+            if (chain.count(key(other.id())) || !showsSomething(other)) return true;
+            // Shown together with the label: active up to where their lines meet.
+            for (const GameObject* p = &other; p && !chain.count(key(p->id())); p = rt_->scene().get(p->parent()))
+                if (!p->activeSelf()) return true;
+            EXPECT_FALSE(overlaps(strip, placed(other))) << where << ": its room covers " << other.path();
+            return true;
+        }, true);
+        // A text above the panels that open over a puzzle stays whole above them.
+        const GameObject* panel = rt_->scene().find("Main/Canvas/CompletionPanel/Body");
+        if (rt_->scene().find("Main/Canvas/TopBar") && panel && !chain.count(key(panel->id()))) {
+            const Rect p = placed(*panel);
+            if (box.y >= p.y + p.h - 0.5f) {
+                EXPECT_GE(strip.y, p.y + p.h - 0.5f) << where << ": its room runs under the panels over the puzzle";
+            }
+        }
     }
 
     std::unique_ptr<HeadlessRuntime> rt_;
@@ -169,6 +230,7 @@ TEST_F(TextFit, LongNumbersShrinkThenShowTheirLatestDigits) {
 TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     constexpr float kEdge = 12;  // reference pixels a caption keeps from its button's sides, at least
     int grown = 0, labels = 0;
+    std::multimap<size_t, float> questions;  // length, size
     for (int n = 1; n <= 78; ++n) {
         boot(n);
         GameObject* root = rt_->scene().find("Main/Canvas");
@@ -189,6 +251,14 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
                                    << box.y;
             const GameObject* button = o.get<Button>() ? &o : rt_->scene().get(o.parent());
             if (button && !button->get<Button>()) button = nullptr;
+            if (label->room > 0) expectRoomIsFree(o, *label, where);
+            if (o.name == "Question" && o.parent() == GameManager::instance->loadedPuzzle()) {
+                questions.emplace(label->text.size(), label->fontSize);
+                // Balanced lines: no word left alone on the last one.
+                if (made.lines.size() > 1) {
+                    EXPECT_GT(wordCount(made.lines.back()), 1u) << where << ": a lone word on the last line";
+                }
+            }
             for (float scale : {1.f, 1.2f, 1.4f}) {
                 const FittedText f = renderer_->layoutLabel(*label, box, scale, &rt_->scene());
                 const std::string at = where + " at " + std::to_string(scale).substr(0, 3);
@@ -219,6 +289,15 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
             EXPECT_EQ(sizes.size(), 1u) << "puzzle " << n << ": the rows of " << group << " show " << sizes.size()
                                         << " sizes";
     }
+    // Questions come in few sizes, a longer one never larger than a shorter.
+    std::set<float> questionSizes;
+    float last = 1e9f;
+    for (const auto& [length, size] : questions) {
+        questionSizes.insert(size);
+        EXPECT_LE(size, last) << "a question of " << length << " characters is larger than a shorter one";
+        last = size;
+    }
+    EXPECT_LE(questionSizes.size(), 3u) << "the questions show " << questionSizes.size() << " sizes";
     // Most texts have room to grow; a text size that changed none would be no setting at all.
     EXPECT_GT(grown, labels / 2) << grown << " of " << labels << " labels grew at the largest size";
 

@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"long_word_split", "abcdefghij", true, 40, {"abcd", "efgh", "ij"}},
                       WrapCase{"long_word_after_short", "ab cdefgh", true, 40, {"ab", "cdef", "gh"}},
                       WrapCase{"flags_never_split", "🇫🇷🇫🇷🇫🇷", true, 25, {"🇫🇷🇫🇷", "🇫🇷"}},
+                      WrapCase{"no_lone_last_word", "aa bb cc dd ee", true, 110, {"aa bb cc", "dd ee"}},
+                      WrapCase{"balanced_three_lines", "aa bb cc dd ee ff gg hh ii", true, 110, {"aa bb cc", "dd ee ff", "gg hh ii"}},
+                      WrapCase{"each_paragraph_balanced", "aa bb cc dd ee\nff", true, 110, {"aa bb cc", "dd ee", "ff"}},
                       WrapCase{"empty", "", true, 100, {""}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
