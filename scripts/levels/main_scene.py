@@ -306,11 +306,13 @@ def not_available():
 
 
 def save_notice():
-    # Over everything, just below the top bar; tapping it puts it away.
-    return node("SaveNotice", rect((0, 600), (1000, 260)), [
-        image(INK, "roundrect", radius=60),
+    # Over the top bar, so the puzzle's number and question stay in view, and
+    # under every panel, so none of them is hidden by it; for its few seconds
+    # a tap puts it away and gives the top bar back.
+    return node("SaveNotice", rect((0, SCREEN_H // 2 - 105), (1064, 204)), [
+        image(INK, "roundrect", radius=30),
         button_comp(bind("OnDismiss", "/Managers/SaveNotice"), name="Save notice"),
-    ], [node("Text", rect((0, 0), (920, 220)), [label("", 40, WHITE, shrink_to=30)])], active=False)
+    ], [node("Text", rect((0, 0), (960, 180)), [label("", 40, WHITE, shrink_to=30)])], active=False)
 
 
 def managers():
@@ -399,6 +401,7 @@ def main_scene():
         # screen; its plain top edge tucks under the top bar.
         node("PuzzleHolder", rect((0, HOLDER_Y), CARD_SIZE)),
         top_bar(),
+        save_notice(),
         # Two points one snap radius apart: how near a dropped piece must land.
         node("SnapPoint1", rect((0, 0), (1, 1))),
         node("SnapPoint2", rect((110, 0), (1, 1))),
@@ -421,7 +424,6 @@ def main_scene():
     kids[kids.index(next(k for k in kids if k["name"] == "MenuPanel"))] = menu()
     kids.append(code_panel()[0])
     kids.append(progress_panel())
-    kids.append(save_notice())
     return node("Main", None, [], [canvas, managers()])
 
 

@@ -1,6 +1,7 @@
 #include "game/save_notice.h"
 
 #include "engine/scene.h"
+#include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "platform/platform.h"
 
@@ -37,8 +38,20 @@ std::string SaveNotice::message(SaveTrouble trouble) {
     return "";
 }
 
+bool SaveNotice::inView() const {
+    const GameObject* notice = scene().get(Notice);
+    if (!notice) return false;
+    Vec2 corners[4];
+    worldCorners(*notice, corners);
+    const Vec3 centre = scene().camera().worldToScreen({(corners[0].x + corners[2].x) / 2,
+                                                        (corners[0].y + corners[2].y) / 2, 0});
+    return reachesLayer(scene(), Notice, centre.xy());
+}
+
 void SaveNotice::Update() {
-    if (showing_) {
+    // A panel opened over the notice holds its seconds, so the player still
+    // gets to read it once the panel is closed.
+    if (showing_ && inView()) {
         shownFor_ += scene().deltaTime();
         if (shownFor_ >= ShowSeconds) OnDismiss();
     }

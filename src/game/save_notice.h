@@ -34,6 +34,8 @@ public:
     static std::string message(SaveTrouble trouble);
 
 private:
+    bool inView() const;
+
     std::set<SaveTrouble> told_;
     bool showing_ = false;
     float shownFor_ = 0;

@@ -10,6 +10,12 @@
 #include "backends/headless/screen_query.h"
 #include "backends/store/fault_vfs.h"
 #include "backends/temp_dir.h"
+#include "engine/ui/events.h"
+#include "game/game_manager.h"
+#include "game/gallery_menu.h"
+#include "game/hint_economy.h"
+#include "game/player_settings.h"
+#include "platform/prefs_keys.h"
 #include "support/test_support.h"
 
 namespace qw {
@@ -69,9 +75,89 @@ TEST(SaveNotice, AFullDiskIsToldWhenASetFailsAndATapPutsItAway) {
     rt.advance(1);
     EXPECT_EQ(rt.prefs().getInt("HintKey", 2), 1) << "the hint is spent in memory";
     EXPECT_EQ(timesShown(rt.scene(), told), 1);
+    rt.advance(7);  // read the hint at leisure: the notice waits under its panel
+    ASSERT_TRUE(test::press(rt, "Close"));
+    rt.advance(1);
+    EXPECT_EQ(timesShown(rt.scene(), told), 1) << "still there once the hint panel is closed";
     ASSERT_TRUE(test::press(rt, "Save notice"));
     rt.frames(1);
     EXPECT_EQ(timesShown(rt.scene(), told), 0);
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f;
+}
+
+// While it shows, the player can still read which puzzle this is and what it asks.
+TEST(SaveNotice, LeavesEveryPuzzlesNumberAndQuestionInView) {
+    test::TempDir dir;
+    writeNewerStore(dir.path());
+    HeadlessRuntime rt(inFolder(dir));
+    ASSERT_EQ(rt.boot(), "");
+    rt.frames(2);
+    Scene& scene = rt.scene();
+    const GameObject* notice = scene.find("Main/Canvas/SaveNotice");
+    ASSERT_TRUE(notice && isVisible(scene, *notice));
+    const ScreenRect n = screenRect(scene, *notice);
+    GameManager& gm = *GameManager::instance;
+    for (int p = 1; p <= keys::kPuzzleCount; ++p) {
+        gm.setPuzzleNumber(p);
+        gm.OnReload();
+        rt.advance(0.6);
+        std::vector<std::string> names = test::questionLabels(p);
+        names.push_back("Number");
+        for (const std::string& name : names) {
+            const GameObject* text = scene.find(name, gm.loadedPuzzle());
+            ASSERT_TRUE(text) << "puzzle " << p << " has no " << name;
+            const ScreenRect t = screenRect(scene, *text);
+            EXPECT_FALSE(overlap(n, t)) << "puzzle " << p << ": the notice (" << n.y0 << " to " << n.y1
+                                        << ") lies over " << name << " (" << t.y0 << " to " << t.y1 << ")";
+        }
+    }
+}
+
+// A panel the player opens while the notice shows comes over it whole.
+TEST(SaveNotice, LiesUnderEveryPanelThePlayerOpens) {
+    struct Case {
+        const char* panel;
+        void (*open)(Scene&, ObjectId managers);
+    };
+    const Case cases[] = {
+        {"Main/Canvas/HintShowPanel",
+         [](Scene& s, ObjectId) { s.getComponent<HintEconomy>(GameManager::instance->gameObjectId())->OnHint(); }},
+        {"Main/Canvas/MenuPanel",
+         [](Scene& s, ObjectId) { s.getComponent<GalleryMenu>(GameManager::instance->gameObjectId())->OnMenu(); }},
+        {"Main/Canvas/GalleryPanel",
+         [](Scene& s, ObjectId) { s.getComponent<GalleryMenu>(GameManager::instance->gameObjectId())->OnGallery(); }},
+        {"Main/Canvas/ProgressPanel",
+         [](Scene& s, ObjectId m) { s.getComponent<PlayerSettings>(m)->OnMoveProgress(); }},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        writeNewerStore(dir.path());
+        HeadlessRuntime rt(inFolder(dir));
+        ASSERT_EQ(rt.boot(), "");
+        rt.advance(1);  // the first puzzle is in; the notice has most of its time left
+        Scene& scene = rt.scene();
+        const GameObject* settings = scene.find("Main/Managers/PlayerSettings");
+        const GameObject* panel = scene.find(c.panel);
+        ASSERT_TRUE(settings && panel) << c.panel;
+        c.open(scene, settings->id());
+        rt.advance(0.8);
+        const std::string told = SaveNotice::message(SaveTrouble::NewerVersion);
+        const std::vector<ShownText> shown = visibleTexts(scene);  // in drawing order
+        size_t noticeAt = shown.size();
+        std::vector<size_t> panelAt;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].text == told) noticeAt = i;
+            for (ObjectId o = shown[i].object; o; o = scene.get(o)->parent())
+                if (o == panel->id()) panelAt.push_back(i);
+        }
+        ASSERT_LT(noticeAt, shown.size()) << c.panel << ": the notice went before the panel was up";
+        ASSERT_FALSE(panelAt.empty()) << c.panel << " shows no text";
+        for (size_t i : panelAt)
+            EXPECT_LT(noticeAt, i) << c.panel << ": the notice is drawn over " << shown[i].text;
+    }
 }
 
 TEST(SaveNotice, EachReasonHasItsOwnWords) {
