@@ -46,13 +46,18 @@ struct Options {
         f.rt.frames(target - framesSoFar);
         framesSoFar = target;
     }
-    // Presses the option twice, 0.1 s apart; where its indications (the
-    // "Right" or "Wrong" one) stand right after.
-    std::vector<Vec3> pressTwice(const std::string& option) {
+    // Presses the option twice, 0.1 s apart: where the option stands, and
+    // where its indications (the "Right" or "Wrong" one) stand right after.
+    struct Pressed {
+        Vec3 at;
+        std::vector<Vec3> places;
+    };
+    Pressed pressTwice(const std::string& option) {
+        const Vec3 at = f.find(option)->worldPosition();
         press(option.c_str());
         f.step(0.1);
         press(option.c_str());
-        return placesOf(option + "Indication");
+        return {at, placesOf(option + "Indication")};
     }
     // World positions of the root's children with this name.
     std::vector<Vec3> placesOf(const std::string& childName) {
@@ -79,8 +84,7 @@ void expectNear(Vec3 a, Vec3 b, int n) {
 TEST_P(EveryOptionChoice, WrongOptionTwiceGrowsTwoIndicationsAtThatOption) {
     const int n = GetParam();
     Options o(n);
-    const Vec3 at = o.f.find("Wrong")->worldPosition();
-    const auto places = o.pressTwice("Wrong");
+    const auto [at, places] = o.pressTwice("Wrong");
     ASSERT_EQ(places.size(), 2u) << n;
     for (Vec3 p : places) expectNear(p, at, n);
     EXPECT_EQ(o.f.plays("Failure"), 2) << n;
@@ -98,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(OptionChoice, EveryOptionChoice, ::testing::Values(2, 3
 TEST_P(OptionChoiceWithoutReveal, RightOptionTwiceCompletesTwiceAfterEachIndicationGrows) {
     const int n = GetParam();
     Options o(n);
-    const Vec3 at = o.f.find("Right")->worldPosition();
-    const auto places = o.pressTwice("Right");
+    const auto [at, places] = o.pressTwice("Right");
     ASSERT_EQ(places.size(), 2u) << n;
     // Beside the option, in line with it, the whole 230-wide mark clear of
     // the option's 200-wide box (there is room for it at full size).
