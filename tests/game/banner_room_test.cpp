@@ -12,6 +12,7 @@
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/pieces/properties.h"
+#include "support/test_support.h"
 
 namespace qw {
 namespace {
@@ -22,17 +23,14 @@ TEST(BannerRoom, NothingThePlayerNeedsSitsUnderTheBanner) {
     const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
     std::vector<std::string> under;
     for (int n = 1; n <= keys::kPuzzleCount; ++n) {
-        GameManager& gm = *GameManager::instance;
-        gm.setPuzzleNumber(n);
-        gm.OnReload();
-        rt.advance(0.6);
+        const ObjectId puzzle = test::settleOnPuzzle(rt, n);
         Scene& scene = rt.scene();
-        scene.walkFrom(gm.loadedPuzzle(), [&](GameObject& o) {
+        scene.walkFrom(puzzle, [&](GameObject& o) {
             // The continue button waits at scale zero; measure it as it will show.
             if (o.name == "ContinueButton") o.rect.localScale = {1, 1, 1};
             return true;
         }, true);
-        scene.walkFrom(gm.loadedPuzzle(), [&](GameObject& o) {
+        scene.walkFrom(puzzle, [&](GameObject& o) {
             const bool needed = o.get<Button>() || o.get<InputField>() || o.get<BoxCollider2D>() || o.get<Properties>();
             if (!needed || !isVisible(scene, o)) return true;
             const ScreenRect r = screenRect(scene, o);
@@ -56,13 +54,7 @@ TEST(BannerRoom, TheCardTheMenuAndTheGalleryEndAboveTheBanner) {
         const ScreenRect r = screenRect(scene, o);
         if (r.y1 > top + 0.5f) under.push_back(o.path() + " reaches " + std::to_string(static_cast<int>(r.y1)));
     };
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
-        GameManager& gm = *GameManager::instance;
-        gm.setPuzzleNumber(n);
-        gm.OnReload();
-        rt.advance(0.6);
-        check(*scene.get(gm.loadedPuzzle()));
-    }
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) check(*scene.get(test::settleOnPuzzle(rt, n)));
     for (const char* panel : {"Main/Canvas/MenuPanel", "Main/Canvas/GalleryPanel"}) {
         GameObject* root = scene.find(panel);
         ASSERT_NE(root, nullptr) << panel;

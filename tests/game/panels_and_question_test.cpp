@@ -44,12 +44,10 @@ TEST(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
                                                        {"hint fail panel", modals->HintFailPanel},
                                                        {"skip fail panel", modals->SkipFailPanel}};
     for (int n = 1; n <= keys::kPuzzleCount; ++n) {
-        gm.setPuzzleNumber(n);
-        gm.OnReload();
-        rt.advance(0.6);
+        const ObjectId puzzle = test::settleOnPuzzle(rt, n);
         Scene& scene = rt.scene();
         for (const std::string& name : test::questionLabels(n)) {
-            GameObject* text = scene.find(name, gm.loadedPuzzle());
+            GameObject* text = scene.find(name, puzzle);
             ASSERT_TRUE(text && text->get<Label>()) << "puzzle " << n << " has no label " << name;
             const ScreenRect t = screenRect(scene, *text);
             for (const auto& [what, panel] : panels) {

@@ -46,10 +46,16 @@ void writeNewerStore(const std::string& dir) {
     sqlite3_close(db);
 }
 
-TEST(SaveNotice, ANewerVersionsSaveIsToldOnceAndItsHintsShow) {
+// The real game over a save that a newer version wrote.
+struct OnANewerSave {
     test::TempDir dir;
-    writeNewerStore(dir.path());
-    HeadlessRuntime rt(inFolder(dir));
+    bool written = (writeNewerStore(dir.path()), true);
+    HeadlessRuntime rt{inFolder(dir)};
+};
+
+TEST(SaveNotice, ANewerVersionsSaveIsToldOnceAndItsHintsShow) {
+    OnANewerSave game;
+    HeadlessRuntime& rt = game.rt;
     ASSERT_EQ(rt.boot(), "");
     rt.frames(2);
     const std::string told = SaveNotice::message(SaveTrouble::NewerVersion);
@@ -90,24 +96,20 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 
 // While it shows, the player can still read which puzzle this is and what it asks.
 TEST(SaveNotice, LeavesEveryPuzzlesNumberAndQuestionInView) {
-    test::TempDir dir;
-    writeNewerStore(dir.path());
-    HeadlessRuntime rt(inFolder(dir));
+    OnANewerSave game;
+    HeadlessRuntime& rt = game.rt;
     ASSERT_EQ(rt.boot(), "");
     rt.frames(2);
     Scene& scene = rt.scene();
     const GameObject* notice = scene.find("Main/Canvas/SaveNotice");
     ASSERT_TRUE(notice && isVisible(scene, *notice));
     const ScreenRect n = screenRect(scene, *notice);
-    GameManager& gm = *GameManager::instance;
     for (int p = 1; p <= keys::kPuzzleCount; ++p) {
-        gm.setPuzzleNumber(p);
-        gm.OnReload();
-        rt.advance(0.6);
+        const ObjectId puzzle = test::settleOnPuzzle(rt, p);
         std::vector<std::string> names = test::questionLabels(p);
         names.push_back("Number");
         for (const std::string& name : names) {
-            const GameObject* text = scene.find(name, gm.loadedPuzzle());
+            const GameObject* text = scene.find(name, puzzle);
             ASSERT_TRUE(text) << "puzzle " << p << " has no " << name;
             const ScreenRect t = screenRect(scene, *text);
             EXPECT_FALSE(overlap(n, t)) << "puzzle " << p << ": the notice (" << n.y0 << " to " << n.y1
@@ -133,9 +135,8 @@ TEST(SaveNotice, LiesUnderEveryPanelThePlayerOpens) {
          [](Scene& s, ObjectId m) { s.getComponent<PlayerSettings>(m)->OnMoveProgress(); }},
     };
     for (const Case& c : cases) {
-        test::TempDir dir;
-        writeNewerStore(dir.path());
-        HeadlessRuntime rt(inFolder(dir));
+        OnANewerSave game;
+        HeadlessRuntime& rt = game.rt;
         ASSERT_EQ(rt.boot(), "");
         rt.advance(1);  // the first puzzle is in; the notice has most of its time left
         Scene& scene = rt.scene();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "backends/headless/screen_query.h"
+#include "game/game_manager.h"
 
 namespace qw::test {
 
@@ -23,6 +24,14 @@ bool press(HeadlessRuntime& rt, const std::string& name) {
     if (id.isNone()) return false;
     rt.tap(screenCentre(rt, id));
     return true;
+}
+
+ObjectId settleOnPuzzle(HeadlessRuntime& rt, int n) {
+    GameManager& gm = *GameManager::instance;
+    gm.setPuzzleNumber(n);
+    gm.OnReload();
+    rt.advance(0.6);
+    return gm.loadedPuzzle();
 }
 
 std::vector<std::string> questionLabels(int n) {

@@ -17,6 +17,9 @@ Vec2 screenCentre(HeadlessRuntime& rt, ObjectId id);
 ObjectId findByName(HeadlessRuntime& rt, const std::string& name);
 // Taps the element's centre; false when there is none.
 bool press(HeadlessRuntime& rt, const std::string& name);
+// Loads puzzle n as Reload would and plays on until it has flipped in and
+// rests; the loaded puzzle's root.
+ObjectId settleOnPuzzle(HeadlessRuntime& rt, int n);
 // The labels that carry puzzle n's question: "Question", and in the puzzles
 // whose question goes on in labels of their own (the words a player taps
 // among them) those too.
