@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 from . import buttons, main_scene, options, patterns, select, service_prefabs, typed
-from .lib import give_room, write
+from .lib import puzzle_texts, write
 
 MODULES = [typed, buttons, options, patterns, select, main_scene, service_prefabs]
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -35,7 +35,7 @@ def build(module, entry):
     path, make = entry[0], entry[1]
     doc = make(*(entry[2] if len(entry) > 2 else ()))
     if path.startswith("LEVELS/"):
-        give_room(doc)
+        puzzle_texts(doc)
     # The comment follows the name, so it is the second line a reader sees.
     stamped = {"name": doc["name"], "comment": made_by(module, make)}
     stamped.update((k, v) for k, v in doc.items() if k != "name")

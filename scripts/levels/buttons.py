@@ -129,14 +129,14 @@ def clock_face(name, pos, d, hour, minute, rim=INDIGO, face=PAPER, hand=INK, ext
 # The card and its shared parts
 # ---------------------------------------------------------------------------
 
-def puzzle(n, question, children, fields=None, indication=(0, 100), qsize=58, qy=590, qh=220):
+def puzzle(n, question, children, fields=None, indication=(0, 100), qy=590, qh=220):
     """A puzzle card: the number caption, the question, the drawing and widgets."""
     screens = [ANSWER_SCREENS[c["template"]] for c in children if c.get("template") in ANSWER_SCREENS]
     controller = {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": screens[0] if screens else "IndicationPlace"}
     controller.update(fields or {})
     kids = [
         text("Number", (0, 740), (900, 80), f"Puzzle {n}", 40, MUTED, bold=True),
-        text("Question", (0, qy), (900, qh), question, qsize, INK, bold=True),
+        text("Question", (0, qy), (900, qh), question, question_size(question), INK, bold=True),
     ]
     kids.extend(children)
     if not screens:
@@ -464,7 +464,7 @@ def p35():
         shoes.append(emoji(f"{nm}Left", (x - 52, 40), 120, g, mirror=True, rot=8))
         shoes.append(emoji(f"{nm}Right", (x + 52, 30), 120, g, rot=8))
     return puzzle(35, "Six children left all the shoes they wore at the door. How many were barefoot?",
-                  kids + [mat] + shoes + [spinner(3)], qsize=54, qy=590, qh=220)
+                  kids + [mat] + shoes + [spinner(3)], qy=590, qh=220)
 
 
 def p37():
@@ -536,7 +536,7 @@ def p38():
                    tennis_ball("Ball", (200, 90), 150),
                    price_tag("Together", (190, 330), "together: $1.10", width=430, rot=6),
                    price_tag("More", (90, -190), "racket = ball + $1.00", width=560),
-                   spinner(5)], qsize=50, qy=580, qh=260)
+                   spinner(5)], qy=580, qh=260)
 
 
 def p40():
@@ -626,7 +626,7 @@ def p56():
                    teapot("ShortTeapot", 170, 330, SKY, 110, table_y),
                    emoji("Cup1", (-60, table_y + 45), 90, "☕"),
                    emoji("Cup2", (395, table_y + 45), 90, "☕"),
-                   spinner(0)], qsize=52)
+                   spinner(0)])
 
 
 def grid_lines(name, pos, size, cells, color=INK, width=10):
@@ -699,7 +699,7 @@ def p67():
                                                                        INK, bold=True)]),
                       node("Now", rect((0, -150), (820, 170)), [image(SCREEN, "roundrect", raycast=False, radius=36)], [
                           text("Task", (0, 0), (800, 160), "60 🐑 in 60 min = ? 🐺", 60, INDIGO, bold=True)]),
-                      spinner(6)], qsize=52)
+                      spinner(6)])
 
 
 def p69():
@@ -884,8 +884,7 @@ def p68():
                                {"path": "Screen/Display", "type": "Properties", "StringValue": "07734"}], [tile]),
                    continue_button(CONTINUE_ABOVE_PAD)],
                   {"ContinueButton": "ContinueButton", "text": "NumberPad/Screen/Display",
-                   "ObjectsToClose": ["Bubble/Words"], "Result": "Bubble/Hello"},
-                  qsize=54)
+                   "ObjectsToClose": ["Bubble/Words"], "Result": "Bubble/Hello"},)
 
 
 PUZZLES = [p12, p13, p17, p22, p29, p31, p32, p35, p36, p37, p38, p40, p42, p43, p46, p52, p56, p62, p64, p67, p68,

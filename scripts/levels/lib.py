@@ -204,10 +204,13 @@ def question_size(text):
     return QUESTION_SIZES[0] if n <= SHORT_QUESTION else QUESTION_SIZES[1] if n <= LONG_QUESTION else QUESTION_SIZES[2]
 
 
-# Where the panels that open over a puzzle begin, in the card's space (y up
-# from its centre): a question keeps above it at every text size.
+# Screen y (from the top of the 1920-high screen) below which the panels
+# over a puzzle begin: under the lowest question box of the 78 puzzles, so a
+# question shows whole above a panel, never cut through a line.
+SCREEN_H = 1920
 PANEL_TOP = 640
-CARD_PANEL_Y = 1920 // 2 - HOLDER_Y - PANEL_TOP
+# The same line in the card's space (y up from its centre).
+CARD_PANEL_Y = SCREEN_H // 2 - HOLDER_Y - PANEL_TOP
 # Reference pixels kept between a grown text and what stands below it.
 ROOM_GAP = 16
 
@@ -247,14 +250,15 @@ def _placed(n, parent_box, outer):
 
 def _shows(n):
     """Whether anything of the node itself is drawn: an image that is not
-    wholly transparent, a text, a field, or a prefab's contents."""
+    wholly transparent, a text (or the place of one), a field, or a prefab's
+    contents."""
     if "template" in n or "prefab" in n:
         return True
     for c in n.get("components", ()):
         kind = c.get("type")
         if kind == "Image" and not (len(c.get("color", "")) == 9 and c["color"].endswith("00")):
             return True
-        if (kind == "Label" and c.get("text")) or kind == "InputField":
+        if kind in ("Label", "InputField"):  # an empty text is filled in later
             return True
     return False
 
@@ -269,35 +273,33 @@ def _boxes(n, parent_box, outer, out):
         _boxes(c, own, inner, out)
 
 
-def give_room(card):
-    """Gives each text that stands on the card by itself (a question, a tip
-    under the drawing) the free height below it to grow into at a larger
-    text size: down to what stands under it across its width, the card's
-    foot, and for a text above the panels' top, that top. The question takes
-    its size by question_size()."""
-    w, h = card["rect"]["size"]
+def give_room(holder, keep_above=None):
+    """Gives each text that stands on `holder` by itself (a question, a tip
+    under a drawing, a panel's message) the free height below it to grow
+    into at a larger text size: down to what stands under it across its
+    width, or the holder's foot, and for a text wholly above `keep_above`
+    (a y in the holder's space), that line. Captions of buttons, pictures,
+    lines that never wrap and bottom-aligned texts get none."""
+    w, h = holder["rect"]["size"]
     half = (-w / 2, -h / 2, w / 2, h / 2)
     boxes = []
-    for c in card.get("children", ()):
+    for c in holder.get("children", ()):
         _boxes(c, half, lambda p: p, boxes)
-    for c in card.get("children", ()):
-        labels = [x for x in c.get("components", ()) if x.get("type") == "Label"]
-        if not labels or c.get("name") == "Number":
-            continue
-        lab = labels[0]
-        if c.get("name") == "Question":
-            lab["fontSize"] = question_size(lab["text"])
-        if any(x.get("type") == "Button" for x in c.get("components", ())):
-            continue  # a caption, kept inside its button
-        if lab.get("picture") or lab.get("shrinkToFit") or lab.get("wrap") is False or lab.get("valign") == "bottom":
+    for c in holder.get("children", ()):
+        comps = c.get("components", ())
+        lab = next((x for x in comps if x.get("type") == "Label"), None)
+        if not lab or any(x.get("type") == "Button" for x in comps) or lab.get("picture") or \
+                lab.get("wrap") is False or lab.get("valign") == "bottom":
             continue
         box = _placed(c, half, lambda p: p)[0]
         floor = -h / 2 + ROOM_GAP
-        if box[1] >= CARD_PANEL_Y:
-            floor = max(floor, CARD_PANEL_Y)
+        if keep_above is not None and box[1] >= keep_above:
+            floor = max(floor, keep_above)
         for n, b in boxes:
             if n is c or b[2] <= box[0] or b[0] >= box[2] or b[1] >= box[1]:
                 continue  # beside it, or wholly above its foot
+            if b[0] <= box[0] and b[2] >= box[2] and b[3] >= box[3] and b[1] <= -h / 2 + ROOM_GAP:
+                continue  # a backdrop or frame it stands on, down to the foot
             floor = max(floor, min(b[3], box[1]) + ROOM_GAP)
         # No more than its own height: past that a text has grown far more than 1.4 times.
         room = int(min(box[1] - floor, box[3] - box[1]))
@@ -305,4 +307,15 @@ def give_room(card):
             lab["room"] = room
         else:
             lab.pop("room", None)
-    return card
+    return holder
+
+
+def puzzle_texts(card):
+    """A puzzle card's texts as every puzzle has them: its question sized by
+    question_size(), and its texts given room to grow, a question keeping
+    above the panels that open over the puzzle."""
+    for c in card.get("children", ()):
+        lab = next((x for x in c.get("components", ()) if x.get("type") == "Label"), None)
+        if c.get("name") == "Question" and lab:
+            lab["fontSize"] = question_size(lab["text"])
+    return give_room(card, CARD_PANEL_Y)

@@ -50,13 +50,6 @@ def top_bar():
     ])
 
 
-# Screen y (from the top) below which the panels over a puzzle begin: under
-# the lowest question box of the 78 puzzles, so a question shows whole above
-# a panel, never cut through a line.
-PANEL_TOP = 640
-SCREEN_H = 1920
-
-
 def below_question(height):
     """The y of a body `height` tall whose top edge is PANEL_TOP."""
     return int(SCREEN_H / 2 - PANEL_TOP - height / 2)
@@ -71,6 +64,7 @@ def modal(name, body_children, height=760):
     body = node("Body", rect((0, below_question(height)), (920, height), scale=0), [
         image(WHITE, "roundrect", radius=60),
     ], list(body_children) + [frame])
+    give_room(body)
     return node(name, rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
 
 
@@ -113,11 +107,14 @@ def completion_panel():
     ], [
         node("Title", rect((0, 390), (860, 140)), [label("🎉 Solved!", 84, WHITE, bold=True)]),
         node("CompletionText", rect((0, 150), (840, 260)), [label("", 56, "#FFE8A3")]),
-        text_button("NextButton", "Next  ▶", (0, -150), (560, 170), [bind("OnNext", GM)], color=MINT, font=64,
+        # The buttons stand low enough to leave the text room for four lines
+        # at the largest text size.
+        text_button("NextButton", "Next  ▶", (0, -210), (560, 170), [bind("OnNext", GM)], color=MINT, font=64,
                     access="Next"),
-        text_button("ReplayButton", "↺  Replay", (0, -360), (420, 140), [bind("OnReplay", GM)], color=AMBER,
+        text_button("ReplayButton", "↺  Replay", (0, -420), (420, 140), [bind("OnReplay", GM)], color=AMBER,
                     text_color=INK, font=52, access="Replay"),
     ])
+    give_room(body)
     return node("CompletionPanel", rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
 
 

@@ -4,7 +4,7 @@
 """
 import math
 
-from .lib import CARD_SIZE, INK, MUTED, at, classify, emoji_look
+from .lib import CARD_SIZE, INK, MUTED, at, classify, emoji_look, question_size
 
 SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
@@ -24,9 +24,9 @@ def hidden(name, pos, size, e, tint, access, ref=None):
              {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access}]
     if ref: comps.append({"type": "Properties", "Reference": ref})
     return at(name, pos, size, comps)
-def header(n, q, qsize=58):
+def header(n, q):
     return [at("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT, True)]),
-            at("Question", (0, 590), (900, 220), [label(q, qsize, INK, True, wrap=True)])]
+            at("Question", (0, 590), (900, 220), [label(q, question_size(q), INK, True, wrap=True)])]
 def root(n, ctrl_fields, children):
     c = {"type": "Puzzle%dController" % n}; c.update(ctrl_fields)
     return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": list(CARD_SIZE)},
@@ -169,7 +169,7 @@ def p49():
             at("Icon", (0, 0), (110, 110), [emoji_look(e)]),
             at("Cover", (0, 0), (150, 150), [img("#C9C7DD", "roundrect", radius=30)],
                  [at("Mark", (0, 0), (120, 120), [label("?", 90, INK, True)])])]))
-    ch = header(49, "Three little creatures hide in this garden. Find them all!", 52)
+    ch = header(49, "Three little creatures hide in this garden. Find them all!")
     ch.append(at("Checklist", (0, 380), (700, 170), None, slots))
     ch.append(at("Garden", (0, -310), (900, 1000), None, garden))
     return root(49, {"AllObjects": ["Garden/Ladybird", "Garden/Butterfly", "Garden/Snail"]}, ch)
@@ -177,7 +177,7 @@ def p49():
 def one_hidden(n, question, bg, blobs, decoy_items, found, front=()):
     pic = scenery(bg, blobs) + decoys(decoy_items) + [found] + [
         dict(d, name="Front%d" % i) for i, d in enumerate(decoys(list(front)))]
-    ch = header(n, question, 54) + [at("Picture", (0, -150), (900, 1000), None, pic)]
+    ch = header(n, question) + [at("Picture", (0, -150), (900, 1000), None, pic)]
     return root(n, {}, ch)
 
 def p51():

@@ -13,7 +13,7 @@ def card(n, controller, question, children):
         controller,
     ], [
         node("Number", rect((0, 740), (900, 80)), [label(f"Puzzle {n}", 40, MUTED, bold=True)]),
-        node("Question", rect((0, 590), (900, 220)), [label(question, 58, INK, bold=True)]),
+        node("Question", rect((0, 590), (900, 220)), [label(question, question_size(question), INK, bold=True)]),
     ] + children)
 
 

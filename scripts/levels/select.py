@@ -4,7 +4,7 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import CARD_SIZE, INK, MINT, MUTED, at, classify, emoji_look
+from .lib import CARD_SIZE, INK, MINT, MUTED, at, classify, emoji_look, question_size
 
 SOFT = MUTED; OPT = "#EEF0FB"; BLACK = "#000000"
 
@@ -27,8 +27,8 @@ def piece(name, pos, size, look, extra_props=None, children=None):
     return at(name, pos, size, look + [{"type": "BoxCollider2D"}, props], children)
 def number(n):
     return at("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT)])
-def question(text, y=590, size=58, h=220):
-    return at("Question", (0, y), (900, h), [label(text, size, wrap=True)])
+def question(text, y=590, h=220):
+    return at("Question", (0, y), (900, h), [label(text, question_size(text), wrap=True)])
 def done_button(expected, y=-690):
     return at("Done", (0, y), (420, 140), [
         img(MINT, "roundrect", True, radius=48),
@@ -64,8 +64,8 @@ def ink_drops():
 # 10: every black thing, including the question written in black ink and the
 # two black things hidden under the cloud and the parcel.
 def p10():
-    ch = [number(10),
-          option("Question", (0, 590), (900, 160), [label("Select every black thing, then press Done.", 54, BLACK, hit=True, wrap=True)])]
+    ask = "Select every black thing, then press Done."
+    ch = [number(10), option("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, wrap=True)])]
     visible = [("Ink", (-300, 250), img(BLACK, "polygon", True, points=splash())), ("Apple", (0, 250), emoji_look("🍎", hit=True)),
                ("Leaf", (300, 250), emoji_look("🍃", hit=True)), ("Sun", (-300, -100), emoji_look("☀️", hit=True)),
                ("Sky", (0, -100), img("#4FB0E8", "roundrect", True, radius=30))]

@@ -63,7 +63,7 @@ def continue_button():
     return {"template": "PREFABS/ContinueButton", "name": "ContinueButton"}
 
 
-def puzzle(n, question, drawing, answer, indication=(0, 80), q_font=60, q_height=220, q_y=None, **links):
+def puzzle(n, question, drawing, answer, indication=(0, 80), q_height=220, q_y=None, **links):
     """A card: caption, question, drawing, answer bar; links are the controller's
     reveal fields (ObjectsToClose, Result, Results, ContinueButton)."""
     controller = {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": "IndicationPlace"}
@@ -72,7 +72,7 @@ def puzzle(n, question, drawing, answer, indication=(0, 80), q_font=60, q_height
         q_y = 680 - q_height / 2
     children = [
         text("Number", (0, 740), (900, 80), f"Puzzle {n}", 40, MUTED, bold=True),
-        text("Question", (0, q_y), (900, q_height), question, q_font, INK, bold=True),
+        text("Question", (0, q_y), (900, q_height), question, question_size(question), INK, bold=True),
     ]
     children += drawing
     children.append(node("IndicationPlace", rect(indication, (10, 10))))
@@ -165,7 +165,7 @@ def p25():
     board = equation_board("Board", (0, 150), [("A + A", "6"), ("A × B", "21"), ("B", "?")], font=88, row_h=150,
                            width=700, shift=70)
     tip = text("Tip", (0, -230), (860, 90), "Each letter stands for a number.", 44, MUTED)
-    return puzzle(25, "What number is B?", [board, tip], answer_bar(integer=7), q_font=64, q_height=140,
+    return puzzle(25, "What number is B?", [board, tip], answer_bar(integer=7), q_height=140,
                   indication=(360, 150))
 
 
@@ -240,7 +240,7 @@ def p7():
     ])
     think = emoji("Thinker", (0, -250), 190, "🤔")
     return puzzle(7, "Can you write the biggest number in the whole world in the box below?", [scroll, think],
-                  answer_bar(string="NO"), q_font=58, q_height=260, indication=(340, -250))
+                  answer_bar(string="NO"), q_height=260, indication=(340, -250))
 
 
 def p11():
@@ -274,7 +274,7 @@ def p24():
         text("Note", (75, -80), (350, 60), "the real code", 38, INK),
     ], active=False)
     return puzzle(24, "The safe's code is on the wall behind you. This mirror shows it. What is the code?",
-                  [mirror, safe, result], answer_bar(string="70773"), q_font=56, q_height=230, indication=(360, -200),
+                  [mirror, safe, result], answer_bar(string="70773"), q_height=230, indication=(360, -200),
                   ObjectsToClose=["Safe"], Result="Result", ContinueButton="ContinueButton")
 
 
@@ -290,7 +290,7 @@ def p27():
     family = node("Daughters", rect((0, -150), (900, 300)), children=kids)
     mum = emoji("Mum", (0, 170), 200, "👩")
     return puzzle(27, "Lucy's mum has five daughters: Pip, Pep, Pop, Pup and… what is the fifth one called?",
-                  [mum, family], answer_bar(string="LUCY"), q_font=54, q_height=260, indication=(380, 170))
+                  [mum, family], answer_bar(string="LUCY"), q_height=260, indication=(380, 170))
 
 
 def p30():
@@ -389,7 +389,7 @@ def p61():
         text("Words", (0, 80), (860, 120), "They are not in ABC order. Where have you seen them?", 44, MUTED),
         emoji("Think", (0, -70), 150, "🤔")])
     return puzzle(61, "Which three letters are missing?", [question, nudge, result], answer_bar(string="FGH"),
-                  q_font=64, q_height=160, indication=(380, -300),
+                  q_height=160, indication=(380, -300),
                   ObjectsToClose=["Sequence", "Nudge"], Result="Result", ContinueButton="ContinueButton")
 
 
@@ -411,7 +411,7 @@ def p65():
         node("Note", rect((70, 0), (420, 120)), [label("Parked royally!", 46, INK, bold=True, wrap=False)])],
         active=False)
     return puzzle(65, "The king parks at the PAR-KING. Where does the queen park? (One word)",
-                  [king, queen, badge, car], answer_bar(string="PARQUEEN"), q_font=56, q_height=220,
+                  [king, queen, badge, car], answer_bar(string="PARQUEEN"), q_height=220,
                   indication=(380, -350), Results=["Answer", "Car"])
 
 
@@ -438,17 +438,17 @@ def p78():
     closed = lock("Closed", "🔒", "???", AMBER)
     opened = lock("Opened", "🔓", "042", MINT, caption="Open!", active=False)
     return puzzle(78, "Crack the three-digit code of the lock.", rows + [closed, opened], answer_bar(string="042"),
-                  q_font=62, q_height=150, indication=(380, -250), ObjectsToClose=["Closed"], Result="Opened")
+                  q_height=150, indication=(380, -250), ObjectsToClose=["Closed"], Result="Opened")
 
 
 # ---------------------------------------------------------------------------
 # Riddles: the question art closes and the answer grows in its place
 # ---------------------------------------------------------------------------
 
-def riddle(n, question, art, glyph, word, note, q_font=56, q_height=280):
+def riddle(n, question, art, glyph, word, note, q_height=280):
     art_node = node("Art", rect((0, 40), (900, 700)), children=art)
     result = reveal_card("Result", (0, 60), (820, 620), glyph, word, note)
-    return puzzle(n, question, [art_node, result], answer_bar(string=word), q_font=q_font, q_height=q_height,
+    return puzzle(n, question, [art_node, result], answer_bar(string=word), q_height=q_height,
                   indication=(380, -360), ObjectsToClose=["Art"], Result="Result")
 
 
@@ -515,7 +515,7 @@ def p63():
             node("Words", rect((0, 0), (450, 90)), [label("Knock, knock!", 46, CORAL, bold=True, wrap=False)])]),
     ])]
     return riddle(63, "The last man on Earth sits alone in his room. Then someone knocks on his door. Who is it?",
-                  art, "👩", "WOMAN", "All the men are gone, so it must be a woman!", q_font=52, q_height=300)
+                  art, "👩", "WOMAN", "All the men are gone, so it must be a woman!", q_height=300)
 
 
 def p66():
@@ -534,7 +534,7 @@ def p71():
         cells.append(tile(f"Month{i + 1}", (-280 + col * 280, 200 - row * 130), (260, 105), m, INDIGO, WHITE, 34, 22))
     art = [panel("Calendar", (0, 5), (880, 560), LILAC, 48, cells)]
     return riddle(71, "Which month of the year is the shortest?", art, "🌷", "MAY",
-                  "Only three letters!", q_font=60, q_height=180)
+                  "Only three letters!", q_height=180)
 
 
 PUZZLES = {5: p5, 7: p7, 11: p11, 16: p16, 24: p24, 25: p25, 27: p27, 30: p30, 33: p33, 34: p34, 45: p45, 47: p47,

@@ -91,10 +91,11 @@ protected:
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }
-    // Whether anything shows of the object itself: a drawn image, a text, a field.
+    // Whether anything shows of the object itself: a drawn image, a text (an
+    // empty one is filled in when its panel opens), a field.
     static bool showsSomething(const GameObject& o) {
         if (const Image* i = o.get<Image>(); i && i->enabled && i->color.a > 0) return true;
-        if (const Label* l = o.get<Label>(); l && !l->text.empty() && l->color.a > 0) return true;
+        if (const Label* l = o.get<Label>(); l && l->color.a > 0) return true;
         return o.get<InputField>() != nullptr;
     }
     // The room a label may grow into, below its box (above for a bottom-
@@ -119,10 +120,15 @@ protected:
             << where << ": its room runs out of " << holder->name;
         rt_->scene().walkFrom(holder->id(), [&](GameObject& other) {
             if (chain.count(key(other.id())) || !showsSomething(other)) return true;
+            // A backdrop or frame the text and its room stand on is no neighbour.
+            const Rect b = placed(other);
+            if (b.x <= box.x + 0.5f && b.x + b.w >= box.x + box.w - 0.5f && b.y <= strip.y + 0.5f &&
+                b.y + b.h >= box.y + box.h - 0.5f)
+                return true;
             // Shown together with the label: active up to where their lines meet.
             for (const GameObject* p = &other; p && !chain.count(key(p->id())); p = rt_->scene().get(p->parent()))
                 if (!p->activeSelf()) return true;
-            EXPECT_FALSE(overlaps(strip, placed(other))) << where << ": its room covers " << other.path();
+            EXPECT_FALSE(overlaps(strip, b)) << where << ": its room covers " << other.path();
             return true;
         }, true);
         // A text above the panels that open over a puzzle stays whole above them.
@@ -133,6 +139,25 @@ protected:
                 EXPECT_GE(strip.y, p.y + p.h - 0.5f) << where << ": its room runs under the panels over the puzzle";
             }
         }
+    }
+
+    // The free height under a text on a puzzle's card, found without its
+    // room: down to the nearest thing shown under it across its width, the
+    // card's foot or, for a text above them, the panels over the puzzle.
+    float freeBelow(const GameObject& o) {
+        const Rect box = placed(o);
+        const GameObject& card = *rt_->scene().get(o.parent());
+        float floor = placed(card).y;
+        const Rect panel = placed(object("Main/Canvas/CompletionPanel/Body"));
+        if (box.y >= panel.y + panel.h - 0.5f) floor = std::max(floor, panel.y + panel.h);
+        rt_->scene().walkFrom(card.id(), [&](GameObject& other) {
+            if (&other == &card || &other == &o || !showsSomething(other)) return true;
+            const Rect b = placed(other);
+            if (b.x + b.w <= box.x + 0.5f || b.x >= box.x + box.w - 0.5f || b.y >= box.y - 0.5f) return true;
+            floor = std::max(floor, std::min(b.y + b.h, box.y));
+            return true;
+        });
+        return box.y - floor;
     }
 
     std::unique_ptr<HeadlessRuntime> rt_;
@@ -225,8 +250,10 @@ TEST_F(TextFit, LongNumbersShrinkThenShowTheirLatestDigits) {
 // question, tips, answers and button captions) fits its box, with the room
 // it may grow into, at no less than the size it was made at; a caption keeps
 // clear of its button's edges; one group of rows shows one size; a picture
-// keeps its size. At the largest size the texts with room to spare are drawn
-// larger, and the longest hint and completion texts still fit their panels.
+// keeps its size. The room a text may grow into is free. At the largest size
+// the texts with room to spare are drawn larger (a question with free space
+// under it and every completion text about 1.4 times), no question leaves a
+// lone word on its last line, and the hint and completion texts fit.
 TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     constexpr float kEdge = 12;  // reference pixels a caption keeps from its button's sides, at least
     int grown = 0, labels = 0;
@@ -257,6 +284,11 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
                 // Balanced lines: no word left alone on the last one.
                 if (made.lines.size() > 1) {
                     EXPECT_GT(wordCount(made.lines.back()), 1u) << where << ": a lone word on the last line";
+                }
+                // Where the card has the space, a question is drawn about as much larger as asked.
+                if (const float free = freeBelow(o); free >= box.y / 2 + 16) {
+                    EXPECT_GE(renderer_->layoutLabel(*label, box, 1.4f).fontSize, made.fontSize * 1.25f)
+                        << where << " hardly grows at the largest size with " << free << " px free under it";
                 }
             }
             for (float scale : {1.f, 1.2f, 1.4f}) {
@@ -318,6 +350,15 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     for (int n = 1; n <= 78; ++n) {
         hintLabel.text = puzzleRow(n).hint;
         EXPECT_TRUE(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fits) << "hint of puzzle " << n;
+    }
+    // Every completion text has the room to be drawn about as much larger as asked.
+    GameObject& completion = object("Main/Canvas/CompletionPanel/Body/CompletionText");
+    Label& completionLabel = *completion.get<Label>();
+    for (int n = 1; n <= 78; ++n) {
+        completionLabel.text = puzzleRow(n).completion;
+        const FittedText f = renderer_->layoutLabel(completionLabel, completion.rect.sizeDelta, 1.4f);
+        EXPECT_TRUE(f.fits) << "completion text of puzzle " << n;
+        EXPECT_GE(f.fontSize, completionLabel.fontSize * 1.25f) << "completion text of puzzle " << n;
     }
     hintLabel.text = "Use hints wisely.";
     EXPECT_GT(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fontSize, hintLabel.fontSize);
