@@ -201,12 +201,19 @@ TransferDecode decodeTransferCode(std::string_view code) {
     std::vector<uint8_t> bytes;
     uint32_t buffer = 0;
     int held = 0;
-    for (char raw : code) {
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char raw = code[i];
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
         if (c == '-' || std::isspace(static_cast<unsigned char>(c))) continue;
         const char read = c == 'O' ? '0' : (c == 'I' || c == 'L') ? '1' : c;
         const char* at = read ? std::char_traits<char>::find(kAlphabet, 32, read) : nullptr;
-        if (!at) return refuse(std::string("The code has a character that is not in any code: ") + raw + ".");
+        if (!at) {
+            // The player sees the whole character they typed, not its first byte.
+            size_t n = 1;
+            while (i + n < code.size() && (static_cast<unsigned char>(code[i + n]) & 0xC0) == 0x80) ++n;
+            return refuse("The code has a character that is not in any code: " + std::string(code.substr(i, n)) +
+                          ".");
+        }
         buffer = (buffer << 5) | static_cast<uint32_t>(at - kAlphabet);
         held += 5;
         if (held >= 8) bytes.push_back(static_cast<uint8_t>(buffer >> (held -= 8)));

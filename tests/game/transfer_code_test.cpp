@@ -121,6 +121,9 @@ TEST(TransferCode, DamageIsRefusedSayingWhich) {
         {"its last group gone", code.substr(0, code.size() - 5), "cut short"},
         {"from a newer game", codeOf(newer), "newer version"},
         {"a stray character", code.substr(0, 10) + "#" + code.substr(10), "not in any code"},
+        // Named whole, not as the first byte of its spelling.
+        {"a stray emoji", code.substr(0, 10) + "\U0001F642" + code.substr(10), "not in any code: \U0001F642."},
+        {"a stray accented letter", code.substr(0, 10) + "\u00C9" + code.substr(10), "not in any code: \u00C9."},
         {"empty", "", "no code"},
         {"with more at its end", code + "7Q", "does not check out"},
     };
