@@ -26,6 +26,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
+#include "support/test_support.h"
 #include "platform/prefs_keys.h"
 
 namespace qw {
@@ -68,16 +69,7 @@ bool fills(const Image& img) {
 }
 
 // World bounding box of an object's rectangle.
-Rect worldBox(const GameObject& o) {
-    const Rect r = o.localRect();
-    const Affine m = o.worldMatrix();
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
-        const Vec2 w = m.apply(c);
-        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect worldBox(const GameObject& o) { return test::boundingBox(o.worldMatrix(), o.localRect()); }
 
 bool isAncestorOrSelf(const Scene& scene, ObjectId a, ObjectId of) {
     for (const GameObject* p = scene.get(of); p; p = scene.get(p->parent()))

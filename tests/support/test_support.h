@@ -25,6 +25,10 @@ ObjectId settleOnPuzzle(HeadlessRuntime& rt, int n);
 // among them) those too.
 std::vector<std::string> questionLabels(int n);
 
+// The upright box that holds rectangle `r` once `m` has moved, turned and
+// scaled it.
+Rect boundingBox(const Affine& m, const Rect& r);
+
 // A build-folder path for test output (screenshots).
 std::string outputPath(const std::string& file);
 

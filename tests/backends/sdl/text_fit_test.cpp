@@ -83,13 +83,7 @@ protected:
             const Vec3 s = p->rect.localScale;
             m = Affine::trs(p->localPosition(), p->rect.rotation, {s.x == 0 ? 1 : s.x, s.y == 0 ? 1 : s.y}) * m;
         }
-        const Rect r = o.localRect();
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
-            const Vec2 w = m.apply(c);
-            x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
-        }
-        return {x0, y0, x1 - x0, y1 - y0};
+        return test::boundingBox(m, o.localRect());
     }
     // Whether anything shows of the object itself: a drawn image, a text (an
     // empty one is filled in when its panel opens), a field.
