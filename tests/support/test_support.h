@@ -7,7 +7,6 @@
 
 #include "backends/headless/headless_runtime.h"
 #include "engine/ui/widgets.h"
-#include "platform/imaging.h"
 
 namespace qw::test {
 
@@ -37,10 +36,5 @@ std::string outputPath(const std::string& file);
 // checker would stop the run. "" when it started, else SDL's error.
 std::string startOffscreenVideo();
 void stopOffscreenVideo();
-
-// A PNG file as SDL_image reads it, whatever its pixel format, in packed RGBA
-// rows: the reader is not the game's own, so a test can hold the game's
-// pictures against it. "" when it was read, else why not.
-std::string readPngBack(const std::string& path, RgbaImage& out);
 
 }  // namespace qw::test

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/temp_dir.h"
-#include "support/test_support.h"
+#include "support/png_read_back.h"
 
 namespace qw {
 namespace {

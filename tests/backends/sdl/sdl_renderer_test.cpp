@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
+#include "support/png_read_back.h"
 #include "support/test_support.h"
 
 namespace qw {
