@@ -55,14 +55,22 @@ def below_question(height):
     return int(SCREEN_H / 2 - PANEL_TOP - height / 2)
 
 
-def modal(name, body_children, height=760):
+# Every panel over a puzzle is a sheet over the card from under the question
+# to its foot, as wide as the card: the answer bars and the spinners' rows
+# stand at different heights in different puzzles, and a shorter panel would
+# cut one or the other in two, half of it showing as if it could be used.
+SHEET_HEIGHT = CARD_BOTTOM - PANEL_TOP
+
+
+def modal(name, body_children):
     """A full-screen backdrop (its alpha animated) with a body that pops in.
     The backdrop is a light white veil, so the white body carries a frame
     (its last child, after the children the game manager finds by index)."""
-    frame = node("Frame", rect((0, 0), (920, height)), [
-        image(INDIGO, "roundrect", raycast=False, radius=60, outline=True, lineWidth=8)])
-    body = node("Body", rect((0, below_question(height)), (920, height), scale=0), [
-        image(WHITE, "roundrect", radius=60),
+    size = (CARD_SIZE[0], SHEET_HEIGHT)
+    frame = node("Frame", rect((0, 0), size), [
+        image(INDIGO, "roundrect", raycast=False, radius=CARD_RADIUS, outline=True, lineWidth=8)])
+    body = node("Body", rect((0, below_question(SHEET_HEIGHT)), size, scale=0), [
+        image(WHITE, "roundrect", radius=CARD_RADIUS),
     ], list(body_children) + [frame])
     give_room(body)
     return node(name, rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
@@ -81,19 +89,21 @@ def watch_video_button(y):
 def hint_panel():
     # The text's box lies between the title and Close; the longest hint (26)
     # fits it at full size, and a longer one would shrink rather than spill.
+    # Close stands where the completion panel's Next does.
     return modal("HintShowPanel", [
-        node("HintText", rect((0, 40), (820, 540)), [label("", 54, INK, shrink_to=40)]),
-        node("Title", rect((0, 375), (800, 100)), [label("💡 Hint", 64, INDIGO, bold=True)]),
-        close_button("OnHintShowPanelClose", -335),
-    ], height=900)
+        node("HintText", rect((0, 180), (820, 540)), [label("", 54, INK, shrink_to=40)]),
+        node("Title", rect((0, 515), (800, 100)), [label("💡 Hint", 64, INDIGO, bold=True)]),
+        close_button("OnHintShowPanelClose", -210),
+    ])
 
 
 def fail_panel(name, title, text, close_method):
     return modal(name, [
-        node("Title", rect((0, 290), (820, 110)), [label(title, 62, CORAL, bold=True)]),
-        node("Message", rect((0, 120), (800, 220)), [label(text, 46, INK)]),
-        watch_video_button(-90),
-        close_button(close_method, -270),
+        node("Title", rect((0, 500), (820, 110)), [label(title, 62, CORAL, bold=True)]),
+        node("Message", rect((0, 330), (800, 220)), [label(text, 46, INK)]),
+        # Where the completion panel's Next and Replay stand.
+        watch_video_button(-210),
+        close_button(close_method, -420),
     ])
 
 
@@ -101,7 +111,7 @@ def completion_panel():
     # The body covers the card from under the question to its foot, so the
     # question stays in view and the right mark, wherever it stands below,
     # is hidden whole; it has the card's width and corners.
-    height = CARD_BOTTOM - PANEL_TOP
+    height = SHEET_HEIGHT
     body = node("Body", rect((0, below_question(height)), (CARD_SIZE[0], height), scale=0), [
         image(INDIGO, "roundrect", radius=CARD_RADIUS),
     ], [

@@ -1,7 +1,8 @@
 // The panels that come up over a puzzle leave its question readable: for all
 // 78 puzzles, the completion panel, the hint panel and both fail panels
 // either leave each line of the question in view above them or cover it
-// whole, never half a line.
+// whole, never half a line; nor do they cut in two a button or answer
+// field that stands below their top.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/screen_query.h"
+#include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
@@ -28,6 +30,9 @@ ScreenRect restingBody(Scene& scene, ObjectId panel) {
 }
 
 bool above(const ScreenRect& text, const ScreenRect& panel) { return text.y1 <= panel.y0 + 0.5f; }
+bool apart(const ScreenRect& a, const ScreenRect& b) {
+    return a.x1 <= b.x0 + 0.5f || b.x1 <= a.x0 + 0.5f || a.y1 <= b.y0 + 0.5f || b.y1 <= a.y0 + 0.5f;
+}
 bool covered(const ScreenRect& text, const ScreenRect& panel) {
     return text.x0 >= panel.x0 - 0.5f && text.x1 <= panel.x1 + 0.5f && text.y0 >= panel.y0 - 0.5f &&
            text.y1 <= panel.y1 + 0.5f;
@@ -57,6 +62,36 @@ TEST(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
                     << t.y0 << " to " << t.y1 << ")";
             }
         }
+    }
+}
+
+// A field or button half under a panel looks as if it could still be used.
+// What starts above a panel's top edge is the question's neighbour and may
+// show its top there; what starts below it is covered whole or left whole.
+TEST(PanelsOverThePuzzle, CoverTheButtonsAndFieldsBelowTheirTopWhole) {
+    HeadlessRuntime rt;
+    ASSERT_EQ(rt.boot(), "");
+    GameManager& gm = *GameManager::instance;
+    const ModalPanels* modals = rt.scene().getComponent<ModalPanels>(gm.gameObjectId());
+    ASSERT_NE(modals, nullptr);
+    const std::pair<const char*, ObjectId> panels[] = {{"completion panel", modals->Panel},
+                                                       {"hint panel", modals->HintShowPanel},
+                                                       {"hint fail panel", modals->HintFailPanel},
+                                                       {"skip fail panel", modals->SkipFailPanel}};
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+        const ObjectId puzzle = test::settleOnPuzzle(rt, n);
+        Scene& scene = rt.scene();
+        scene.walkFrom(puzzle, [&](GameObject& o) {
+            if (!isPressTarget(o) || !isVisible(scene, o)) return true;
+            const ScreenRect t = screenRect(scene, o);
+            for (const auto& [what, panel] : panels) {
+                const ScreenRect p = restingBody(scene, panel);
+                EXPECT_TRUE(t.y0 < p.y0 - 0.5f || apart(t, p) || covered(t, p))
+                    << "puzzle " << n << ": the " << what << " (" << p.y0 << " to " << p.y1 << ") cuts " << o.name
+                    << " (" << t.y0 << " to " << t.y1 << ")";
+            }
+            return true;
+        });
     }
 }
 
