@@ -130,19 +130,12 @@ def clock_face(name, pos, d, hour, minute, rim=INDIGO, face=PAPER, hand=INK, ext
 # ---------------------------------------------------------------------------
 
 def puzzle(n, question, children, fields=None, indication=(0, 100), qy=590, qh=220):
-    """A puzzle card: the number caption, the question, the drawing and widgets."""
+    """A puzzle card whose tick appears on its answer screen (the spinner's or
+    the pad's value) when it has one, else at `indication`."""
     screens = [ANSWER_SCREENS[c["template"]] for c in children if c.get("template") in ANSWER_SCREENS]
-    controller = {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": screens[0] if screens else "IndicationPlace"}
-    controller.update(fields or {})
-    kids = [
-        text("Number", (0, 740), (900, 80), f"Puzzle {n}", 40, MUTED, bold=True),
-        text("Question", (0, qy), (900, qh), question, question_size(question), INK, bold=True),
-    ]
-    kids.extend(children)
-    if not screens:
-        kids.append(node("IndicationPlace", rect(pt(indication), (10, 10))))
-    return node(f"P{n}", rect((0, 0), CARD_SIZE),
-                [image(CARD, "roundrect", raycast=False, radius=60), controller], kids)
+    if screens:
+        return card(n, question, children, fields, appear_at=screens[0], q_y=qy, q_h=qh)
+    return card(n, question, children, fields, indication=indication, q_y=qy, q_h=qh)
 
 
 def spinner(answer):

@@ -319,3 +319,38 @@ def puzzle_texts(card):
         if c.get("name") == "Question" and lab:
             lab["fontSize"] = question_size(lab["text"])
     return give_room(card, CARD_PANEL_Y)
+
+
+def question_node(text, y=590, h=220, name="Question"):
+    """A puzzle's question across the card's width, at `y` (its centre) and
+    `h` high; puzzle_texts() sets its size once the card is whole."""
+    return node(name, rect((0, num(y)), (900, num(h))), [label(text, question_size(text), INK, bold=True)])
+
+
+def card(n, question, children, fields=None, appear_at=None, indication=None, tail=(), q_y=590, q_h=220):
+    """The card every puzzle template draws: node P<n> with the card's image and
+    its Puzzle<n>Controller, the "Puzzle <n>" caption, the question, then
+    `children` (the drawing and widgets), the "IndicationPlace" when
+    `indication` gives its point, and `tail` (what stands over all of it: an
+    answer bar, a check button).
+
+    `question`: its text, placed by q_y and q_h; None where the family draws
+    a question of its own among `children` (a question to press or to drag).
+    The controller gets `fields` (the reveal's links and the family's options)
+    after "IndicationAppearingPlace": `appear_at`, or the indication place when
+    there is one, or none at all."""
+    controller = {"type": f"Puzzle{n}Controller"}
+    if appear_at is None and indication is not None:
+        appear_at = "IndicationPlace"
+    if appear_at is not None:
+        controller["IndicationAppearingPlace"] = appear_at
+    controller.update(fields or {})
+    kids = [node("Number", rect((0, 740), (900, 80)), [label(f"Puzzle {n}", 40, MUTED, bold=True)])]
+    if question is not None:
+        kids.append(question_node(question, q_y, q_h))
+    kids.extend(children)
+    if indication is not None:
+        kids.append(node("IndicationPlace", rect(pt(indication), (10, 10))))
+    kids.extend(tail)
+    return node(f"P{n}", rect((0, 0), CARD_SIZE),
+                [image(CARD, "roundrect", raycast=False, radius=CARD_RADIUS), controller], kids)

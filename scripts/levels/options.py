@@ -4,7 +4,7 @@
 """
 import math
 
-from .lib import CARD_SIZE, INK, MUTED, at, classify, emoji_look, question_size
+from .lib import INK, MUTED, at, card, classify, emoji_look
 
 SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
@@ -24,24 +24,17 @@ def hidden(name, pos, size, e, tint, access, ref=None):
              {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access}]
     if ref: comps.append({"type": "Properties", "Reference": ref})
     return at(name, pos, size, comps)
-def header(n, q):
-    return [at("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT, True)]),
-            at("Question", (0, 590), (900, 220), [label(q, question_size(q), INK, True, wrap=True)])]
-def root(n, ctrl_fields, children):
-    c = {"type": "Puzzle%dController" % n}; c.update(ctrl_fields)
-    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": list(CARD_SIZE)},
-            "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
 GRID = [(-220, 170), (220, 170), (-220, -280), (220, -280)]
 LETTERS = "ABCD"
 
 def picture_options(n, question, items, right):
     # items: (name, emoji, drawn size)
-    ch = header(n, question)
+    ch = []
     for i, (nm, e, sz) in enumerate(items):
         ch.append(option(nm, GRID[i], (420, 420), nm == right, nm, [
             at("Picture", (0, 30), (sz, sz), [emoji_look(e)]),
             at("Name", (0, -165), (400, 70), [label(nm, 46, INK, True)])]))
-    return root(n, {}, ch)
+    return card(n, question, ch)
 
 # 2: the real watermelon is the biggest, whatever size it is drawn.
 def p2():
@@ -61,37 +54,36 @@ def p8():
               ("Hexagon", img("#4FB0E8", "polygon", points=ngon(6)), 280),
               ("Circle", img("#F6C343", "circle"), 200),
               ("Decagon", img("#9B7BE0", "polygon", points=ngon(10)), 290)]
-    ch = header(8, "Which shape has the most sides?")
+    ch = []
     for i, (nm, im, sz) in enumerate(shapes):
         ch.append(option(nm, GRID[i], (420, 420), nm == "Circle", nm, [
             at("Shape", (0, 20), (sz, sz), [im]),
             at("Letter", (-160, 160), (70, 70), [label(LETTERS[i], 46, SOFT, True)])]))
-    return root(8, {}, ch)
+    return card(8, "Which shape has the most sides?", ch)
 
 # 9: the emoji rebus lion + crown is The Lion King.
 def p9():
-    ch = header(9, "These two pictures name a film. Which one?")
-    ch += [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, True)]),
+    ch = [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, True)]),
            at("Crown", (150, 310), (240, 240), [emoji_look("👑")])]
     films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
     for i, f in enumerate(films):
         # Narrower than the card by room for the tick beside the right film.
         ch.append(option(f.replace(" ", ""), (-60, 60 - 190 * i), (680, 160), f == "Lion King", f,
                          [at("Text", (0, 0), (640, 140), [label(f.upper(), 56, INK, True)])]))
-    return root(9, {}, ch)
+    return card(9, "These two pictures name a film. Which one?", ch)
 
 # 41 and 59: the Earth has lived far longer than any creature on it.
 def p41():
     LIVED = [("Tortoise", "🐢"), ("Dinosaur", "🦖"), ("Whale", "🐋"), ("Earth", "🌍")]
-    ch = header(41, "Which of these has lived the longest?")
+    ch = []
     for i, (nm, e) in enumerate(LIVED):
         ch.append(option(nm, GRID[i], (420, 420), nm == "Earth", nm, [
             at("Name", (0, -150), (400, 80), [label(nm, 50, INK, True)]),
             at("Picture", (0, 40), (230, 230), [emoji_look(e)])]))
-    return root(41, {}, ch)
+    return card(41, "Which of these has lived the longest?", ch)
 
 def p59():
-    ch = header(59, "Join the dot to the one that has lived the longest.")
+    ch = []
     rows = [280, 80, -120, -320]
     # Other long lives than 41's, so the pair shares its hint but not its drawing.
     order = [("Oak tree", "🌳"), ("Elephant", "🐘"), ("Crocodile", "🐊"), ("Earth", "🌍")]
@@ -103,7 +95,8 @@ def p59():
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
     ch.append(at("Line", (-235, -170), (270, 300), [dict(img("#34C27A", "line", points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
     ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -690], "size": [520, 140]}})
-    return root(59, {"ContinueButton": "ContinueButton", "Line": "Line"}, ch)
+    return card(59, "Join the dot to the one that has lived the longest.", ch,
+                {"ContinueButton": "ContinueButton", "Line": "Line"})
 
 # 58 and 75: each figure is a digit touching its own mirror image: 1, 2, 3, 4, so 5 comes next.
 def cell(name, pos, d, font=120, mirrored=True, bg="#F4F4FA", ink=INK):
@@ -115,9 +108,10 @@ def cell(name, pos, d, font=120, mirrored=True, bg="#F4F4FA", ink=INK):
         kids.append(at("Digit", (-32, 0), (64, 150), [label(d, font, ink, True)]))
         kids.append(at("Digit2", (32, 0), (64, 150), [label(d, font, ink, True)]))
     return at(name, pos, (170, 190), [img(bg, "roundrect", radius=24)], kids)
-def mirror_puzzle(n, run, choices, bg, ink, opt_bg, lift=0):
-    """`run`: the four digits shown; `choices`: (letter, digit, mirrored) with C right."""
-    ch = header(n, "Which figure comes next?")
+def mirror_puzzle(n, run, choices, bg, ink, opt_bg, fields, lift=0, after=()):
+    """`run`: the four digits shown; `choices`: (letter, digit, mirrored) with C
+    right; `fields`: the controller's reveal; `after`: what stands over the options."""
+    ch = []
     xs = [-360, -180, 0, 180]
     pat = [cell("C%d" % (i + 1), (x, 340), d, bg=bg, ink=ink) for i, (x, d) in enumerate(zip(xs, run))]
     pat.append(at("Next", (360, 340), (170, 190), [img(bg, "roundrect", radius=24)],
@@ -128,18 +122,17 @@ def mirror_puzzle(n, run, choices, bg, ink, opt_bg, lift=0):
         ch.append(option("Option" + L, p, (400, 320), L == "C", "Option " + L, [
             at("Letter", (-150, 115), (70, 70), [label(L, 48, SOFT, True)]),
             cell("Figure", (0, -10), d, mirrored=m, bg=bg, ink=ink)], bg=opt_bg))
-    return ch
+    return card(n, "Which figure comes next?", ch + list(after), fields)
 def p58():
-    ch = mirror_puzzle(58, "1234", [("A", "6", True), ("B", "5", False), ("C", "5", True), ("D", "7", True)],
-                       "#F4F4FA", INK, OPT)
-    return root(58, {"ObjectsToClose": ["Pattern/C%d/Mirror" % i for i in range(1, 5)]}, ch)
+    return mirror_puzzle(58, "1234", [("A", "6", True), ("B", "5", False), ("C", "5", True), ("D", "7", True)],
+                         "#F4F4FA", INK, OPT, {"ObjectsToClose": ["Pattern/C%d/Mirror" % i for i in range(1, 5)]})
 # 75 runs on from where 58 stopped, in its own colours: 5, 6, 7, 8, so 9.
 def p75():
-    ch = mirror_puzzle(75, "5678", [("A", "8", True), ("B", "9", False), ("C", "9", True), ("D", "0", True)],
-                       "#FFF4E2", "#7A3E12", "#FFE7C7", lift=60)
-    # Lower than 59's, with the options lifted, to leave the tick room under C.
-    ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -730], "size": [520, 140]}})
-    return root(75, {"ObjectsToReverse": ["Pattern/C%d" % i for i in range(1, 5)], "ContinueButton": "ContinueButton"}, ch)
+    # The continue button lower than 59's, with the options lifted, to leave the tick room under C.
+    return mirror_puzzle(75, "5678", [("A", "8", True), ("B", "9", False), ("C", "9", True), ("D", "0", True)],
+                         "#FFF4E2", "#7A3E12", "#FFE7C7",
+                         {"ObjectsToReverse": ["Pattern/C%d" % i for i in range(1, 5)], "ContinueButton": "ContinueButton"},
+                         lift=60, after=[{"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -730], "size": [520, 140]}}])
 
 # Hidden objects: a picture with decoys, the hidden ones tinted to blend in.
 def scenery(bg, blobs):
@@ -169,16 +162,14 @@ def p49():
             at("Icon", (0, 0), (110, 110), [emoji_look(e)]),
             at("Cover", (0, 0), (150, 150), [img("#C9C7DD", "roundrect", radius=30)],
                  [at("Mark", (0, 0), (120, 120), [label("?", 90, INK, True)])])]))
-    ch = header(49, "Three little creatures hide in this garden. Find them all!")
-    ch.append(at("Checklist", (0, 380), (700, 170), None, slots))
-    ch.append(at("Garden", (0, -310), (900, 1000), None, garden))
-    return root(49, {"AllObjects": ["Garden/Ladybird", "Garden/Butterfly", "Garden/Snail"]}, ch)
+    return card(49, "Three little creatures hide in this garden. Find them all!",
+                [at("Checklist", (0, 380), (700, 170), None, slots), at("Garden", (0, -310), (900, 1000), None, garden)],
+                {"AllObjects": ["Garden/Ladybird", "Garden/Butterfly", "Garden/Snail"]})
 
 def one_hidden(n, question, bg, blobs, decoy_items, found, front=()):
     pic = scenery(bg, blobs) + decoys(decoy_items) + [found] + [
         dict(d, name="Front%d" % i) for i, d in enumerate(decoys(list(front)))]
-    ch = header(n, question) + [at("Picture", (0, -150), (900, 1000), None, pic)]
-    return root(n, {}, ch)
+    return card(n, question, [at("Picture", (0, -150), (900, 1000), None, pic)])
 
 def p51():
     rock = "#8E8E96"; rock2 = "#7A7A84"

@@ -7,16 +7,6 @@ from .lib import *  # noqa: F401,F403
 GREY = "#909090"  # a cleared box: the controller's grey, 144 144 144
 
 
-def card(n, controller, question, children):
-    return node(f"P{n}", rect((0, 0), CARD_SIZE), [
-        image(CARD, "roundrect", radius=60, raycast=False),
-        controller,
-    ], [
-        node("Number", rect((0, 740), (900, 80)), [label(f"Puzzle {n}", 40, MUTED, bold=True)]),
-        node("Question", rect((0, 590), (900, 220)), [label(question, question_size(question), INK, bold=True)]),
-    ] + children)
-
-
 def puzzle6():
     shown = [("Tomato", "🍅"), ("Carrot", "🥕"), ("Potato", "🥔"), ("Broccoli", "🥦"), ("Onion", "🧅")]
     options = []
@@ -31,14 +21,10 @@ def puzzle6():
     check = text_button("CheckButton", "Check", (0, -620), (420, 150), [bind("CheckArrangement", "/", "CheckButton")],
                         color=MINT, font=60)
     check["components"].append({"type": "Properties", "StringValue": "BroccoliCarrotOnionPotato"})
-    return card(6, {"type": "Puzzle6Controller", "IndicationAppearingPlace": "IndicationPlace",
-                    "AllObjects": [f"Options/{name}" for name, _ in shown]},
-                "Tap every vegetable in A-to-Z order, then press Check.", [
-                    node("Options", rect((0, 0), (700, 1000)), [], options),
-                    node("Tip", rect((0, -470), (900, 80)), [label("A wrong check starts you over.", 40, MUTED)]),
-                    node("IndicationPlace", rect((330, -620), (10, 10))),
-                    check,
-                ])
+    return card(6, "Tap every vegetable in A-to-Z order, then press Check.", [
+        node("Options", rect((0, 0), (700, 1000)), [], options),
+        node("Tip", rect((0, -470), (900, 80)), [label("A wrong check starts you over.", 40, MUTED)]),
+    ], {"AllObjects": [f"Options/{name}" for name, _ in shown]}, indication=(330, -620), tail=[check])
 
 
 def puzzle44():
@@ -64,17 +50,14 @@ def puzzle44():
     for c, text in enumerate(cols):
         clues.append(node(f"Col{c}", rect((x0 + c * step, y0 + step), (size, size)),
                           [label(text, 50, INDIGO, bold=True, valign="bottom")]))
-    return card(44, {"type": "Puzzle44Controller", "IndicationAppearingPlace": "IndicationPlace"},
-                "Blacken boxes so each row and column has the runs its numbers say.", [
-                    node("Clues", None, [], clues),
-                    node("Boxes", None, [], boxes),
-                    node("Tip", rect((0, -420), (900, 140)), [label(
-                        "Tap a box to blacken it, tap again to clear it. Two numbers mean two runs with a gap between.",
-                        38, MUTED)]),
-                    node("IndicationPlace", rect((330, -620), (10, 10))),
-                    text_button("CheckButton", "Check", (0, -620), (420, 150), [bind("CheckBoxes", "/", "Boxes")],
-                                color=MINT, font=60),
-                ])
+    return card(44, "Blacken boxes so each row and column has the runs its numbers say.", [
+        node("Clues", None, [], clues),
+        node("Boxes", None, [], boxes),
+        node("Tip", rect((0, -420), (900, 140)), [label(
+            "Tap a box to blacken it, tap again to clear it. Two numbers mean two runs with a gap between.", 38, MUTED)]),
+    ], indication=(330, -620), tail=[
+        text_button("CheckButton", "Check", (0, -620), (420, 150), [bind("CheckBoxes", "/", "Boxes")], color=MINT, font=60),
+    ])
 
 
 def templates():

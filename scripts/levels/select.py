@@ -4,9 +4,9 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import CARD_SIZE, INK, MINT, MUTED, at, classify, emoji_look, question_size
+from .lib import INK, MINT, at, card, classify, emoji_look, question_node, question_size
 
-SOFT = MUTED; OPT = "#EEF0FB"; BLACK = "#000000"
+OPT = "#EEF0FB"; BLACK = "#000000"
 
 def img(color, shape="rect", hit=False, **sp):
     s = {"shape": shape}; s.update(sp)
@@ -25,22 +25,12 @@ def piece(name, pos, size, look, extra_props=None, children=None):
     props = {"type": "Properties", "Draggable": True}
     props.update(extra_props or {})
     return at(name, pos, size, look + [{"type": "BoxCollider2D"}, props], children)
-def number(n):
-    return at("Number", (0, 740), (900, 80), [label("Puzzle %d" % n, 40, SOFT)])
-def question(text, y=590, h=220):
-    return at("Question", (0, y), (900, h), [label(text, question_size(text), wrap=True)])
 def done_button(expected, y=-690):
     return at("Done", (0, y), (420, 140), [
         img(MINT, "roundrect", True, radius=48),
         {"type": "Button", "onClick": [{"target": "/", "method": "CheckSelection", "arg": "Done"}], "accessibleName": "Done"},
         {"type": "Properties", "StringValue": expected}],
         [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
-def root(n, fields, children):
-    c = {"type": "Puzzle%dController" % n}; c.update(fields)
-    return {"name": "P%d" % n, "rect": {"pos": [0, 0], "size": list(CARD_SIZE)},
-            "components": [img("#FFFFFF", "roundrect", radius=60), c], "children": children}
-def place(pos=(0, 0)):
-    return at("IndicationPlace", pos, (10, 10))
 def tile(e, size):
     """An option's look: a soft tile with a picture."""
     return [img(OPT, "roundrect", True, radius=36)], [at("Picture", (0, 0), (size, size), [emoji_look(e)])]
@@ -65,7 +55,7 @@ def ink_drops():
 # two black things hidden under the cloud and the parcel.
 def p10():
     ask = "Select every black thing, then press Done."
-    ch = [number(10), option("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, wrap=True)])]
+    ch = [option("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, wrap=True)])]
     visible = [("Ink", (-300, 250), img(BLACK, "polygon", True, points=splash())), ("Apple", (0, 250), emoji_look("🍎", hit=True)),
                ("Leaf", (300, 250), emoji_look("🍃", hit=True)), ("Sun", (-300, -100), emoji_look("☀️", hit=True)),
                ("Sky", (0, -100), img("#4FB0E8", "roundrect", True, radius=30))]
@@ -77,13 +67,13 @@ def p10():
     ch.append(piece("Parcel", (-150, -420), (280, 280), [emoji_look("📦", hit=True)]))
     ch += [done_button("Question,Ink,Hat,Spade")]
     # The tick stands beside Done, clear of the things just chosen.
-    return root(10, {"IndicationAppearingPlace": "Done",
-                     "AllObjects": ["Question", "Ink", "Apple", "Leaf", "Sun", "Sky", "Hat", "Spade"]}, ch)
+    return card(10, None, ch, {"AllObjects": ["Question", "Ink", "Apple", "Leaf", "Sun", "Sky", "Hat", "Spade"]},
+                appear_at="Done")
 
 
 # 14: the big "8" is only two rings stacked; the digit 8 lies under it.
 def p14():
-    ch = [number(14), question("Select the digit 8, then press Done.")]
+    ch = []
     digits = [("Three", "3", (-300, 250)), ("Six", "6", (0, 250)), ("Nine", "9", (300, 250)),
               ("LetterB", "B", (-300, -200)), ("Zero", "0", (300, -200)), ("Eight", "8", (0, -200))]
     for nm, d, pos in digits:
@@ -97,27 +87,25 @@ def p14():
         at("Top", (0, 110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)]),
         at("Bottom", (0, -110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)])])
     ch += [rings, done_button("Eight")]
-    return root(14, {"IndicationAppearingPlace": "Done",
-                     "AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, ch)
+    return card(14, "Select the digit 8, then press Done.", ch,
+                {"AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, appear_at="Done")
 
 
 # 15: everything goes into the box, the question's own text too.
 def p15():
     slot = {"HasTargetPosition": True, "Target": "Box/Slot"}
-    ch = [number(15),
-          piece("Question", (0, 585), (820, 150), [label("Put everything in the box.", 58, hit=True)], slot),
+    ch = [piece("Question", (0, 585), (820, 150), [label("Put everything in the box.", 58, hit=True)], slot),
           at("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
                                               {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
                [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#3A2210")])])]
     for nm, e, pos in [("Apple", "🍎", (-300, 200)), ("Ball", "⚽", (0, 250)), ("Books", "📚", (300, 200))]:
         ch.append(piece(nm, pos, (200, 200), [emoji_look(e, hit=True)], slot))
-    ch.append(place((0, 0)))
-    return root(15, {"IndicationAppearingPlace": "IndicationPlace", "SurfaceArea": "Box"}, ch)
+    return card(15, None, ch, {"SurfaceArea": "Box"}, indication=(0, 0))
 
 
 # 19: all the food can be eaten; the plate under the pile cannot.
 def p19():
-    ch = [number(19), question("Which one can't you eat?")]
+    ch = []
     for i, (nm, e) in enumerate([("Banana", "🍌"), ("Cheese", "🧀"), ("Carrot", "🥕"), ("Bread", "🍞")]):
         look, kids = tile(e, 170)
         ch.append(option(nm, (-360 + 240 * i, 300), (210, 210), look, children=kids))
@@ -125,7 +113,7 @@ def p19():
     for nm, e, pos, s in [("Spaghetti", "🍝", (-60, -200), 300), ("Salad", "🥗", (90, -300), 280),
                           ("Chicken", "🍗", (-40, -330), 240)]:
         ch.append(piece(nm, pos, (s, s), [emoji_look(e, hit=True)]))
-    return root(19, {}, ch)
+    return card(19, "Which one can't you eat?", ch)
 
 
 # 20: the round shapes are an oval, a many-sided polygon and a rounded square;
@@ -134,7 +122,7 @@ def ngon(k):
     return [[round(0.5 + 0.5 * math.cos(2 * math.pi * i / k), 4), round(0.5 + 0.5 * math.sin(2 * math.pi * i / k), 4)]
             for i in range(k)]
 def p20():
-    ch = [number(20), question("Tap the circle. Is it in, or", y=610, h=130)]
+    ch = []
     for i, ch_ in enumerate("out?"):
         look = [label(ch_, 110, INK, hit=ch_ == "o")]
         if ch_ == "o":
@@ -149,33 +137,30 @@ def p20():
         ch.append(option(nm, pos, size, [look]))
     # A set square to push about: nothing else on the card may be round.
     ch.append(piece("SetSquare", (0, -560), (220, 220), [emoji_look("📐", hit=True)]))
-    return root(20, {}, ch)
+    return card(20, "Tap the circle. Is it in, or", ch, q_y=610, q_h=130)
 
 
 # 21: the green things are decoys; the word "green" is the answer.
 def p21():
-    ch = [number(21), question("Tap on", y=620, h=100),
-          option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True)], True, "green")]
+    ch = [option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True)], True, "green")]
     for nm, pos, look in [("Frog", (-250, 100), emoji_look("🐸", hit=True)), ("Clover", (250, 100), emoji_look("🍀", hit=True)),
                           ("Box", (-250, -300), img(MINT, "roundrect", True, radius=30)),
                           ("GreenApple", (250, -300), emoji_look("🍏", hit=True))]:
         ch.append(option(nm, pos, (240, 240), [look]))
     ch.append(piece("Leaf", (0, -80), (220, 220), [emoji_look("🍃", hit=True)]))
-    return root(21, {}, ch)
+    return card(21, "Tap on", ch, q_y=620, q_h=100)
 
 
 # 39: nothing in the picture is wrong; "misteak" in the question is.
 def p39():
-    ch = [number(39), question("Spot the", y=660, h=100),
-          option("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True)], True, "misteak"),
-          question("in this picture.", y=460, h=100)]
-    ch[-1]["name"] = "QuestionEnd"
+    ch = [option("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True)], True, "misteak"),
+          question_node("in this picture.", 460, 100, name="QuestionEnd")]
     for nm, e, pos in [("House", "🏠", (-250, 150)), ("Tree", "🌳", (250, 150)),
                        ("Dog", "🐶", (-250, -250)), ("Sun", "🌞", (250, -250))]:
         look, kids = tile(e, 200)
         ch.append(option(nm, pos, (260, 260), look, children=kids))
     ch.append(piece("Cloud", (0, -560), (260, 200), [emoji_look("☁️", hit=True)]))
-    return root(39, {}, ch)
+    return card(39, "Spot the", ch, q_y=660, q_h=100)
 
 
 def templates():

@@ -64,23 +64,13 @@ def continue_button():
 
 
 def puzzle(n, question, drawing, answer, indication=(0, 80), q_height=220, q_y=None, **links):
-    """A card: caption, question, drawing, answer bar; links are the controller's
-    reveal fields (ObjectsToClose, Result, Results, ContinueButton)."""
-    controller = {"type": f"Puzzle{n}Controller", "IndicationAppearingPlace": "IndicationPlace"}
-    controller.update(links)
+    """A card with its answer bar over the drawing, the question's top at the
+    same height whatever its box; links are the controller's reveal fields
+    (ObjectsToClose, Result, Results, ContinueButton)."""
     if q_y is None:
         q_y = 680 - q_height / 2
-    children = [
-        text("Number", (0, 740), (900, 80), f"Puzzle {n}", 40, MUTED, bold=True),
-        text("Question", (0, q_y), (900, q_height), question, question_size(question), INK, bold=True),
-    ]
-    children += drawing
-    children.append(node("IndicationPlace", rect(indication, (10, 10))))
-    children.append(answer)
-    if "ContinueButton" in links:
-        children.append(continue_button())
-    return node(f"P{n}", rect((0, 0), CARD_SIZE), [image(CARD, "roundrect", radius=60, raycast=False), controller],
-                children)
+    tail = [answer] + ([continue_button()] if "ContinueButton" in links else [])
+    return card(n, question, drawing, links, indication=indication, tail=tail, q_y=q_y, q_h=q_height)
 
 
 def equation_board(name, pos, rows, font=84, row_h=124, width=640, color=LILAC, text_color=INDIGO, shift=0):
