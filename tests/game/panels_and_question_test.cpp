@@ -38,61 +38,65 @@ bool covered(const ScreenRect& text, const ScreenRect& panel) {
            text.y1 <= panel.y1 + 0.5f;
 }
 
-TEST(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
+// The real game, and the four panels that come up over its puzzles.
+class PanelsOverThePuzzle : public ::testing::Test {
+protected:
+    struct Panel {
+        const char* what;
+        ObjectId id;
+    };
+
+    void SetUp() override {
+        ASSERT_EQ(rt.boot(), "");
+        const ModalPanels* modals = rt.scene().getComponent<ModalPanels>(GameManager::instance->gameObjectId());
+        ASSERT_NE(modals, nullptr);
+        panels = {{"completion panel", modals->Panel},
+                  {"hint panel", modals->HintShowPanel},
+                  {"hint fail panel", modals->HintFailPanel},
+                  {"skip fail panel", modals->SkipFailPanel}};
+    }
+
+    // Each puzzle at rest, with each panel's resting body over it.
+    template <typename Check>
+    void forEachPuzzleAndPanel(Check check) {
+        for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+            const ObjectId puzzle = test::settleOnPuzzle(rt, n);
+            for (const Panel& panel : panels) check(n, puzzle, panel.what, restingBody(rt.scene(), panel.id));
+        }
+    }
+
     HeadlessRuntime rt;
-    ASSERT_EQ(rt.boot(), "");
-    GameManager& gm = *GameManager::instance;
-    const ModalPanels* modals = rt.scene().getComponent<ModalPanels>(gm.gameObjectId());
-    ASSERT_NE(modals, nullptr);
-    const std::pair<const char*, ObjectId> panels[] = {{"completion panel", modals->Panel},
-                                                       {"hint panel", modals->HintShowPanel},
-                                                       {"hint fail panel", modals->HintFailPanel},
-                                                       {"skip fail panel", modals->SkipFailPanel}};
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
-        const ObjectId puzzle = test::settleOnPuzzle(rt, n);
-        Scene& scene = rt.scene();
+    std::vector<Panel> panels;
+};
+
+TEST_F(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
+    Scene& scene = rt.scene();
+    forEachPuzzleAndPanel([&](int n, ObjectId puzzle, const char* what, const ScreenRect& p) {
         for (const std::string& name : test::questionLabels(n)) {
             GameObject* text = scene.find(name, puzzle);
             ASSERT_TRUE(text && text->get<Label>()) << "puzzle " << n << " has no label " << name;
             const ScreenRect t = screenRect(scene, *text);
-            for (const auto& [what, panel] : panels) {
-                const ScreenRect p = restingBody(scene, panel);
-                EXPECT_TRUE(above(t, p) || covered(t, p))
-                    << "puzzle " << n << ": the " << what << " (top " << p.y0 << ") cuts " << name << " ("
-                    << t.y0 << " to " << t.y1 << ")";
-            }
+            EXPECT_TRUE(above(t, p) || covered(t, p)) << "puzzle " << n << ": the " << what << " (top " << p.y0
+                                                      << ") cuts " << name << " (" << t.y0 << " to " << t.y1 << ")";
         }
-    }
+    });
 }
 
 // A field or button half under a panel looks as if it could still be used.
 // What starts above a panel's top edge is the question's neighbour and may
 // show its top there; what starts below it is covered whole or left whole.
-TEST(PanelsOverThePuzzle, CoverTheButtonsAndFieldsBelowTheirTopWhole) {
-    HeadlessRuntime rt;
-    ASSERT_EQ(rt.boot(), "");
-    GameManager& gm = *GameManager::instance;
-    const ModalPanels* modals = rt.scene().getComponent<ModalPanels>(gm.gameObjectId());
-    ASSERT_NE(modals, nullptr);
-    const std::pair<const char*, ObjectId> panels[] = {{"completion panel", modals->Panel},
-                                                       {"hint panel", modals->HintShowPanel},
-                                                       {"hint fail panel", modals->HintFailPanel},
-                                                       {"skip fail panel", modals->SkipFailPanel}};
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
-        const ObjectId puzzle = test::settleOnPuzzle(rt, n);
-        Scene& scene = rt.scene();
+TEST_F(PanelsOverThePuzzle, CoverTheButtonsAndFieldsBelowTheirTopWhole) {
+    Scene& scene = rt.scene();
+    forEachPuzzleAndPanel([&](int n, ObjectId puzzle, const char* what, const ScreenRect& p) {
         scene.walkFrom(puzzle, [&](GameObject& o) {
             if (!isPressTarget(o) || !isVisible(scene, o)) return true;
             const ScreenRect t = screenRect(scene, o);
-            for (const auto& [what, panel] : panels) {
-                const ScreenRect p = restingBody(scene, panel);
-                EXPECT_TRUE(t.y0 < p.y0 - 0.5f || apart(t, p) || covered(t, p))
-                    << "puzzle " << n << ": the " << what << " (" << p.y0 << " to " << p.y1 << ") cuts " << o.name
-                    << " (" << t.y0 << " to " << t.y1 << ")";
-            }
+            EXPECT_TRUE(t.y0 < p.y0 - 0.5f || apart(t, p) || covered(t, p))
+                << "puzzle " << n << ": the " << what << " (" << p.y0 << " to " << p.y1 << ") cuts " << o.name
+                << " (" << t.y0 << " to " << t.y1 << ")";
             return true;
         });
-    }
+    });
 }
 
 }  // namespace
