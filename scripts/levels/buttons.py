@@ -31,18 +31,6 @@ CONTINUE_ABOVE_PAD = -200
 # Drawing helpers: positions are in the parent's reference pixels.
 # ---------------------------------------------------------------------------
 
-def box(name, pos, size, color, shape="rect", rot=None, active=True, children=(), **sprite):
-    return node(name, rect(pt(pos), pt(size), rot=rot), [image(color, shape, raycast=False, **sprite)], children,
-                active=active)
-
-
-def text(name, pos, size, txt, font=48, color=INK, bold=False, rot=None, enabled=True, **kw):
-    comp = label(txt, font, color, bold=bold, **kw)
-    if not enabled:
-        comp["enabled"] = False
-    return node(name, rect(pt(pos), pt(size), rot=rot), [comp])
-
-
 def _frame(points, pad):
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
@@ -141,10 +129,6 @@ def puzzle(n, question, children, fields=None, indication=(0, 100), qy=590, qh=2
 def spinner(answer):
     return {"template": "PREFABS/Spinner",
             "overrides": [{"path": "Screen/Value", "type": "Properties", "IntegerValue": answer}]}
-
-
-def continue_button(y):
-    return {"template": "PREFABS/ContinueButton", "rect": {"pos": [0, y], "size": [520, 130]}}
 
 
 def spinner_prefab():
@@ -259,7 +243,7 @@ def p12():
     # The steps lie on a sheet of the card's colour, which hides the rule first.
     shown = node("Steps", rect((0, -175), (940, 270)), [image(CARD, "rect", raycast=False)], steps, active=False)
     return puzzle(12, "What is the smallest number of cuts needed to cut out both hearts?",
-                  [paper, fold, rule, shown, spinner(1), continue_button(CONTINUE_UNDER_SPINNER)],
+                  [paper, fold, rule, shown, spinner(1), continue_prefab(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton",
                    "Results": ["FoldLine", "Steps", "Steps/Fold", "Steps/Cut", "Steps/Done"]})
 
@@ -329,7 +313,7 @@ def p13():
         ring(nm, p, s * 1.3 + 10, badge=i + 1) for i, (nm, g, p, s) in enumerate(ANIMALS_13)])
     scene = node("Picture", rect((0, 80), (900, 760)), children=sky + [animals, cover, found])
     return puzzle(13, "How many animals are hiding in this picture?",
-                  [scene, spinner(13), continue_button(CONTINUE_UNDER_SPINNER)],
+                  [scene, spinner(13), continue_prefab(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton", "ObjectsToClose": ["Picture/Cover"], "Result": "Picture/Found"})
 
 
@@ -439,7 +423,7 @@ def p32():
     blocks = node("Blocks", rect((0, 0), (0, 0)), children=kids)
     kinds = [f"Blocks/Block{i + 1}/Kind" for i in range(12)]
     return puzzle(32, "What number goes in place of the question mark?",
-                  [blocks, spinner(6), continue_button(CONTINUE_UNDER_SPINNER)],
+                  [blocks, spinner(6), continue_prefab(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton", "Results": kinds, "NeedsToChange": "Blocks/Block12/Mark"})
 
 
@@ -653,7 +637,7 @@ def p62():
                   [panel("Panel1", f1[0], 370, "Figure 1: 5"), panel("Panel2", f2[0], 510, "Figure 2: ?"),
                    grid_lines("Figure1", f1, small, 2), grid_lines("Figure2", f2, big, 3),
                    node("Squares", rect(pt(f2), (big, big)), children=squares),
-                   spinner(14), continue_button(CONTINUE_UNDER_SPINNER)],
+                   spinner(14), continue_prefab(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton", "Result": "Squares"})
 
 
@@ -848,7 +832,7 @@ def p43():
     return puzzle(43, "A farmer had 17 sheep. All but 6 ran away. How many sheep does he have now?",
                   meadow + stayed + ran + rings +
                   [number_pad([{"path": "Screen/Display", "type": "Properties", "IntegerValue": 6}], [check]),
-                   continue_button(CONTINUE_ABOVE_PAD)],
+                   continue_prefab(CONTINUE_ABOVE_PAD)],
                   {"ContinueButton": "ContinueButton", "Results": [f"Count{i + 1}" for i in range(6)]})
 
 
@@ -875,7 +859,7 @@ def p68():
                   [phone, bubble,
                    number_pad([{"path": "Screen/Display", "type": "Label", "text": ""},
                                {"path": "Screen/Display", "type": "Properties", "StringValue": "07734"}], [tile]),
-                   continue_button(CONTINUE_ABOVE_PAD)],
+                   continue_prefab(CONTINUE_ABOVE_PAD)],
                   {"ContinueButton": "ContinueButton", "text": "NumberPad/Screen/Display",
                    "ObjectsToClose": ["Bubble/Words"], "Result": "Bubble/Hello"},)
 

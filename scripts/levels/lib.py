@@ -109,11 +109,14 @@ def classify(c, picture=None, room=None, size_group=None):
 
 
 def label(text, size=48, color=INK, align="center", valign="middle", bold=False, wrap=True, shrink_to=None,
-          picture=None, room=None, size_group=None):
+          picture=None, room=None, size_group=None, hit=False):
     """A text label; shrink_to: the smallest font size a text too big for the
-    label may shrink to (a line that does not wrap then shows its end); for
-    picture, room and size_group see classify()."""
+    label may shrink to (a line that does not wrap then shows its end); hit:
+    presses land on it (a word that is itself an answer); for picture, room
+    and size_group see classify()."""
     c = {"type": "Label", "text": text, "fontSize": size, "color": color}
+    if hit:
+        c["raycastTarget"] = True
     if align != "center":
         c["align"] = align
     if valign != "middle":
@@ -155,6 +158,30 @@ def text_button(name, text, pos, size, bindings, color=MINT, text_color=WHITE, f
     ], [node("Text", rect(stretch=True), [label(text, font, text_color, bold=True)])])
 
 
+def select_button(access):
+    """The button of a thing to choose: a press hands it to the controller's
+    SelectOption."""
+    return button_comp(bind("SelectOption"), name=access)
+
+
+def continue_prefab(y=None, h=130, name=None):
+    """The Continue button a puzzle shows once solved (PREFABS/ContinueButton):
+    where the prefab stands, or centred at `y` and `h` high."""
+    b = {"template": "PREFABS/ContinueButton"}
+    if name:
+        b["name"] = name
+    if y is not None:
+        b["rect"] = {"pos": [0, y], "size": [520, h]}
+    return b
+
+
+def ngon(k, rot=0):
+    """The corners of a regular k-gon in the unit square, the first at `rot`
+    degrees from the right."""
+    return [[round(0.5 + 0.5 * math.cos(math.radians(rot + 360 * i / k)), 4),
+             round(0.5 + 0.5 * math.sin(math.radians(rot + 360 * i / k)), 4)] for i in range(k)]
+
+
 def write(path, doc):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
@@ -174,6 +201,22 @@ def num(v):
 
 def pt(p):
     return [num(p[0]), num(p[1])]
+
+
+def box(name, pos, size, color, shape="rect", rot=None, active=True, children=(), **sprite):
+    """A shape drawn in one colour that presses pass through; `sprite`: the
+    shape's own settings (radius, points, outline, lineWidth, ...)."""
+    return node(name, rect(pt(pos), pt(size), rot=rot), [image(color, shape, raycast=False, **sprite)], children,
+                active=active)
+
+
+def text(name, pos, size, words, font=48, color=INK, bold=False, rot=None, scale=None, enabled=True, **kw):
+    """A node that shows one label; `kw` go to label() (align, wrap,
+    shrink_to, hit, ...)."""
+    comp = label(words, font, color, bold=bold, **kw)
+    if not enabled:
+        comp["enabled"] = False
+    return node(name, rect(pt(pos), pt(size), rot=rot, scale=scale), [comp])
 
 
 def emoji(name, pos, size, glyph, rot=None, mirror=False, active=True):

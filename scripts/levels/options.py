@@ -2,26 +2,15 @@
 57, 58, 59, 70, 75): one function a puzzle. Written by `python3 -m levels`
 (run in scripts/).
 """
-import math
-
-from .lib import INK, MUTED, at, card, classify, emoji_look
+from .lib import INK, MUTED, at, card, continue_prefab, emoji_look, image, label, ngon, select_button
 
 SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
 
-def img(color, shape="rect", **sp):
-    s = {"shape": shape}; s.update(sp)
-    return {"type": "Image", "color": color, "sprite": s, "raycastTarget": False}
-def label(text, size, color=INK, bold=False, **kw):
-    d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": False}
-    d.update(kw); return classify(d)
 def option(name, pos, size, right, access, children, bg=OPT):
-    return at(name, pos, size, [
-        {"type": "Image", "color": bg, "sprite": {"shape": "roundrect", "radius": 36}},
-        {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access},
-        {"type": "Properties", "NeedsToBeSelected": right}], children)
+    return at(name, pos, size, [image(bg, "roundrect", radius=36), select_button(access),
+                                {"type": "Properties", "NeedsToBeSelected": right}], children)
 def hidden(name, pos, size, e, tint, access, ref=None):
-    comps = [{"type": "Image", "color": tint, "sprite": {"shape": "emoji", "emoji": e}, "preserveAspect": True},
-             {"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access}]
+    comps = [emoji_look(e, tint, hit=True), select_button(access)]
     if ref: comps.append({"type": "Properties", "Reference": ref})
     return at(name, pos, size, comps)
 GRID = [(-220, 170), (220, 170), (-220, -280), (220, -280)]
@@ -33,7 +22,7 @@ def picture_options(n, question, items, right):
     for i, (nm, e, sz) in enumerate(items):
         ch.append(option(nm, GRID[i], (420, 420), nm == right, nm, [
             at("Picture", (0, 30), (sz, sz), [emoji_look(e)]),
-            at("Name", (0, -165), (400, 70), [label(nm, 46, INK, True)])]))
+            at("Name", (0, -165), (400, 70), [label(nm, 46, INK, bold=True)])]))
     return card(n, question, ch)
 
 # 2: the real watermelon is the biggest, whatever size it is drawn.
@@ -46,30 +35,27 @@ def p3():
          [("Giraffe", "🦒", 300), ("Sun", "☀️", 100), ("Tower", "🏢", 260), ("Tree", "🌳", 230)], "Sun")
 
 # 8: the circle has the most sides: infinitely many.
-def ngon(k, rot=90):
-    return [[round(0.5 + 0.5 * math.cos(math.radians(rot + 360 * i / k)), 4),
-             round(0.5 + 0.5 * math.sin(math.radians(rot + 360 * i / k)), 4)] for i in range(k)]
 def p8():
-    shapes = [("Triangle", img("#FF8A5B", "polygon", points=ngon(3)), 260),
-              ("Hexagon", img("#4FB0E8", "polygon", points=ngon(6)), 280),
-              ("Circle", img("#F6C343", "circle"), 200),
-              ("Decagon", img("#9B7BE0", "polygon", points=ngon(10)), 290)]
+    shapes = [("Triangle", image("#FF8A5B", "polygon", raycast=False, points=ngon(3, 90)), 260),
+              ("Hexagon", image("#4FB0E8", "polygon", raycast=False, points=ngon(6, 90)), 280),
+              ("Circle", image("#F6C343", "circle", raycast=False), 200),
+              ("Decagon", image("#9B7BE0", "polygon", raycast=False, points=ngon(10, 90)), 290)]
     ch = []
     for i, (nm, im, sz) in enumerate(shapes):
         ch.append(option(nm, GRID[i], (420, 420), nm == "Circle", nm, [
             at("Shape", (0, 20), (sz, sz), [im]),
-            at("Letter", (-160, 160), (70, 70), [label(LETTERS[i], 46, SOFT, True)])]))
+            at("Letter", (-160, 160), (70, 70), [label(LETTERS[i], 46, SOFT, bold=True)])]))
     return card(8, "Which shape has the most sides?", ch)
 
 # 9: the emoji rebus lion + crown is The Lion King.
 def p9():
-    ch = [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, True)]),
+    ch = [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, bold=True)]),
            at("Crown", (150, 310), (240, 240), [emoji_look("👑")])]
     films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
     for i, f in enumerate(films):
         # Narrower than the card by room for the tick beside the right film.
         ch.append(option(f.replace(" ", ""), (-60, 60 - 190 * i), (680, 160), f == "Lion King", f,
-                         [at("Text", (0, 0), (640, 140), [label(f.upper(), 56, INK, True)])]))
+                         [at("Text", (0, 0), (640, 140), [label(f.upper(), 56, INK, bold=True)])]))
     return card(9, "These two pictures name a film. Which one?", ch)
 
 # 41 and 59: the Earth has lived far longer than any creature on it.
@@ -78,7 +64,7 @@ def p41():
     ch = []
     for i, (nm, e) in enumerate(LIVED):
         ch.append(option(nm, GRID[i], (420, 420), nm == "Earth", nm, [
-            at("Name", (0, -150), (400, 80), [label(nm, 50, INK, True)]),
+            at("Name", (0, -150), (400, 80), [label(nm, 50, INK, bold=True)]),
             at("Picture", (0, 40), (230, 230), [emoji_look(e)])]))
     return card(41, "Which of these has lived the longest?", ch)
 
@@ -90,11 +76,11 @@ def p59():
     for (nm, e), y in zip(order, rows):
         ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
             at("Picture", (-190, 0), (130, 130), [emoji_look(e)]),
-            at("Name", (60, 0), (340, 110), [label(nm, 54, INK, True)])]))
-    ch.append(at("Dot", (-370, -20), (70, 70), [img(EDGE, "circle")]))
+            at("Name", (60, 0), (340, 110), [label(nm, 54, INK, bold=True)])]))
+    ch.append(at("Dot", (-370, -20), (70, 70), [image(EDGE, "circle", raycast=False)]))
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
-    ch.append(at("Line", (-235, -170), (270, 300), [dict(img("#34C27A", "line", points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
-    ch.append({"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -690], "size": [520, 140]}})
+    ch.append(at("Line", (-235, -170), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
+    ch.append(continue_prefab(-690, 140))
     return card(59, "Join the dot to the one that has lived the longest.", ch,
                 {"ContinueButton": "ContinueButton", "Line": "Line"})
 
@@ -102,25 +88,25 @@ def p59():
 def cell(name, pos, d, font=120, mirrored=True, bg="#F4F4FA", ink=INK):
     kids = []
     if mirrored:
-        kids.append(at("Mirror", (-32, 0), (64, 150), [label(d, font, ink, True)], scale=(-1, 1, 1)))
-        kids.append(at("Digit", (32, 0), (64, 150), [label(d, font, ink, True)]))
+        kids.append(at("Mirror", (-32, 0), (64, 150), [label(d, font, ink, bold=True)], scale=(-1, 1, 1)))
+        kids.append(at("Digit", (32, 0), (64, 150), [label(d, font, ink, bold=True)]))
     else:
-        kids.append(at("Digit", (-32, 0), (64, 150), [label(d, font, ink, True)]))
-        kids.append(at("Digit2", (32, 0), (64, 150), [label(d, font, ink, True)]))
-    return at(name, pos, (170, 190), [img(bg, "roundrect", radius=24)], kids)
+        kids.append(at("Digit", (-32, 0), (64, 150), [label(d, font, ink, bold=True)]))
+        kids.append(at("Digit2", (32, 0), (64, 150), [label(d, font, ink, bold=True)]))
+    return at(name, pos, (170, 190), [image(bg, "roundrect", raycast=False, radius=24)], kids)
 def mirror_puzzle(n, run, choices, bg, ink, opt_bg, fields, lift=0, after=()):
     """`run`: the four digits shown; `choices`: (letter, digit, mirrored) with C
     right; `fields`: the controller's reveal; `after`: what stands over the options."""
     ch = []
     xs = [-360, -180, 0, 180]
     pat = [cell("C%d" % (i + 1), (x, 340), d, bg=bg, ink=ink) for i, (x, d) in enumerate(zip(xs, run))]
-    pat.append(at("Next", (360, 340), (170, 190), [img(bg, "roundrect", radius=24)],
-                    [at("Mark", (0, 0), (150, 150), [label("?", 120, "#E0504F", True)])]))
+    pat.append(at("Next", (360, 340), (170, 190), [image(bg, "roundrect", raycast=False, radius=24)],
+                    [at("Mark", (0, 0), (150, 150), [label("?", 120, "#E0504F", bold=True)])]))
     ch.append(at("Pattern", (0, 0), (0, 0), None, pat))
     pos = [(-220, -10 + lift), (220, -10 + lift), (-220, -370 + lift), (220, -370 + lift)]
     for (L, d, m), p in zip(choices, pos):
         ch.append(option("Option" + L, p, (400, 320), L == "C", "Option " + L, [
-            at("Letter", (-150, 115), (70, 70), [label(L, 48, SOFT, True)]),
+            at("Letter", (-150, 115), (70, 70), [label(L, 48, SOFT, bold=True)]),
             cell("Figure", (0, -10), d, mirrored=m, bg=bg, ink=ink)], bg=opt_bg))
     return card(n, "Which figure comes next?", ch + list(after), fields)
 def p58():
@@ -132,13 +118,13 @@ def p75():
     return mirror_puzzle(75, "5678", [("A", "8", True), ("B", "9", False), ("C", "9", True), ("D", "0", True)],
                          "#FFF4E2", "#7A3E12", "#FFE7C7",
                          {"ObjectsToReverse": ["Pattern/C%d" % i for i in range(1, 5)], "ContinueButton": "ContinueButton"},
-                         lift=60, after=[{"template": "PREFABS/ContinueButton", "rect": {"pos": [0, -730], "size": [520, 140]}}])
+                         lift=60, after=[continue_prefab(-730, 140)])
 
 # Hidden objects: a picture with decoys, the hidden ones tinted to blend in.
 def scenery(bg, blobs):
-    kids = [at("Ground", (0, 0), (900, 1000), [img(bg, "roundrect", radius=40)])]
+    kids = [at("Ground", (0, 0), (900, 1000), [image(bg, "roundrect", raycast=False, radius=40)])]
     for i, (x, y, w, h, col, shape) in enumerate(blobs):
-        kids.append(at("Blob%d" % i, (x, y), (w, h), [img(col, shape)]))
+        kids.append(at("Blob%d" % i, (x, y), (w, h), [image(col, shape, raycast=False)]))
     return kids
 def decoys(items):
     return [at("Decoy%d" % i, (x, y), (s, s), [emoji_look(e, c)]) for i, (e, x, y, s, c) in enumerate(items)]
@@ -158,10 +144,10 @@ def p49():
                hidden("Snail", (20, 50), (140, 140), "🐌", tint, "Snail", "Checklist/Slot3/Cover")]
     slots = []
     for i, (e, x) in enumerate([("🐞", -200), ("🦋", 0), ("🐌", 200)]):
-        slots.append(at("Slot%d" % (i + 1), (x, 0), (150, 150), [img("#F4F4FA", "roundrect", radius=30)], [
+        slots.append(at("Slot%d" % (i + 1), (x, 0), (150, 150), [image("#F4F4FA", "roundrect", raycast=False, radius=30)], [
             at("Icon", (0, 0), (110, 110), [emoji_look(e)]),
-            at("Cover", (0, 0), (150, 150), [img("#C9C7DD", "roundrect", radius=30)],
-                 [at("Mark", (0, 0), (120, 120), [label("?", 90, INK, True)])])]))
+            at("Cover", (0, 0), (150, 150), [image("#C9C7DD", "roundrect", raycast=False, radius=30)],
+                 [at("Mark", (0, 0), (120, 120), [label("?", 90, INK, bold=True)])])]))
     return card(49, "Three little creatures hide in this garden. Find them all!",
                 [at("Checklist", (0, 380), (700, 170), None, slots), at("Garden", (0, -310), (900, 1000), None, garden)],
                 {"AllObjects": ["Garden/Ladybird", "Garden/Butterfly", "Garden/Snail"]})

@@ -13,7 +13,7 @@ def puzzle6():
     for i, (name, glyph) in enumerate(shown):
         options.append(node(name, rect((0, 380 - i * 175), (620, 140)), [
             image("#EDEBFF", "roundrect", radius=50),
-            button_comp(bind("SelectOption"), name=name),
+            select_button(name),
         ], [
             node("Icon", rect((-220, 0), (110, 110)), [emoji_image(glyph)]),
             node("Name", rect((60, 0), (380, 110)), [label(name, 58, INDIGO, bold=True, align="left")]),

@@ -4,19 +4,13 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import INK, MINT, at, card, classify, emoji_look, question_node, question_size
+from .lib import (INK, MINT, at, bind, button_comp, card, emoji_look, image, label, ngon, question_node, question_size,
+                  select_button)
 
 OPT = "#EEF0FB"; BLACK = "#000000"
 
-def img(color, shape="rect", hit=False, **sp):
-    s = {"shape": shape}; s.update(sp)
-    return {"type": "Image", "color": color, "sprite": s, "raycastTarget": hit}
-def label(text, size, color=INK, bold=True, hit=False, **kw):
-    d = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "raycastTarget": hit}
-    d.update(kw); return classify(d)
 def pressable(access, right=False):
-    return [{"type": "Button", "onClick": [{"target": "/", "method": "SelectOption"}], "accessibleName": access},
-            {"type": "Properties", "NeedsToBeSelected": right}]
+    return [select_button(access), {"type": "Properties", "NeedsToBeSelected": right}]
 def option(name, pos, size, look, right=False, access=None, children=None):
     """An object to press: its look (image or label components) and a button."""
     return at(name, pos, size, look + pressable(access or name, right), children)
@@ -27,13 +21,13 @@ def piece(name, pos, size, look, extra_props=None, children=None):
     return at(name, pos, size, look + [{"type": "BoxCollider2D"}, props], children)
 def done_button(expected, y=-690):
     return at("Done", (0, y), (420, 140), [
-        img(MINT, "roundrect", True, radius=48),
-        {"type": "Button", "onClick": [{"target": "/", "method": "CheckSelection", "arg": "Done"}], "accessibleName": "Done"},
+        image(MINT, "roundrect", radius=48),
+        button_comp(bind("CheckSelection", arg="Done"), name="Done"),
         {"type": "Properties", "StringValue": expected}],
-        [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF")])])
+        [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF", bold=True)])])
 def tile(e, size):
     """An option's look: a soft tile with a picture."""
-    return [img(OPT, "roundrect", True, radius=36)], [at("Picture", (0, 0), (size, size), [emoji_look(e)])]
+    return [image(OPT, "roundrect", radius=36)], [at("Picture", (0, 0), (size, size), [emoji_look(e)])]
 
 
 def splash(lobes=7, steps=56):
@@ -47,7 +41,7 @@ def splash(lobes=7, steps=56):
         pts.append([round(0.5 + r * math.cos(a), 4), round(0.5 + r * math.sin(a), 4)])
     return pts
 def ink_drops():
-    return [at("Drop%d" % i, pos, (d, d), [img(BLACK, "circle")])
+    return [at("Drop%d" % i, pos, (d, d), [image(BLACK, "circle", raycast=False)])
             for i, (pos, d) in enumerate([((88, 70), 26), ((-92, -58), 20), ((70, -92), 16)])]
 
 
@@ -55,10 +49,10 @@ def ink_drops():
 # two black things hidden under the cloud and the parcel.
 def p10():
     ask = "Select every black thing, then press Done."
-    ch = [option("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, wrap=True)])]
-    visible = [("Ink", (-300, 250), img(BLACK, "polygon", True, points=splash())), ("Apple", (0, 250), emoji_look("🍎", hit=True)),
+    ch = [option("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, bold=True)])]
+    visible = [("Ink", (-300, 250), image(BLACK, "polygon", points=splash())), ("Apple", (0, 250), emoji_look("🍎", hit=True)),
                ("Leaf", (300, 250), emoji_look("🍃", hit=True)), ("Sun", (-300, -100), emoji_look("☀️", hit=True)),
-               ("Sky", (0, -100), img("#4FB0E8", "roundrect", True, radius=30))]
+               ("Sky", (0, -100), image("#4FB0E8", "roundrect", radius=30))]
     for nm, pos, look in visible:
         ch.append(option(nm, pos, (200, 200), [look], children=ink_drops() if nm == "Ink" else None))
     ch.append(option("Hat", (300, -100), (190, 190), [emoji_look("🎩", hit=True)]))
@@ -77,15 +71,15 @@ def p14():
     digits = [("Three", "3", (-300, 250)), ("Six", "6", (0, 250)), ("Nine", "9", (300, 250)),
               ("LetterB", "B", (-300, -200)), ("Zero", "0", (300, -200)), ("Eight", "8", (0, -200))]
     for nm, d, pos in digits:
-        ch.append(option(nm, pos, (200, 200), [img(OPT, "roundrect", True, radius=36)], access="Digit " + d,
-                         children=[at("Text", (0, 0), (180, 180), [label(d, 130, BLACK)])]))
+        ch.append(option(nm, pos, (200, 200), [image(OPT, "roundrect", radius=36)], access="Digit " + d,
+                         children=[at("Text", (0, 0), (180, 180), [label(d, 130, BLACK, bold=True)])]))
     # Behind the rings only their own outline is filled, wide enough to hide
     # the 8 tile at rest; dragged over another tile it covers no more than the
     # rings themselves do.
-    rings = piece("Rings", (0, -200), (240, 450), [img("#FFFFFF00", "rect", True)], children=[
-        at("Face", (0, 0), (220, 440), [img("#FFFFFF", "roundrect", radius=110)]),
-        at("Top", (0, 110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)]),
-        at("Bottom", (0, -110), (220, 220), [img("#F6C343", "circle", outline=True, lineWidth=36)])])
+    rings = piece("Rings", (0, -200), (240, 450), [image("#FFFFFF00", "rect")], children=[
+        at("Face", (0, 0), (220, 440), [image("#FFFFFF", "roundrect", raycast=False, radius=110)]),
+        at("Top", (0, 110), (220, 220), [image("#F6C343", "circle", raycast=False, outline=True, lineWidth=36)]),
+        at("Bottom", (0, -110), (220, 220), [image("#F6C343", "circle", raycast=False, outline=True, lineWidth=36)])])
     ch += [rings, done_button("Eight")]
     return card(14, "Select the digit 8, then press Done.", ch,
                 {"AllObjects": ["Three", "Six", "Nine", "LetterB", "Zero", "Eight"]}, appear_at="Done")
@@ -94,10 +88,10 @@ def p14():
 # 15: everything goes into the box, the question's own text too.
 def p15():
     slot = {"HasTargetPosition": True, "Target": "Box/Slot"}
-    ch = [piece("Question", (0, 585), (820, 150), [label("Put everything in the box.", 58, hit=True)], slot),
-          at("Box", (0, -430), (560, 420), [img("#C68B59", "roundrect", True, radius=30), {"type": "BoxCollider2D"},
+    ch = [piece("Question", (0, 585), (820, 150), [label("Put everything in the box.", 58, hit=True, bold=True)], slot),
+          at("Box", (0, -430), (560, 420), [image("#C68B59", "roundrect", radius=30), {"type": "BoxCollider2D"},
                                               {"type": "Properties", "StringValue": "Question,Apple,Ball,Books"}],
-               [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#3A2210")])])]
+               [at("Slot", (0, 40), (10, 10)), at("Word", (0, -150), (400, 80), [label("BOX", 60, "#3A2210", bold=True)])])]
     for nm, e, pos in [("Apple", "🍎", (-300, 200)), ("Ball", "⚽", (0, 250)), ("Books", "📚", (300, 200))]:
         ch.append(piece(nm, pos, (200, 200), [emoji_look(e, hit=True)], slot))
     return card(15, None, ch, {"SurfaceArea": "Box"}, indication=(0, 0))
@@ -118,21 +112,18 @@ def p19():
 
 # 20: the round shapes are an oval, a many-sided polygon and a rounded square;
 # the only true circle is the letter o of "out".
-def ngon(k):
-    return [[round(0.5 + 0.5 * math.cos(2 * math.pi * i / k), 4), round(0.5 + 0.5 * math.sin(2 * math.pi * i / k), 4)]
-            for i in range(k)]
 def p20():
     ch = []
     for i, ch_ in enumerate("out?"):
-        look = [label(ch_, 110, INK, hit=ch_ == "o")]
+        look = [label(ch_, 110, INK, hit=ch_ == "o", bold=True)]
         if ch_ == "o":
             ch.append(option("LetterO", (-70 + 70 * i, 490), (70, 110), look, True, "o"))
         else:
             ch.append(at("Letter%d" % i, (-70 + 70 * i, 490), (70, 110), look))
-    shapes = [("Oval", (-250, 150), (300, 200), img("#F6C343", "circle", True)),
-              ("Polygon", (250, 150), (240, 240), img("#4FB0E8", "polygon", True, points=ngon(14))),
-              ("RoundSquare", (-250, -250), (240, 240), img("#FF8A5B", "roundrect", True, radius=90)),
-              ("Nonagon", (250, -250), (240, 240), img("#9B7BE0", "polygon", True, points=ngon(9)))]
+    shapes = [("Oval", (-250, 150), (300, 200), image("#F6C343", "circle")),
+              ("Polygon", (250, 150), (240, 240), image("#4FB0E8", "polygon", points=ngon(14))),
+              ("RoundSquare", (-250, -250), (240, 240), image("#FF8A5B", "roundrect", radius=90)),
+              ("Nonagon", (250, -250), (240, 240), image("#9B7BE0", "polygon", points=ngon(9)))]
     for nm, pos, size, look in shapes:
         ch.append(option(nm, pos, size, [look]))
     # A set square to push about: nothing else on the card may be round.
@@ -142,9 +133,9 @@ def p20():
 
 # 21: the green things are decoys; the word "green" is the answer.
 def p21():
-    ch = [option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True)], True, "green")]
+    ch = [option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True, bold=True)], True, "green")]
     for nm, pos, look in [("Frog", (-250, 100), emoji_look("🐸", hit=True)), ("Clover", (250, 100), emoji_look("🍀", hit=True)),
-                          ("Box", (-250, -300), img(MINT, "roundrect", True, radius=30)),
+                          ("Box", (-250, -300), image(MINT, "roundrect", radius=30)),
                           ("GreenApple", (250, -300), emoji_look("🍏", hit=True))]:
         ch.append(option(nm, pos, (240, 240), [look]))
     ch.append(piece("Leaf", (0, -80), (220, 220), [emoji_look("🍃", hit=True)]))
@@ -153,7 +144,7 @@ def p21():
 
 # 39: nothing in the picture is wrong; "misteak" in the question is.
 def p39():
-    ch = [option("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True)], True, "misteak"),
+    ch = [option("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True, bold=True)], True, "misteak"),
           question_node("in this picture.", 460, 100, name="QuestionEnd")]
     for nm, e, pos in [("House", "🏠", (-250, 150)), ("Tree", "🌳", (250, 150)),
                        ("Dog", "🐶", (-250, -250)), ("Sun", "🌞", (250, -250))]:

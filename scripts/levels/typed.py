@@ -22,8 +22,8 @@ ASPHALT = "#4A4766"
 # Building blocks
 # ---------------------------------------------------------------------------
 
-def panel(name, pos, size, color=LILAC, radius=40, children=(), **extra):
-    return node(name, rect(pos, size), [image(color, "roundrect", raycast=False, radius=radius)], children, **extra)
+def panel(name, pos, size, color=LILAC, radius=40, children=(), active=True):
+    return box(name, pos, size, color, "roundrect", active=active, children=children, radius=radius)
 
 
 def outline(name, pos, size, color=INDIGO, shape="roundrect", width=8, radius=40, **extra):
@@ -31,10 +31,6 @@ def outline(name, pos, size, color=INDIGO, shape="roundrect", width=8, radius=40
     if shape == "roundrect":
         sprite["radius"] = radius
     return node(name, rect(pos, size, **extra), [image(color, shape, raycast=False, **sprite)])
-
-
-def text(name, pos, size, words, font=56, color=INK, bold=False, **extra):
-    return node(name, rect(pos, size, **extra), [label(words, font, color, bold=bold)])
 
 
 def line(name, pos, size, points, color=INDIGO, width=14, closed=False):
@@ -59,17 +55,13 @@ def answer_bar(integer=None, string=None):
     return {"template": "PREFABS/AnswerBar", "name": "AnswerBar", "overrides": overrides}
 
 
-def continue_button():
-    return {"template": "PREFABS/ContinueButton", "name": "ContinueButton"}
-
-
 def puzzle(n, question, drawing, answer, indication=(0, 80), q_height=220, q_y=None, **links):
     """A card with its answer bar over the drawing, the question's top at the
     same height whatever its box; links are the controller's reveal fields
     (ObjectsToClose, Result, Results, ContinueButton)."""
     if q_y is None:
         q_y = 680 - q_height / 2
-    tail = [answer] + ([continue_button()] if "ContinueButton" in links else [])
+    tail = [answer] + ([continue_prefab(name="ContinueButton")] if "ContinueButton" in links else [])
     return card(n, question, drawing, links, indication=indication, tail=tail, q_y=q_y, q_h=q_height)
 
 
