@@ -101,9 +101,9 @@ def fail_panel(name, title, text, close_method):
     return modal(name, [
         node("Title", rect((0, 500), (820, 110)), [label(title, 62, CORAL, bold=True)]),
         node("Message", rect((0, 330), (800, 220)), [label(text, 46, INK)]),
-        # Where the completion panel's Next and Replay stand.
-        watch_video_button(-210),
-        close_button(close_method, -420),
+        # High enough to leave the sheet's foot to the "No video" notice.
+        watch_video_button(120),
+        close_button(close_method, -60),
     ])
 
 
@@ -306,7 +306,7 @@ def progress_panel():
 
 
 def not_available():
-    # Below the modal panels' bodies, whose buttons ask for the video.
+    # On the fail panels' sheets, below their buttons, which ask for the video.
     return node("VideoNotAvailable", rect((0, -560), (960, 150), scale=0), [
         image(INK, "roundrect", radius=60, raycast=False),
     ], [node("Text", rect(stretch=True), [label("No video is ready yet. Try again soon.", 42, WHITE)])])
