@@ -16,6 +16,7 @@ MINT = "#1B7F4A"         # positive buttons
 AMBER = "#FFB84D"        # secondary buttons
 CORAL = "#C83737"        # wrong / danger
 SKY = "#2369C8"
+OPTION = "#EEF0FB"       # tiles of things to choose
 MUTED = "#5F5B99"
 WHITE = "#FFFFFF"
 
@@ -162,6 +163,18 @@ def select_button(access):
     """The button of a thing to choose: a press hands it to the controller's
     SelectOption."""
     return button_comp(bind("SelectOption"), name=access)
+
+
+def choice(name, pos, size, look, right=False, access=None, children=None):
+    """A thing to choose: its look (image or label components), its button
+    (named `access`, else `name`) and whether the answer needs it chosen."""
+    needs = {"type": "Properties", "NeedsToBeSelected": right}
+    return at(name, pos, size, list(look) + [select_button(access or name), needs], children)
+
+
+def option_tile(color=OPTION):
+    """The rounded tile a thing to choose stands on."""
+    return image(color, "roundrect", radius=36)
 
 
 def continue_prefab(y=None, h=130, name=None):

@@ -128,6 +128,20 @@ def completion_panel():
     return node("CompletionPanel", rect(stretch=True), [image("#FFFFFF00", "rect")], [body], active=False)
 
 
+def panel_header(title, close_method, children=()):
+    """The bar across the top of a full-screen panel (the gallery, the menu):
+    its title level with Close, which Escape and the Back key press too."""
+    return node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
+        image(INDIGO, "rect"),
+    ], [
+        node("Title", rect((-180, PANEL_CLOSE_POS[1]), (560, 120), anchor=(0.5, 1)),
+             [label(title, 72, WHITE, bold=True, align="left")]),
+        text_button("CloseButton", "Close", PANEL_CLOSE_POS, (260, 130), [bind(close_method, GM)],
+                    color=INDIGO_DARK, access="Close", r=rect(PANEL_CLOSE_POS, (260, 130), anchor=(0.5, 1)),
+                    cancel=True),
+    ] + list(children))
+
+
 def gallery_entry(n):
     return node(f"Entry{n}", rect((0, 0), (180, 200), anchor=(0, 1), pivot=(0, 1)), [
         image("#EDEBFF", "roundrect", radius=40),
@@ -161,14 +175,7 @@ def gallery():
         image("#00000000", "rect"),
         {"type": "ScrollRect", "content": "/Canvas/GalleryPanel/Viewport/Entries"},
     ], [container])
-    header = node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
-        image(INDIGO, "rect"),
-    ], [
-        node("Title", rect((-180, -90), (560, 120), anchor=(0.5, 1)), [label("Levels", 72, WHITE, bold=True,
-                                                                             align="left")]),
-        text_button("CloseButton", "Close", PANEL_CLOSE_POS, (260, 130), [bind("OnGalleryPanelClose", GM)],
-                    color=INDIGO_DARK, access="Close", r=rect(PANEL_CLOSE_POS, (260, 130), anchor=(0.5, 1)),
-                    cancel=True),
+    header = panel_header("Levels", "OnGalleryPanelClose", [
         node("Legend", rect((0, -215), (1000, 60), anchor=(0.5, 1)),
              [label("🔒 locked    🧩 under way    ✅ solved", 36, "#CFCDF5")]),
     ])
@@ -206,18 +213,7 @@ def switch(name, icon, y, method, container, target=SM, caption=None):
 
 
 def menu():
-    header = node("Header", rect((0, 0), (0, 260), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), [
-        image(INDIGO, "rect"),
-    ], [
-        node("Title", rect((-180, -60), (560, 120), anchor=(0.5, 1)), [label("Menu", 72, WHITE, bold=True,
-                                                                              align="left")]),
-        text_button("CloseButton", "Close", PANEL_CLOSE_POS, (260, 130), [bind("OnMenuPanelClose", GM)],
-                    color=INDIGO_DARK, access="Close", r=rect(PANEL_CLOSE_POS, (260, 130), anchor=(0.5, 1)),
-                    cancel=True),
-    ])
-    for c in header["children"]:
-        if c["name"] == "Title":  # level with Close, as in the gallery
-            c["rect"] = rect((-180, PANEL_CLOSE_POS[1]), (560, 120), anchor=(0.5, 1))
+    header = panel_header("Menu", "OnMenuPanelClose")
     body = node("Switches", rect((0, 275), (800, 830)), [], [
         switch("SoundButton", "🔊", 330, "OnSoundClick", "SoundIcon"),
         switch("MusicButton", "🎵", 165, "OnMusicClick", "MusicIcon"),

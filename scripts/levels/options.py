@@ -2,13 +2,11 @@
 57, 58, 59, 70, 75): one function a puzzle. Written by `python3 -m levels`
 (run in scripts/).
 """
-from .lib import INK, MUTED, at, card, continue_prefab, emoji_look, image, label, ngon, select_button
+from .lib import (INDIGO, INK, MUTED, OPTION, at, card, choice, continue_prefab, emoji_look, image, label, ngon,
+                  option_tile, select_button)
 
-SOFT = MUTED; OPT = "#EEF0FB"; EDGE = "#3D3B8E"
-
-def option(name, pos, size, right, access, children, bg=OPT):
-    return at(name, pos, size, [image(bg, "roundrect", radius=36), select_button(access),
-                                {"type": "Properties", "NeedsToBeSelected": right}], children)
+def option(name, pos, size, right, access, children, bg=OPTION):
+    return choice(name, pos, size, [option_tile(bg)], right, access, children)
 def hidden(name, pos, size, e, tint, access, ref=None):
     comps = [emoji_look(e, tint, hit=True), select_button(access)]
     if ref: comps.append({"type": "Properties", "Reference": ref})
@@ -44,12 +42,12 @@ def p8():
     for i, (nm, im, sz) in enumerate(shapes):
         ch.append(option(nm, GRID[i], (420, 420), nm == "Circle", nm, [
             at("Shape", (0, 20), (sz, sz), [im]),
-            at("Letter", (-160, 160), (70, 70), [label(LETTERS[i], 46, SOFT, bold=True)])]))
+            at("Letter", (-160, 160), (70, 70), [label(LETTERS[i], 46, MUTED, bold=True)])]))
     return card(8, "Which shape has the most sides?", ch)
 
 # 9: the emoji rebus lion + crown is The Lion King.
 def p9():
-    ch = [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, SOFT, bold=True)]),
+    ch = [at("Lion", (-150, 310), (240, 240), [emoji_look("🦁")]), at("Plus", (0, 310), (80, 80), [label("+", 90, MUTED, bold=True)]),
            at("Crown", (150, 310), (240, 240), [emoji_look("👑")])]
     films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
     for i, f in enumerate(films):
@@ -77,7 +75,7 @@ def p59():
         ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
             at("Picture", (-190, 0), (130, 130), [emoji_look(e)]),
             at("Name", (60, 0), (340, 110), [label(nm, 54, INK, bold=True)])]))
-    ch.append(at("Dot", (-370, -20), (70, 70), [image(EDGE, "circle", raycast=False)]))
+    ch.append(at("Dot", (-370, -20), (70, 70), [image(INDIGO, "circle", raycast=False)]))
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
     ch.append(at("Line", (-235, -170), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
     ch.append(continue_prefab(-690, 140))
@@ -106,12 +104,12 @@ def mirror_puzzle(n, run, choices, bg, ink, opt_bg, fields, lift=0, after=()):
     pos = [(-220, -10 + lift), (220, -10 + lift), (-220, -370 + lift), (220, -370 + lift)]
     for (L, d, m), p in zip(choices, pos):
         ch.append(option("Option" + L, p, (400, 320), L == "C", "Option " + L, [
-            at("Letter", (-150, 115), (70, 70), [label(L, 48, SOFT, bold=True)]),
+            at("Letter", (-150, 115), (70, 70), [label(L, 48, MUTED, bold=True)]),
             cell("Figure", (0, -10), d, mirrored=m, bg=bg, ink=ink)], bg=opt_bg))
     return card(n, "Which figure comes next?", ch + list(after), fields)
 def p58():
     return mirror_puzzle(58, "1234", [("A", "6", True), ("B", "5", False), ("C", "5", True), ("D", "7", True)],
-                         "#F4F4FA", INK, OPT, {"ObjectsToClose": ["Pattern/C%d/Mirror" % i for i in range(1, 5)]})
+                         "#F4F4FA", INK, OPTION, {"ObjectsToClose": ["Pattern/C%d/Mirror" % i for i in range(1, 5)]})
 # 75 runs on from where 58 stopped, in its own colours: 5, 6, 7, 8, so 9.
 def p75():
     # The continue button lower than 59's, with the options lifted, to leave the tick room under C.

@@ -4,16 +4,11 @@ Written by `python3 -m levels` (run in scripts/).
 """
 import math
 
-from .lib import (INK, MINT, at, bind, button_comp, card, emoji_look, image, label, ngon, question_node, question_size,
-                  select_button)
+from .lib import (INK, MINT, at, bind, button_comp, card, choice, emoji_look, image, label, ngon, option_tile,
+                  question_node, question_size)
 
-OPT = "#EEF0FB"; BLACK = "#000000"
+BLACK = "#000000"
 
-def pressable(access, right=False):
-    return [select_button(access), {"type": "Properties", "NeedsToBeSelected": right}]
-def option(name, pos, size, look, right=False, access=None, children=None):
-    """An object to press: its look (image or label components) and a button."""
-    return at(name, pos, size, look + pressable(access or name, right), children)
 def piece(name, pos, size, look, extra_props=None, children=None):
     """A piece the finger moves: it hides what lies under it from presses."""
     props = {"type": "Properties", "Draggable": True}
@@ -27,7 +22,7 @@ def done_button(expected, y=-690):
         [at("Text", (0, 0), (400, 120), [label("Done", 60, "#FFFFFF", bold=True)])])
 def tile(e, size):
     """An option's look: a soft tile with a picture."""
-    return [image(OPT, "roundrect", radius=36)], [at("Picture", (0, 0), (size, size), [emoji_look(e)])]
+    return [option_tile()], [at("Picture", (0, 0), (size, size), [emoji_look(e)])]
 
 
 def splash(lobes=7, steps=56):
@@ -49,14 +44,14 @@ def ink_drops():
 # two black things hidden under the cloud and the parcel.
 def p10():
     ask = "Select every black thing, then press Done."
-    ch = [option("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, bold=True)])]
+    ch = [choice("Question", (0, 575), (900, 250), [label(ask, question_size(ask), BLACK, hit=True, bold=True)])]
     visible = [("Ink", (-300, 250), image(BLACK, "polygon", points=splash())), ("Apple", (0, 250), emoji_look("🍎", hit=True)),
                ("Leaf", (300, 250), emoji_look("🍃", hit=True)), ("Sun", (-300, -100), emoji_look("☀️", hit=True)),
                ("Sky", (0, -100), image("#4FB0E8", "roundrect", radius=30))]
     for nm, pos, look in visible:
-        ch.append(option(nm, pos, (200, 200), [look], children=ink_drops() if nm == "Ink" else None))
-    ch.append(option("Hat", (300, -100), (190, 190), [emoji_look("🎩", hit=True)]))
-    ch.append(option("Spade", (-150, -420), (170, 170), [emoji_look("♠️", hit=True)]))
+        ch.append(choice(nm, pos, (200, 200), [look], children=ink_drops() if nm == "Ink" else None))
+    ch.append(choice("Hat", (300, -100), (190, 190), [emoji_look("🎩", hit=True)]))
+    ch.append(choice("Spade", (-150, -420), (170, 170), [emoji_look("♠️", hit=True)]))
     ch.append(piece("Cloud", (300, -100), (300, 260), [emoji_look("☁️", hit=True)]))
     ch.append(piece("Parcel", (-150, -420), (280, 280), [emoji_look("📦", hit=True)]))
     ch += [done_button("Question,Ink,Hat,Spade")]
@@ -71,7 +66,7 @@ def p14():
     digits = [("Three", "3", (-300, 250)), ("Six", "6", (0, 250)), ("Nine", "9", (300, 250)),
               ("LetterB", "B", (-300, -200)), ("Zero", "0", (300, -200)), ("Eight", "8", (0, -200))]
     for nm, d, pos in digits:
-        ch.append(option(nm, pos, (200, 200), [image(OPT, "roundrect", radius=36)], access="Digit " + d,
+        ch.append(choice(nm, pos, (200, 200), [option_tile()], access="Digit " + d,
                          children=[at("Text", (0, 0), (180, 180), [label(d, 130, BLACK, bold=True)])]))
     # Behind the rings only their own outline is filled, wide enough to hide
     # the 8 tile at rest; dragged over another tile it covers no more than the
@@ -102,8 +97,8 @@ def p19():
     ch = []
     for i, (nm, e) in enumerate([("Banana", "🍌"), ("Cheese", "🧀"), ("Carrot", "🥕"), ("Bread", "🍞")]):
         look, kids = tile(e, 170)
-        ch.append(option(nm, (-360 + 240 * i, 300), (210, 210), look, children=kids))
-    ch.append(option("Plate", (0, -250), (420, 420), [emoji_look("🍽️", hit=True)], True))
+        ch.append(choice(nm, (-360 + 240 * i, 300), (210, 210), look, children=kids))
+    ch.append(choice("Plate", (0, -250), (420, 420), [emoji_look("🍽️", hit=True)], True))
     for nm, e, pos, s in [("Spaghetti", "🍝", (-60, -200), 300), ("Salad", "🥗", (90, -300), 280),
                           ("Chicken", "🍗", (-40, -330), 240)]:
         ch.append(piece(nm, pos, (s, s), [emoji_look(e, hit=True)]))
@@ -117,7 +112,7 @@ def p20():
     for i, ch_ in enumerate("out?"):
         look = [label(ch_, 110, INK, hit=ch_ == "o", bold=True)]
         if ch_ == "o":
-            ch.append(option("LetterO", (-70 + 70 * i, 490), (70, 110), look, True, "o"))
+            ch.append(choice("LetterO", (-70 + 70 * i, 490), (70, 110), look, True, "o"))
         else:
             ch.append(at("Letter%d" % i, (-70 + 70 * i, 490), (70, 110), look))
     shapes = [("Oval", (-250, 150), (300, 200), image("#F6C343", "circle")),
@@ -125,7 +120,7 @@ def p20():
               ("RoundSquare", (-250, -250), (240, 240), image("#FF8A5B", "roundrect", radius=90)),
               ("Nonagon", (250, -250), (240, 240), image("#9B7BE0", "polygon", points=ngon(9)))]
     for nm, pos, size, look in shapes:
-        ch.append(option(nm, pos, size, [look]))
+        ch.append(choice(nm, pos, size, [look]))
     # A set square to push about: nothing else on the card may be round.
     ch.append(piece("SetSquare", (0, -560), (220, 220), [emoji_look("📐", hit=True)]))
     return card(20, "Tap the circle. Is it in, or", ch, q_y=610, q_h=130)
@@ -133,23 +128,23 @@ def p20():
 
 # 21: the green things are decoys; the word "green" is the answer.
 def p21():
-    ch = [option("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True, bold=True)], True, "green")]
+    ch = [choice("Word", (0, 480), (560, 150), [label("green", 100, "#E23B3B", hit=True, bold=True)], True, "green")]
     for nm, pos, look in [("Frog", (-250, 100), emoji_look("🐸", hit=True)), ("Clover", (250, 100), emoji_look("🍀", hit=True)),
                           ("Box", (-250, -300), image(MINT, "roundrect", radius=30)),
                           ("GreenApple", (250, -300), emoji_look("🍏", hit=True))]:
-        ch.append(option(nm, pos, (240, 240), [look]))
+        ch.append(choice(nm, pos, (240, 240), [look]))
     ch.append(piece("Leaf", (0, -80), (220, 220), [emoji_look("🍃", hit=True)]))
     return card(21, "Tap on", ch, q_y=620, q_h=100)
 
 
 # 39: nothing in the picture is wrong; "misteak" in the question is.
 def p39():
-    ch = [option("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True, bold=True)], True, "misteak"),
+    ch = [choice("Misteak", (0, 560), (380, 110), [label("misteak", 58, INK, hit=True, bold=True)], True, "misteak"),
           question_node("in this picture.", 460, 100, name="QuestionEnd")]
     for nm, e, pos in [("House", "🏠", (-250, 150)), ("Tree", "🌳", (250, 150)),
                        ("Dog", "🐶", (-250, -250)), ("Sun", "🌞", (250, -250))]:
         look, kids = tile(e, 200)
-        ch.append(option(nm, pos, (260, 260), look, children=kids))
+        ch.append(choice(nm, pos, (260, 260), look, children=kids))
     ch.append(piece("Cloud", (0, -560), (260, 200), [emoji_look("☁️", hit=True)]))
     return card(39, "Spot the", ch, q_y=660, q_h=100)
 
