@@ -1,7 +1,8 @@
 """Small builders for the game's JSON templates (scene nodes, widgets, bindings).
 
 Every generator in this package builds on these, so every screen shares one
-palette and one set of widget shapes.
+palette and one set of widget shapes, and every puzzle template one card:
+card() makes it, the families add only their drawing and answer widgets.
 """
 import json
 import math
