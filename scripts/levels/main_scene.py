@@ -50,9 +50,10 @@ def top_bar():
     ])
 
 
-def below_question(height):
-    """The y of a body `height` tall whose top edge is PANEL_TOP."""
-    return int(SCREEN_H / 2 - PANEL_TOP - height / 2)
+# A sheet's pivot: its top edge, so that its pop, which overshoots a little,
+# grows down from under the question and never over it.
+TOP_EDGE = (0.5, 1)
+SHEET_Y = SCREEN_H // 2 - PANEL_TOP
 
 
 # Every panel over a puzzle is a sheet over the card from under the question
@@ -69,7 +70,7 @@ def modal(name, body_children):
     size = (CARD_SIZE[0], SHEET_HEIGHT)
     frame = node("Frame", rect((0, 0), size), [
         image(INDIGO, "roundrect", raycast=False, radius=CARD_RADIUS, outline=True, lineWidth=8)])
-    body = node("Body", rect((0, below_question(SHEET_HEIGHT)), size, scale=0), [
+    body = node("Body", rect((0, SHEET_Y), size, pivot=TOP_EDGE, scale=0), [
         image(WHITE, "roundrect", radius=CARD_RADIUS),
     ], list(body_children) + [frame])
     give_room(body)
@@ -112,7 +113,7 @@ def completion_panel():
     # question stays in view and the right mark, wherever it stands below,
     # is hidden whole; it has the card's width and corners.
     height = SHEET_HEIGHT
-    body = node("Body", rect((0, below_question(height)), (CARD_SIZE[0], height), scale=0), [
+    body = node("Body", rect((0, SHEET_Y), (CARD_SIZE[0], height), pivot=TOP_EDGE, scale=0), [
         image(INDIGO, "roundrect", radius=CARD_RADIUS),
     ], [
         node("Title", rect((0, 390), (860, 140)), [label("🎉 Solved!", 84, WHITE, bold=True)]),

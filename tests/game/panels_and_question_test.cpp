@@ -5,6 +5,8 @@
 // field that stands below their top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -97,6 +99,27 @@ TEST_F(PanelsOverThePuzzle, CoverTheButtonsAndFieldsBelowTheirTopWhole) {
             return true;
         });
     });
+}
+
+// A panel's pop overshoots its resting size a little; it grows from its top
+// edge, so it never comes over the question.
+TEST_F(PanelsOverThePuzzle, NeverReachAboveTheirTopWhilePoppingIn) {
+    Scene& scene = rt.scene();
+    ModalPanels* modals = scene.getComponent<ModalPanels>(GameManager::instance->gameObjectId());
+    test::settleOnPuzzle(rt, 1);
+    for (const Panel& panel : panels) {
+        const ScreenRect rest = restingBody(scene, panel.id);
+        modals->open(panel.id, 0);
+        float highest = rest.y0;
+        for (int i = 0; i < 120; ++i) {  // the whole pop
+            rt.frames(1);
+            const ScreenRect r = screenRect(scene, *scene.get(panel.id)->child(0));
+            highest = std::min(highest, r.y0);
+        }
+        EXPECT_GE(highest, rest.y0 - 0.5f) << "the " << panel.what << " reaches up to " << highest;
+        modals->close(panel.id);
+        rt.advance(1);
+    }
 }
 
 }  // namespace
