@@ -128,7 +128,7 @@ TEST_F(Played, TypeWithNoFieldOnScreenFails) {
 // be tapped, so a script cannot type into it either.
 TEST_F(Played, TypeBehindAPanelFailsAndTypesNothing) {
     EXPECT_EQ(play("pref-int PuzzleNumber 4\npref-int HintKey 3\nwait 1\npress \"Type your answer\"\ntype \"8\"\n"
-                   "press \"Hint\"\nwait 0.5\ntype \"8\""),
+                   "press \"Hint\"\nwait 1\ntype \"8\""),  // the panel at rest over the field
               1);
     EXPECT_EQ(runner.failure(), "t.play:8: type \"8\": no text field has focus and the one on screen, "
                                 "\"Type your answer\", is covered by Main/Canvas/HintShowPanel/Body");
