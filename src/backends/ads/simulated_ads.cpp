@@ -253,6 +253,7 @@ struct SimulatedAdNetwork::Impl {
         paint(close, white, Sprite::Kind::RoundRect, 45);
         auto& b = close.add<Button>();
         b.accessibleName = "Close ad";
+        b.cancel = true;  // Escape and Back close a test ad as its own button does
         b.listeners.push_back([this, id] { closeCard(id); });
         text(close.id(), "Text", "Close ad", {0, 0}, {460, 150}, 54, Color::rgba8(20, 22, 31), true);
         close.setActive(isVideo);  // an interstitial lets go only after its countdown
