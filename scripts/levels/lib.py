@@ -330,12 +330,40 @@ def _boxes(n, parent_box, outer, out):
         _boxes(c, own, inner, out)
 
 
+# What a line of text takes, roughly, as a share of its font size: a letter's
+# width (a little over the fonts' average, so a guess errs on the wide side)
+# and the step from one line to the next.
+EM_WIDTH = {True: 0.64, False: 0.58}
+LINE_STEP = 1.17
+LARGEST = 1.4  # the largest text size
+
+
+def grown_height(lab, width):
+    """A generous guess at the height a label's text takes at the largest
+    text size in a box `width` wide, wrapped at spaces."""
+    size = lab.get("fontSize", 48) * LARGEST
+    per_line = max(1, int(width / (size * EM_WIDTH[bool(lab.get("bold"))])))
+    lines = 0
+    for para in (lab.get("text") or "").split("\n"):
+        line = 0
+        lines += 1
+        for word in para.split():
+            if line and line + 1 + len(word) > per_line:
+                lines += 1
+                line = len(word)
+            else:
+                line += (1 if line else 0) + len(word)
+    return lines * size * LINE_STEP
+
+
 def give_room(holder, keep_above=None):
     """Gives each text that stands on `holder` by itself (a question, a tip
     under a drawing, a panel's message) the free height below it to grow
     into at a larger text size: down to what stands under it across its
     width, or the holder's foot, and for a text wholly above `keep_above`
-    (a y in the holder's space), that line. Captions of buttons, pictures,
+    (a y in the holder's space), that line; and no more than it could take
+    at the largest text size, so the room is not kept from a mark for
+    nothing. Captions of buttons, pictures,
     lines that never wrap and bottom-aligned texts get none."""
     w, h = holder["rect"]["size"]
     half = (-w / 2, -h / 2, w / 2, h / 2)
@@ -358,8 +386,10 @@ def give_room(holder, keep_above=None):
             if b[0] <= box[0] and b[2] >= box[2] and b[3] >= box[3] and b[1] <= -h / 2 + ROOM_GAP:
                 continue  # a backdrop or frame it stands on, down to the foot
             floor = max(floor, min(b[3], box[1]) + ROOM_GAP)
-        # No more than its own height: past that a text has grown far more than 1.4 times.
-        room = int(min(box[1] - floor, box[3] - box[1]))
+        # No more than the text could take at the largest size (an empty text,
+        # filled in later, may take its own height again).
+        need = box[3] - box[1] if not lab.get("text") else grown_height(lab, box[2] - box[0]) - (box[3] - box[1])
+        room = int(min(box[1] - floor, box[3] - box[1], need + ROOM_GAP))
         if room > 0:
             lab["room"] = room
         else:

@@ -96,7 +96,8 @@ Vec3 PuzzleController::placeOf(ObjectId id) const {
 // The completion panel comes up over the card with its top under the
 // question, and the mark stays up under it: the mark keeps wholly under the
 // panel's body or wholly clear of it, and off the texts the panel leaves in
-// view above it (the question).
+// view above it (the question), with the room they grow into at a larger
+// text size.
 MarkRoom PuzzleController::markRoom() const {
     MarkRoom room;
     const GameObject* panel = scene().get(Panel);
@@ -104,8 +105,11 @@ MarkRoom PuzzleController::markRoom() const {
     if (!body) return room;
     room.cover = boxIn(gameObject(), *body);
     scene().walkFrom(gameObjectId(), [&](GameObject& o) {
-        if (!o.get<Label>()) return true;
-        const Box text = boxIn(gameObject(), o);
+        const Label* label = o.get<Label>();
+        if (!label) return true;
+        Box text = boxIn(gameObject(), o);
+        if (label->valign == VAlign::Bottom) text.maxY += label->room;
+        else text.minY -= label->room;
         if (text.minY >= room.cover->maxY) room.texts.push_back(text);
         return true;
     });

@@ -1,7 +1,8 @@
 // The right mark stands beside what it judges in every puzzle (or at the bare
 // place its template gives it): once grown it covers neither the answer it
 // marks nor any button or field on the card (Continue counted at its full size
-// before it pops up), nor the question, and stays on the card. When the
+// before it pops up), nor the question with the room it may grow into, and
+// stays on the card. When the
 // completion panel comes up it hides the mark whole or leaves it whole in view.
 #include <gtest/gtest.h>
 
@@ -100,7 +101,10 @@ TEST_P(RightMark, StandsBesideItsAnswerClearOfButtons) {
         for (const std::string& q : test::questionLabels(n)) {
             GameObject* text = b.rt.scene().find(q, b.card->id());
             ASSERT_NE(text, nullptr) << n << " " << q;
-            EXPECT_FALSE(m.overlaps(boxIn(*b.card, *text))) << n << " " << a << ": the mark covers the question's " << q;
+            // With the room it may grow into at a larger text size.
+            Box question = boxIn(*b.card, *text);
+            if (const Label* l = text->get<Label>(); l && l->valign != VAlign::Bottom) question.minY -= l->room;
+            EXPECT_FALSE(m.overlaps(question)) << n << " " << a << ": the mark covers the question's " << q;
         }
         // The completion body as it rests once popped in (it waits at zero scale).
         const Box panel = boxIn(*b.card, *b.rt.scene().get(b.ctrl->Panel)->child(0));
