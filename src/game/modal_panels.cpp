@@ -60,7 +60,10 @@ void ModalPanels::open(ObjectId id, float bodyDelay) {
     scene().focusedField = {};  // the keyboard goes away under a panel, as on a phone
     panel->setActive(true);
     valueTween(scene(), gameObjectId(), "changeBlur", 0.01f, 0.4f, 0);
-    if (GameObject* b = body(scene(), id)) scaleTween(scene(), b->id(), {1, 1, 1}, 0.2f, bodyDelay, Curve::EaseOutBack);
+    // The sheets are nearly as wide as the screen and reach nearly to its
+    // foot: a gentle overshoot keeps the pop inside it.
+    if (GameObject* b = body(scene(), id))
+        scaleTween(scene(), b->id(), {1, 1, 1}, 0.2f, bodyDelay, Curve::EaseOutBackGentle);
 }
 
 void ModalPanels::close(ObjectId id) {

@@ -2,7 +2,7 @@
 // 78 puzzles, the completion panel, the hint panel and both fail panels
 // either leave each line of the question in view above them or cover it
 // whole, never half a line; nor do they cut in two a button or answer
-// field that stands below their top.
+// field that stands below their top, nor reach past the screen as they pop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +117,30 @@ TEST_F(PanelsOverThePuzzle, NeverReachAboveTheirTopWhilePoppingIn) {
             highest = std::min(highest, r.y0);
         }
         EXPECT_GE(highest, rest.y0 - 0.5f) << "the " << panel.what << " reaches up to " << highest;
+        modals->close(panel.id);
+        rt.advance(1);
+    }
+}
+
+// Nor does the pop's overshoot reach past the screen's edges, sideways or
+// at the foot, on any frame: a sheet cut by the screen's edge for a moment
+// looks broken.
+TEST_F(PanelsOverThePuzzle, StayInsideTheScreenWhilePoppingIn) {
+    Scene& scene = rt.scene();
+    ModalPanels* modals = scene.getComponent<ModalPanels>(GameManager::instance->gameObjectId());
+    test::settleOnPuzzle(rt, 1);
+    for (const Panel& panel : panels) {
+        modals->open(panel.id, 0);
+        ScreenRect reach = restingBody(scene, panel.id);
+        for (int i = 0; i < 120; ++i) {  // the whole pop
+            rt.frames(1);
+            const ScreenRect r = screenRect(scene, *scene.get(panel.id)->child(0));
+            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                     std::max(reach.y1, r.y1)};
+        }
+        EXPECT_GE(reach.x0, -0.5f) << "the " << panel.what << " reaches left to " << reach.x0;
+        EXPECT_LE(reach.x1, HeadlessRuntime::kWidth + 0.5f) << "the " << panel.what << " reaches right to " << reach.x1;
+        EXPECT_LE(reach.y1, HeadlessRuntime::kHeight + 0.5f) << "the " << panel.what << " reaches down to " << reach.y1;
         modals->close(panel.id);
         rt.advance(1);
     }

@@ -8,16 +8,23 @@
 
 namespace qw {
 
+namespace {
+
+// Penner's ease-out-back; its peak overshoot is 4 s^3 / (27 (s + 1)^2).
+float easeOutBack(float s, float t) {
+    const float u = t - 1.f;
+    return u * u * (s * (u + 1.f) + u) + 1.f;  // exactly 0 at t = 0 for any s
+}
+
+}  // namespace
+
 float ease(Curve curve, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (curve) {
         case Curve::Linear: return t;
         case Curve::EaseOutExpo: return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
-        case Curve::EaseOutBack: {
-            constexpr float s = 1.70158f;
-            const float u = t - 1.f;
-            return u * u * ((s + 1.f) * u + s) + 1.f;
-        }
+        case Curve::EaseOutBack: return easeOutBack(1.70158f, t);
+        case Curve::EaseOutBackGentle: return easeOutBack(1.1f, t);
         case Curve::EaseOutBounce: {
             constexpr float n = 7.5625f, d = 2.75f;
             if (t < 1.f / d) return n * t * t;

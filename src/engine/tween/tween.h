@@ -14,7 +14,9 @@
 
 namespace qw {
 
-enum class Curve { Linear, EaseOutExpo, EaseOutBack, EaseOutBounce };
+// EaseOutBackGentle is ease-out-back with a smaller overshoot (under 5 %
+// against about 10 %), for a pop whose full-sized body has little room left.
+enum class Curve { Linear, EaseOutExpo, EaseOutBack, EaseOutBounce, EaseOutBackGentle };
 
 // t in [0, 1] to eased progress; ease(c, 0) == 0 and ease(c, 1) == 1.
 float ease(Curve curve, float t);

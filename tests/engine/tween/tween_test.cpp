@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "engine/engine_fixture.h"
 
@@ -21,6 +22,7 @@ const char* curveName(Curve c) {
         case Curve::EaseOutExpo: return "EaseOutExpo";
         case Curve::EaseOutBack: return "EaseOutBack";
         case Curve::EaseOutBounce: return "EaseOutBounce";
+        case Curve::EaseOutBackGentle: return "EaseOutBackGentle";
     }
     return "unknown";
 }
@@ -75,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CurvePoint{"Back25", Curve::EaseOutBack, 0.25f, 0.8174097f},
                       CurvePoint{"Back50", Curve::EaseOutBack, 0.5f, 1.0876975f},
                       CurvePoint{"Back75", Curve::EaseOutBack, 0.75f, 1.0641366f},
+                      CurvePoint{"Gentle25", Curve::EaseOutBackGentle, 0.25f, 0.7328125f},
+                      CurvePoint{"Gentle50", Curve::EaseOutBackGentle, 0.5f, 1.0125f},
                       CurvePoint{"BounceRising", Curve::EaseOutBounce, 0.2f, 0.3025f},
                       CurvePoint{"BounceFirstLanding", Curve::EaseOutBounce, 1.f / 2.75f, 1.f},
                       CurvePoint{"BounceFirstTop", Curve::EaseOutBounce, 1.5f / 2.75f, 0.75f},
@@ -92,20 +96,35 @@ TEST_P(EveryCurve, StartsAtZeroAndEndsAtOneExactly) {
     EXPECT_EQ(ease(GetParam(), 1.5f), 1.f);
 }
 INSTANTIATE_TEST_SUITE_P(Curves, EveryCurve,
-                         ::testing::Values(Curve::Linear, Curve::EaseOutExpo, Curve::EaseOutBack, Curve::EaseOutBounce),
+                         ::testing::Values(Curve::Linear, Curve::EaseOutExpo, Curve::EaseOutBack, Curve::EaseOutBounce,
+                                           Curve::EaseOutBackGentle),
                          [](const auto& tp) { return std::string(curveName(tp.param)); });
 
-TEST(EaseOutBack, OvershootsByTenPercentInTheMiddle) {
+// The highest value a curve reaches, and where.
+std::pair<float, float> peakOf(Curve c) {
     float peak = 0, peakAt = 0;
     for (int i = 0; i <= 1000; ++i) {
         const float t = i / 1000.f;
-        if (ease(Curve::EaseOutBack, t) > peak) {
-            peak = ease(Curve::EaseOutBack, t);
+        if (ease(c, t) > peak) {
+            peak = ease(c, t);
             peakAt = t;
         }
     }
+    return {peak, peakAt};
+}
+
+TEST(EaseOutBack, OvershootsByTenPercentInTheMiddle) {
+    const auto [peak, peakAt] = peakOf(Curve::EaseOutBack);
     // s = 1.70158 is the overshoot that peaks 10% past the end.
     EXPECT_NEAR(peak, 1.1f, 1e-3f);
+    EXPECT_GT(peakAt, 0.3f);
+    EXPECT_LT(peakAt, 0.9f);
+}
+
+TEST(EaseOutBackGentle, OvershootsByUnderFivePercentInTheMiddle) {
+    const auto [peak, peakAt] = peakOf(Curve::EaseOutBackGentle);
+    // s = 1.1 peaks 4 s^3 / (27 (s + 1)^2) past the end.
+    EXPECT_NEAR(peak, 1.0447f, 1e-3f);
     EXPECT_GT(peakAt, 0.3f);
     EXPECT_LT(peakAt, 0.9f);
 }
