@@ -83,7 +83,8 @@ def close_button(method, y):
 
 
 def watch_video_button(y):
-    return text_button("WatchVideoButton", "▶  Watch video", (0, y), (560, 150), [bind("WatchVideo", GM)],
+    # Wide enough for its caption to grow on one line at the largest text size.
+    return text_button("WatchVideoButton", "▶  Watch video", (0, y), (760, 150), [bind("WatchVideo", GM)],
                        color=MINT, access="Watch video")
 
 
@@ -100,7 +101,8 @@ def hint_panel():
 
 def fail_panel(name, title, text, close_method):
     return modal(name, [
-        node("Title", rect((0, 500), (820, 110)), [label(title, 62, CORAL, bold=True)]),
+        # As wide as the sheet less its frame's margin, so a grown title keeps clear of its sides.
+        node("Title", rect((0, 500), (920, 110)), [label(title, 62, CORAL, bold=True)]),
         node("Message", rect((0, 330), (800, 220)), [label(text, 46, INK)]),
         # High enough to leave the sheet's foot to the "No video" notice.
         watch_video_button(120),
@@ -306,7 +308,7 @@ def not_available():
     # On the fail panels' sheets, below their buttons, which ask for the video.
     return node("VideoNotAvailable", rect((0, -560), (960, 150), scale=0), [
         image(INK, "roundrect", radius=60, raycast=False),
-    ], [node("Text", rect(stretch=True), [label("No video is ready yet. Try again soon.", 42, WHITE)])])
+    ], [node("Text", rect((0, 0), (860, 150)), [label("No video is ready yet. Try again soon.", 42, WHITE)])])
 
 
 def save_notice():

@@ -578,7 +578,8 @@ TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
 // enough, never breaking a word, and takes the largest size up to the asked
 // one that fits; it never goes below the size it was made at, so a box that
 // was full stays as it was. A picture keeps its size. A caption keeps its
-// button's inner margin at every size.
+// button's inner margin at every size, and never wraps onto more lines than
+// it was made on.
 FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float sizeFactor, float cap) {
     const TextMeasure m = measureAt(label.bold, scale);
     const float width = std::max(0.f, size.x - 2 * captionMargin(label));
@@ -594,7 +595,9 @@ FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float sca
         FittedText grown = layOutText(label.text, px, label.wrap, width, height, m);
         size_t grownWords = 0;
         for (const std::string& line : grown.lines) grownWords += wordCount(line);
-        if (grown.fits && grownWords == words) return grown;
+        // A caption keeps its lines: it grows no further than they hold.
+        const bool keepsLines = captionMargin(label) == 0 || grown.lines.size() <= made.lines.size();
+        if (grown.fits && grownWords == words && keepsLines) return grown;
     }
     return made;
 }

@@ -67,6 +67,14 @@ protected:
         l.text = text;
         return renderer_->layoutLabel(l, l.gameObject().rect.sizeDelta);
     }
+    // Whether the text is the puzzle's own: on its card, or its hint or
+    // completion text shown in their panels. Those wrap to fill their boxes.
+    bool puzzlesOwn(const GameObject& o) const {
+        if (o.name == "HintText" || o.name == "CompletionText") return true;
+        for (const GameObject* p = &o; p; p = rt_->scene().get(p->parent()))
+            if (p->id() == GameManager::instance->loadedPuzzle()) return true;
+        return false;
+    }
     // Bottom and top of a centred child in its parent's space.
     static std::pair<float, float> span(const GameObject& o) {
         EXPECT_EQ(o.rect.anchorMin.y, 0.5f) << o.name;
@@ -292,6 +300,18 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
                                                   << " x " << box.y << " and " << label->room << " more";
                 EXPECT_LE(f.height, box.y + label->room + 0.5f) << at;
                 EXPECT_GE(f.fontSize, made.fontSize) << at;
+                // A line that was made whole stays whole: a caption on one
+                // line grows no further than one line holds, and a one-line
+                // text of the game's own (a title, a notice) keeps clear of
+                // its box's sides as it was made clear.
+                if (made.lines.size() == 1) {
+                    if (button) {
+                        EXPECT_EQ(f.lines.size(), 1u) << at << ": the caption wraps onto " << f.lines.size() << " lines";
+                    }
+                    if (f.lines.size() == 1 && made.width <= box.x - 2 * kEdge && !puzzlesOwn(o)) {
+                        EXPECT_LE(f.width, box.x - 2 * kEdge) << at << ": the line runs to its box's sides";
+                    }
+                }
                 if (button) {
                     // Where the block of lines may stand, taken at its widest
                     // for the label's alignment, against the button's sides.
