@@ -11,7 +11,9 @@ def hidden(name, pos, size, e, tint, access, ref=None):
     comps = [emoji_look(e, tint, hit=True), select_button(access)]
     if ref: comps.append({"type": "Properties", "Reference": ref})
     return at(name, pos, size, comps)
-GRID = [(-220, 170), (220, 170), (-220, -280), (220, -280)]
+# The top row starts just under the panels' top edge, so a panel over the
+# puzzle covers its tiles whole rather than leaving their tops showing.
+GRID = [(-220, 145), (220, 145), (-220, -305), (220, -305)]
 LETTERS = "ABCD"
 
 def picture_options(n, question, items, right):

@@ -404,10 +404,12 @@ def p78():
              ("738", "No digit is right.")]
     rows = []
     for i, (digits, words) in enumerate(clues):
-        y = 400 - i * 150
+        # The first row ends on the panels' top edge: a panel over the puzzle
+        # leaves that clue whole above it and covers the others whole.
+        y = 405 - i * 150
         cells = [tile(f"D{j + 1}", (-390 + j * 90, 0), (80, 100), d, INDIGO, WHITE, 60, 18) for j, d in enumerate(digits)]
-        rows.append(node(f"Clue{i + 1}", rect((0, y), (900, 140)), children=cells + [
-            node("Words", rect((150, 0), (520, 140)), [label(words, 38, INK, "left")])]))
+        rows.append(node(f"Clue{i + 1}", rect((0, y), (900, 100)), children=cells + [
+            node("Words", rect((150, 0), (520, 100)), [label(words, 38, INK, "left")])]))
     def lock(name, glyph, code, color, caption=None, active=True):
         kids = [emoji("Lock", (-300, 0), 150, glyph),
                 node("Dials", rect((60, 0), (380, 130)), children=[

@@ -13,6 +13,7 @@
 #include "backends/headless/headless_runtime.h"
 #include "backends/headless/screen_query.h"
 #include "engine/ui/events.h"
+#include "engine/ui/widgets.h"
 #include "game/game_manager.h"
 #include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
@@ -81,6 +82,47 @@ TEST_F(PanelsOverThePuzzle, LeaveTheQuestionWholeOrCoverItWhole) {
             EXPECT_TRUE(above(t, p) || covered(t, p)) << "puzzle " << n << ": the " << what << " (top " << p.y0
                                                       << ") cuts " << name << " (" << t.y0 << " to " << t.y1 << ")";
         }
+    });
+}
+
+// What is drawn on the card stands wholly above the panels' top or starts
+// below it: a picture or a row of tiles cut by a panel's edge shows a sliver
+// of itself, as if torn. The question and the number keep to their own test.
+bool draws(const GameObject& o) {
+    if (const auto* img = o.get<Image>(); img && img->enabled && img->color.a > 0.01f) return true;
+    if (const auto* lab = o.get<Label>(); lab && lab->enabled && !lab->text.empty() && lab->color.a > 0.01f)
+        return true;
+    return o.get<InputField>() != nullptr;
+}
+
+// The puzzles whose drawing still starts a little above the panels' top and
+// shows a sliver there; each is to be moved below it (or kept above it) in
+// its generator and then taken off this list. A puzzle on the list that is
+// clear fails too, so the list stays true.
+const std::vector<int> kStillCut = {4,  5,  6,  9,  12, 13, 17, 18, 19, 22, 24, 25, 29, 30,
+                                    31, 32, 34, 35, 36, 37, 38, 40, 42, 43, 46, 48, 49, 52,
+                                    55, 58, 59, 62, 64, 65, 67, 68, 69, 72, 73, 74, 75, 77};
+
+TEST_F(PanelsOverThePuzzle, LeaveTheDrawingsWholeOrCoverThemWhole) {
+    Scene& scene = rt.scene();
+    forEachPuzzleAndPanel([&](int n, ObjectId puzzle, const char* what, const ScreenRect& p) {
+        const std::vector<std::string> question = test::questionLabels(n);
+        const bool listed = std::find(kStillCut.begin(), kStillCut.end(), n) != kStillCut.end();
+        std::string cut;
+        scene.walkFrom(puzzle, [&](GameObject& o) {
+            if (o.id() == puzzle || o.name == "Number" ||
+                std::find(question.begin(), question.end(), o.name) != question.end())
+                return true;
+            if (!draws(o) || !isVisible(scene, o)) return true;
+            const ScreenRect t = screenRect(scene, o);
+            if (t.y0 < p.y0 - 0.5f && t.y1 > p.y0 + 0.5f && t.x1 > p.x0 && t.x0 < p.x1)
+                cut += " " + o.name + " (" + std::to_string(t.y0) + " to " + std::to_string(t.y1) + ")";
+            return true;
+        });
+        if (listed)
+            EXPECT_FALSE(cut.empty()) << "puzzle " << n << " is clear of the " << what << "'s top: take it off the list";
+        else
+            EXPECT_TRUE(cut.empty()) << "puzzle " << n << ": the " << what << "'s top (" << p.y0 << ") cuts" << cut;
     });
 }
 
