@@ -428,7 +428,8 @@ def p32():
 
 
 def p35():
-    kids = [emoji(f"Child{i + 1}", (-350 + i * 140, 330), 110, g)
+    # The children stand under the panels' top, so a panel covers them whole.
+    kids = [emoji(f"Child{i + 1}", (-350 + i * 140, 295), 110, g)
             for i, g in enumerate(["🧒", "👧", "👦", "🧒", "👧", "👦"])]
     mat = node("Mat", rect((0, 0), (820, 380)), children=[
         box("Rug", (0, 0), (820, 380), "#C98F5E", "roundrect", radius=40),
@@ -539,7 +540,7 @@ def p46():
     return puzzle(46, "How many eggs can you put into an empty basket?",
                   [box("Shadow", (0, 15), (420, 56), "#2E2A4F18", "circle"),
                    emoji("Basket", (0, 150), 380, "🧺"),
-                   text("Tag", (250, 330), (240, 60), "empty!", 44, CORAL, bold=True, rot=-10)] + eggs +
+                   text("Tag", (250, 300), (240, 60), "empty!", 44, CORAL, bold=True, rot=-10)] + eggs +
                   [spinner(1)])
 
 
@@ -567,8 +568,8 @@ def p52():
     return puzzle(52, "Jhonny turns 12 today. How many birth days has he had?",
                   [box("Banner", (0, 400), (480, 80), CORAL, "roundrect", radius=30, children=[
                       text("Text", (0, 0), (500, 80), "12 today!", 48, WHITE, bold=True)]),
-                   emoji("Balloon1", (-340, 270), 170, "🎈", rot=10),
-                   emoji("Balloon2", (340, 270), 170, "🎈", rot=-10),
+                   emoji("Balloon1", (-340, 255), 170, "🎈", rot=10),
+                   emoji("Balloon2", (340, 255), 170, "🎈", rot=-10),
                    birthday_cake(),
                    moment("Then", -230, "👶", "the day he was born"),
                    text("Arrow", (0, -150), (100, 100), "→", 80, MUTED, bold=True),
@@ -794,7 +795,8 @@ def die(name, pos, n, size=170):
 
 
 def p42():
-    dice = [die("Die6", (-280, 290), 6, 190), die("Die5", (0, 290), 5, 190), die("Die4", (280, 290), 4, 190)]
+    # The dice stand under the panels' top, so a panel covers them whole.
+    dice = [die("Die6", (-280, 255), 6, 190), die("Die5", (0, 255), 5, 190), die("Die4", (280, 255), 4, 190)]
     cards = []
     for x, v in ((-280, 8), (0, 7), (280, 9)):
         cards.append(node(f"Card{v}", rect((x, -10), (170, 230)), [image("#FFE8A3", "roundrect", raycast=False, radius=26)],
