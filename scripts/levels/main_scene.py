@@ -284,7 +284,7 @@ def code_panel():
     entry = {"type": "CodeEntry", "Panel": "/Canvas/CodePanel", "Field": P + "Field", "Message": P + "Message",
              "OkButton": P + "OkButton", "CancelButton": P + "CancelButton", "PasteButton": P + "PasteButton",
              "UndoButton": P + "UndoButton", "Preview": P + "Preview/Text", "Settings": PS_, "Progress": GM,
-             "Hints": GM, "Gallery": GM}
+             "Hints": GM, "Gallery": GM, "Notice": "/Managers/SaveNotice"}
     return panel, entry
 
 

@@ -9,6 +9,7 @@
 #include "game/hint_economy.h"
 #include "game/panel_motion.h"
 #include "game/player_settings.h"
+#include "game/save_notice.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/system.h"
@@ -21,7 +22,8 @@ const FieldTable& CodeEntry::Fields() {
                                field("OkButton", &C::OkButton), field("CancelButton", &C::CancelButton),
                                field("PasteButton", &C::PasteButton), field("UndoButton", &C::UndoButton),
                                field("Preview", &C::Preview), field("Settings", &C::Settings),
-                               field("Progress", &C::Progress), field("Hints", &C::Hints), field("Gallery", &C::Gallery)});
+                               field("Progress", &C::Progress), field("Hints", &C::Hints), field("Gallery", &C::Gallery),
+                               field("Notice", &C::Notice)});
     return t;
 }
 
@@ -93,9 +95,10 @@ void CodeEntry::OnCodeOk() {
             show(refusal(error), false);
             return;
         }
-        scene().log().info("enter a code: progress taken in, " + describeProgress(store.contents()));
+        const std::string taken = describeProgress(store.contents());
+        scene().log().info("enter a code: progress taken in, " + taken);
         pending_ = {};
-        reloadGame();
+        reloadGame("Progress taken in: " + taken + ".");
         return;
     }
     const auto* f = scene().getComponent<InputField>(Field);
@@ -128,11 +131,12 @@ void CodeEntry::OnCodeUndo() {
         show(refusal(error), false);
         return;
     }
-    scene().log().info("enter a code: undone, " + describeProgress(scene().platform().prefs->contents()));
-    reloadGame();
+    const std::string back = describeProgress(scene().platform().prefs->contents());
+    scene().log().info("enter a code: undone, " + back);
+    reloadGame("Your progress is back: " + back + ".");
 }
 
-void CodeEntry::reloadGame() {
+void CodeEntry::reloadGame(const std::string& told) {
     confirming_ = false;
     if (GameObject* p = scene().get(Panel)) p->setActive(false);
     if (auto* settings = scene().getComponent<PlayerSettings>(Settings)) settings->apply();
@@ -142,6 +146,8 @@ void CodeEntry::reloadGame() {
         gallery->OnMenuPanelClose();
     }
     if (auto* game = scene().getComponent<GameManager>(Progress)) game->OnReload();  // the current puzzle the code holds
+    // The panels close on the puzzle; the notice says the code did its work.
+    if (auto* notice = scene().getComponent<SaveNotice>(Notice)) notice->tell(told);
 }
 
 }  // namespace qw

@@ -31,6 +31,7 @@ public:
     // The objects that carry the parts a taken-in code refreshes: the
     // GameManager, the HintEconomy and the GalleryMenu.
     ObjectId Progress, Hints, Gallery;
+    ObjectId Notice;  // the SaveNotice, which says once the game has reloaded what it took in
 
     void OnEnterCode();
     void OnCodeOk();
@@ -44,7 +45,7 @@ public:
 
 private:
     void show(const std::string& message, bool confirming);
-    void reloadGame();
+    void reloadGame(const std::string& told);
     void setCaption(ObjectId button, const std::string& text);
     bool confirming_ = false;
     std::string previewed_;  // the field's text the preview shows

@@ -58,9 +58,13 @@ void SaveNotice::Update() {
     PreferenceStore* prefs = scene().platform().prefs;
     const SaveTrouble trouble = prefs ? prefs->saveTrouble() : SaveTrouble::None;
     if (trouble == SaveTrouble::None || !told_.insert(trouble).second) return;
+    tell(message(trouble));
+}
+
+void SaveNotice::tell(const std::string& text) {
     GameObject* notice = scene().get(Notice);
     if (!notice) return;
-    if (Label* label = scene().getComponent<Label>(Text)) label->text = message(trouble);
+    if (Label* label = scene().getComponent<Label>(Text)) label->text = text;
     notice->setActive(true);
     showing_ = true;
     shownFor_ = 0;

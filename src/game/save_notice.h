@@ -1,7 +1,8 @@
 // The notice that tells the player, once a run for each reason, that progress
 // cannot be saved just now and why: a full phone, a save the game may not
 // write, a save from a newer version. It asks the preference store each
-// frame; the notice hides after a few seconds, or at once when tapped.
+// frame; the notice hides after a few seconds, or at once when tapped. The
+// game also tells through it what it just did behind a closed panel.
 #pragma once
 
 #include <set>
@@ -29,6 +30,8 @@ public:
     bool animating() const override { return showing_; }
     void Update() override;
     void OnDismiss();
+    // Shows `text` for its few seconds, as a save trouble is shown.
+    void tell(const std::string& text);
 
     // What the player reads for each reason; "" for none.
     static std::string message(SaveTrouble trouble);

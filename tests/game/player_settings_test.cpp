@@ -149,6 +149,7 @@ TEST(PlayerSettingsFromACode, TheCodesTextSizeAndMotionApplyAtOnce) {
     g.rt.advance(0.5);
     ASSERT_TRUE(g.press("Yes"));
     g.rt.advance(0.5);
+    ASSERT_TRUE(g.press("Save notice"));  // the word that the code was taken in, over the top bar
 
     EXPECT_FLOAT_EQ(g.rt.scene().textScale, 1.4f);
     EXPECT_TRUE(PlayerSettings::reduceMotion(g.rt.scene()));

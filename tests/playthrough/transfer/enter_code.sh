@@ -91,6 +91,9 @@ press "Yes"
 wait 3
 expect-no-text "Cancel"
 expect-pref-int HintKey 7
+expect-text "Progress taken in: $a_holds."
+press "Save notice"
+wait 0.5
 press "Levels"
 wait 0.5
 dump
@@ -119,6 +122,9 @@ press "Undo"
 wait 3
 expect-pref-int HintKey 2
 expect-puzzle 1
+expect-text "Your progress is back: puzzle 1 current, 0 solved, 2 hints."
+press "Save notice"
+wait 0.5
 press "Menu"
 wait 0.5
 press "Enter a code"
