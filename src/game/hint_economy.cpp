@@ -6,7 +6,9 @@
 #include "game/hint_economy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "engine/scene.h"
@@ -39,6 +41,17 @@ const MethodTable* HintEconomy::methods() const {
 }
 
 static PreferenceStore& prefs(Scene& s) { return *s.platform().prefs; }
+
+// Hints gained on top of what is held, whole ones only; a count already at the
+// most an int holds (a code from another phone may bring that) stays there
+// instead of wrapping round to a debt.
+static int withMore(int held, double more) {
+    if (std::isnan(more)) return held;
+    const double sum = static_cast<double>(held) + std::trunc(more);
+    if (!(sum < static_cast<double>(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    if (sum < static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
 
 GameManager* HintEconomy::progress() const { return scene().getComponent<GameManager>(Progress); }
 ModalPanels* HintEconomy::modals() const { return scene().getComponent<ModalPanels>(Modals); }
@@ -130,7 +143,7 @@ void HintEconomy::OnSkipFailPanelClose() {
 
 void HintEconomy::OnWatchVideo() {
     click();
-    setHintKey(HintKey() + 1);
+    setHintKey(withMore(HintKey(), 1));
 }
 
 void HintEconomy::WatchVideo() {
@@ -150,7 +163,7 @@ void HintEconomy::WatchVideo() {
 
 void HintEconomy::Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount) {
     if (rewardType != RewardType::hint) return;
-    setHintKey(HintKey() + static_cast<int>(RewardAmount));
+    setHintKey(withMore(HintKey(), RewardAmount));
     // The panel that asked for the video has done its work: it goes before
     // the dialog that tells of the hint comes up, not under it.
     if (ModalPanels* m = modals())

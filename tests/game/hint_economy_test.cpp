@@ -2,6 +2,7 @@
 // rewarded videos and the not-available notice.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include "game/flow_fixture.h"
@@ -193,6 +194,30 @@ TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
     EXPECT_EQ(g.hints().HintKey(), 1);
     EXPECT_EQ(g.counterText(), "1");
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
+}
+
+// A code from another phone may bring the most hints a count can hold; a
+// reward on top of that keeps them all rather than wrapping to a debt.
+TEST(RewardedVideo, AHintOnTopOfTheMostACountHoldsKeepsThemAll) {
+    constexpr int most = std::numeric_limits<int>::max();
+    FlowGame g;
+    start(g, 4, most);
+    g.hints().OnWatchVideo();
+    EXPECT_EQ(g.hints().HintKey(), most);
+    g.ads->videoReady = true;
+    g.hints().WatchVideo();
+    g.ads->finishVideo(RewardType::hint, 3.f);
+    EXPECT_EQ(g.hints().HintKey(), most);
+    EXPECT_EQ(g.counterText(), std::to_string(most));
+}
+
+TEST(RewardedVideo, AnAmountPastWhatACountHoldsGrantsTheMost) {
+    FlowGame g;
+    start(g, 4, 3);
+    g.ads->videoReady = true;
+    g.hints().WatchVideo();
+    g.ads->finishVideo(RewardType::hint, 1e20f);
+    EXPECT_EQ(g.hints().HintKey(), std::numeric_limits<int>::max());
 }
 
 // The notice grows in 0.5 s, starts to shrink 1 s after it was asked for and
