@@ -55,17 +55,31 @@ void CodeEntry::show(const std::string& message, bool confirming) {
     if (auto* l = s.getComponent<Label>(Message)) l->text = message;
     // While asking Yes or No the code stays as typed but out of reach.
     if (GameObject* f = s.get(Field)) f->setActive(!confirming);
-    if (GameObject* b = s.get(PasteButton))
-        b->setActive(!confirming && s.platform().system && !s.platform().system->clipboardText().empty());
+    offerPaste();
     if (GameObject* b = s.get(UndoButton)) b->setActive(!confirming && s.platform().prefs->hasSetAside());
     setCaption(OkButton, confirming ? "Yes" : "OK");
     setCaption(CancelButton, confirming ? "No" : "Cancel");
 }
 
+// Paste is offered while the clipboard holds something, whatever the panel
+// said last.
+void CodeEntry::offerPaste() {
+    Scene& s = scene();
+    sinceClipboard_ = 0;
+    if (GameObject* b = s.get(PasteButton))
+        b->setActive(!confirming_ && s.platform().system && !s.platform().system->clipboardText().empty());
+}
+
 void CodeEntry::Update() {
     const GameObject* panel = scene().get(Panel);
+    if (!panel || !panel->activeInHierarchy()) return;
+    // A code copied in another app while the panel is open: Paste comes up
+    // soon after. The clipboard is asked once a second, not every frame, as
+    // some desktops answer slowly.
+    constexpr float kClipboardEvery = 1;
+    if ((sinceClipboard_ += scene().deltaTime()) >= kClipboardEvery) offerPaste();
     const auto* f = scene().getComponent<InputField>(Field);
-    if (!panel || !panel->activeInHierarchy() || !f || f->text == previewed_) return;
+    if (!f || f->text == previewed_) return;
     previewed_ = f->text;
     if (auto* l = scene().getComponent<Label>(Preview)) l->text = codeInLines(previewed_, PlayerSettings::kGroupsPerLine);
 }

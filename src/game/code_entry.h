@@ -47,8 +47,10 @@ private:
     void show(const std::string& message, bool confirming);
     void reloadGame(const std::string& told);
     void setCaption(ObjectId button, const std::string& text);
+    void offerPaste();
     bool confirming_ = false;
     std::string previewed_;  // the field's text the preview shows
+    float sinceClipboard_ = 0;  // seconds since the clipboard was last looked at
     StoreContents pending_;
 };
 
