@@ -16,6 +16,29 @@
 
 namespace qw {
 
+namespace {
+
+// Lines the read-back box holds: a finished game's code takes them all. What
+// runs on past them (a text pasted by mistake, a code pasted twice) ends in a
+// line of its own that says there is more, instead of spilling over the
+// buttons and off the panel.
+constexpr size_t kPreviewLines = 24;
+
+std::string previewOf(const std::string& typed) {
+    std::string lines = codeInLines(typed, PlayerSettings::kGroupsPerLine);
+    size_t at = 0;
+    for (size_t line = 1; line < kPreviewLines; ++line) {
+        at = lines.find('\n', at);
+        if (at == std::string::npos) return lines;
+        ++at;
+    }
+    if (lines.find('\n', at) == std::string::npos) return lines;
+    lines.resize(at);
+    return lines + "\u2026";
+}
+
+}  // namespace
+
 const FieldTable& CodeEntry::Fields() {
     using C = CodeEntry;
     static const FieldTable t({field("Panel", &C::Panel), field("Field", &C::Field), field("Message", &C::Message),
@@ -81,7 +104,7 @@ void CodeEntry::Update() {
     const auto* f = scene().getComponent<InputField>(Field);
     if (!f || f->text == previewed_) return;
     previewed_ = f->text;
-    if (auto* l = scene().getComponent<Label>(Preview)) l->text = codeInLines(previewed_, PlayerSettings::kGroupsPerLine);
+    if (auto* l = scene().getComponent<Label>(Preview)) l->text = previewOf(previewed_);
 }
 
 void CodeEntry::OnEnterCode() {

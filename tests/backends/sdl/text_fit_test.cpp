@@ -448,5 +448,27 @@ TEST_F(TextFit, AFullGamesCodeShowsWholeWhereItIsShownAndTyped) {
     }
 }
 
+// Whatever lands in the Enter a code field, thousands of characters pasted
+// by mistake included, its read-back stays inside its box at every text size
+// and says that there is more than it shows.
+TEST_F(TextFit, AnyLengthTypedReadsBackInsideItsBox) {
+    boot(1);
+    object("Main/Canvas/CodePanel").setActive(true);
+    InputField& field = *object("Main/Canvas/CodePanel/Body/Field").get<InputField>();
+    Label& preview = *object("Main/Canvas/CodePanel/Body/Preview/Text").get<Label>();
+    const std::string full = encodeTransferCode(test::fullGameContents());
+    for (const std::string& typed : {full, std::string(5000, 'Q'), full + full}) {
+        field.text = typed;
+        rt_->advance(0.1);
+        for (const float scale : {1.f, 1.2f, 1.4f}) {
+            const FittedText f = renderer_->layoutLabel(preview, preview.gameObject().rect.sizeDelta, scale);
+            EXPECT_TRUE(f.fits) << typed.size() << " typed, at " << scale << ": " << f.lines.size() << " lines, "
+                                << f.height << " high in " << preview.gameObject().rect.sizeDelta.y;
+        }
+        if (typed == full) EXPECT_EQ(preview.text, codeInLines(full, PlayerSettings::kGroupsPerLine));
+        else EXPECT_EQ(preview.text.substr(preview.text.size() - 3), "\u2026") << typed.size() << " typed";
+    }
+}
+
 }  // namespace
 }  // namespace qw
