@@ -219,6 +219,9 @@ TransferDecode decodeTransferCode(std::string_view code) {
         if (held >= 8) bytes.push_back(static_cast<uint8_t>(buffer >> (held -= 8)));
     }
     if (bytes.empty()) return refuse("There is no code to read.");
+    // A whole code ends in fewer bits than a character's, all zero: more
+    // is a character too many, or a wrong last one.
+    const bool strayEnd = held >= 5 || (buffer & ((1u << held) - 1)) != 0;
     // Every format keeps this frame (format, length, checksum), so a newer
     // code is told apart from a mistyped one.
     Reader header{bytes, 1, bytes.size()};
@@ -229,7 +232,7 @@ TransferDecode decodeTransferCode(std::string_view code) {
     const size_t end = header.at + length;
     uint32_t stored = 0;
     for (int k = 0; k < 4; ++k) stored |= static_cast<uint32_t>(bytes[end + k]) << (8 * k);
-    if (stored != crc32(bytes, end) || bytes.size() != end + 4)
+    if (stored != crc32(bytes, end) || bytes.size() != end + 4 || strayEnd)
         return refuse("The code does not check out: a character is wrong. Compare it with the original.");
     if (bytes[0] > kTransferFormat)
         return refuse("This code comes from a newer version of the game. Update the game on this phone first.");

@@ -127,6 +127,8 @@ TEST(TransferCode, DamageIsRefusedSayingWhich) {
         {"empty", "", "no code"},
         {"with more at its end", code + "7Q", "does not check out"},
     };
+    // One character more at its end, too few bits for a byte of its own.
+    for (const char* extra : {"0", "X", "Z"}) cases.push_back({"one character more", code + extra, "does not check out"});
     // Every single character changed, one at a time.
     for (size_t at = 0; at < code.size(); ++at) {
         if (code[at] == '-') continue;
