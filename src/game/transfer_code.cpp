@@ -227,8 +227,12 @@ TransferDecode decodeTransferCode(std::string_view code) {
     Reader header{bytes, 1, bytes.size()};
     const uint64_t length = header.varint();
     if (bytes[0] < 1 || header.failed) return refuse("This is not a progress code.");
+    // Only a frame of a format we know can be told to be cut short: any other
+    // text (a long paste of something else) would read as a frame it does not
+    // close, and telling the player that some of it is missing would be false.
     if (length > bytes.size() || header.at + length + 4 > bytes.size())
-        return refuse("The code is cut short: some of it is missing. Copy all of it.");
+        return refuse(bytes[0] > kTransferFormat ? "This is not a progress code."
+                                                 : "The code is cut short: some of it is missing. Copy all of it.");
     const size_t end = header.at + length;
     uint32_t stored = 0;
     for (int k = 0; k < 4; ++k) stored |= static_cast<uint32_t>(bytes[end + k]) << (8 * k);

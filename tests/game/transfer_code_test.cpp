@@ -126,6 +126,14 @@ TEST(TransferCode, DamageIsRefusedSayingWhich) {
         {"a stray accented letter", code.substr(0, 10) + "\u00C9" + code.substr(10), "not in any code: \u00C9."},
         {"empty", "", "no code"},
         {"with more at its end", code + "7Q", "does not check out"},
+        // Long texts that are no code at all are not taken for a code cut short.
+        {"5000 characters of one letter", std::string(5000, 'Q'), "not a progress code"},
+        {"5000 characters of another", std::string(5000, 'A'), "not a progress code"},
+        {"a pattern typed on and on", [] {
+             std::string s;
+             for (int k = 0; k < 2500; ++k) s += "7Q";
+             return s;
+         }(), "not a progress code"},
     };
     // One character more at its end, too few bits for a byte of its own.
     for (const char* extra : {"0", "X", "Z"}) cases.push_back({"one character more", code + extra, "does not check out"});
