@@ -772,7 +772,9 @@ def p36():
     keys.append(clear_key([bind("OnClear")]))
     keys.append(check_key([bind("CheckText")]))
     pad = node("Keys", rect((0, PAD_Y), (940, 560)), children=keys)
-    wrong = clock_face("WallClock", (-170, 190), 380, 4, 50)  # any time but the headless clock's 10:10
+    # Any time but the headless clock's 10:10; its top under the panels' top,
+    # so a panel covers the clock whole.
+    wrong = clock_face("WallClock", (-170, 165), 380, 4, 50)
     return puzzle(36, "This wall clock is wrong. What is the right time?",
                   [wrong,
                    node("Note", rect((250, 200), (300, 220)), [image("#FFE8A3", "roundrect", raycast=False, radius=24)], [

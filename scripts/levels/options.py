@@ -70,16 +70,17 @@ def p41():
 
 def p59():
     ch = []
-    rows = [280, 80, -120, -320]
+    # The first row starts under the panels' top, so a panel covers it whole.
+    rows = [265, 65, -135, -335]
     # Other long lives than 41's, so the pair shares its hint but not its drawing.
     order = [("Oak tree", "🌳"), ("Elephant", "🐘"), ("Crocodile", "🐊"), ("Earth", "🌍")]
     for (nm, e), y in zip(order, rows):
         ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
             at("Picture", (-190, 0), (130, 130), [emoji_look(e)]),
             at("Name", (60, 0), (340, 110), [label(nm, 54, INK, bold=True)])]))
-    ch.append(at("Dot", (-370, -20), (70, 70), [image(INDIGO, "circle", raycast=False)]))
+    ch.append(at("Dot", (-370, -35), (70, 70), [image(INDIGO, "circle", raycast=False)]))
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
-    ch.append(at("Line", (-235, -170), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
+    ch.append(at("Line", (-235, -185), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
     ch.append(continue_prefab(-690, 140))
     return card(59, "Join the dot to the one that has lived the longest.", ch,
                 {"ContinueButton": "ContinueButton", "Line": "Line"})
