@@ -523,7 +523,8 @@ def p40():
         r, c = divmod(i, 10)
         x, y = -378 + c * 84, 279 - r * 62
         cells.append(text(f"N{i + 1}", (x, y), (84, 62), str(i + 1), 34, INK, bold=(i + 1) % 10 == 0))
-    sheet = node("Sheet", rect((0, 60), (880, 660)), children=[
+    # The sheet's top stands under the panels' top, so a panel covers it whole.
+    sheet = node("Sheet", rect((0, 25), (880, 660)), children=[
         box("Paper", (0, 0), (880, 660), "#F7F5FF", "roundrect", radius=24),
         *[box(f"Band{r}", (0, 217 - r * 124), (860, 62), "#ECEAFB", "rect") for r in range(5)],
         node("Numbers", rect((0, 0), (0, 0)), children=cells),
@@ -668,11 +669,12 @@ def p64():
 
 
 def p67():
-    wolves = [emoji(f"Wolf{i + 1}", (-350 + i * 140, 350), 110, "🐺") for i in range(6)]
-    sheep = [emoji(f"Sheep{i + 1}", (-350 + i * 140, 210), 100, "🐑") for i in range(6)]
+    # The wolves stand under the panels' top, so a panel covers them whole.
+    wolves = [emoji(f"Wolf{i + 1}", (-350 + i * 140, 295), 110, "🐺") for i in range(6)]
+    sheep = [emoji(f"Sheep{i + 1}", (-350 + i * 140, 165), 100, "🐑") for i in range(6)]
     return puzzle(67, "6 wolves catch 6 sheep in 6 minutes. How many wolves catch 60 sheep in 60 minutes?",
                   wolves + sheep + [
-                      node("Timer", rect((0, 60), (420, 100)), [image("#FFE8A3", "roundrect", raycast=False, radius=30)],
+                      node("Timer", rect((0, 40), (420, 100)), [image("#FFE8A3", "roundrect", raycast=False, radius=30)],
                            [emoji("Watch", (-140, 0), 70, "⏱️"), text("Time", (40, 0), (280, 90), "6 minutes", 48,
                                                                        INK, bold=True)]),
                       node("Now", rect((0, -150), (820, 170)), [image(SCREEN, "roundrect", raycast=False, radius=36)], [

@@ -205,10 +205,11 @@ def p45():
 
 
 def p74():
-    board = equation_board("Board", (0, 60), [("2 + 3", "10"), ("7 + 2", "63"), ("6 + 5", "66"), ("8 + 4", "96"),
+    # The board's top stands under the panels' top, so a panel covers it whole.
+    board = equation_board("Board", (0, 25), [("2 + 3", "10"), ("7 + 2", "63"), ("6 + 5", "66"), ("8 + 4", "96"),
                                                ("8 + 1", "?")], font=76, row_h=118, width=660, shift=40)
     return puzzle(74, "What is the answer to the last sum?", [board],
-                  answer_bar(integer=9), indication=(350, 60))
+                  answer_bar(integer=9), indication=(350, 25))
 
 
 # ---------------------------------------------------------------------------
@@ -295,10 +296,11 @@ def p30():
     kids.append(text("Exit", (-250, -210), (300, 90), "EXIT ➜", 52, AMBER, bold=True))
     kids.append(tile("Sign", (300, -200), (110, 110), "P", SKY, WHITE, 80, 24))
     upside_down = node("Lot", rect((0, 0), (lot_w, lot_h), rot=180), children=kids)
-    result = node("Result", rect((0, 80), (lot_w, lot_h)), children=[upside_down])
+    # The lot's top stands under the panels' top, so a panel covers it whole.
+    result = node("Result", rect((0, 45), (lot_w, lot_h)), children=[upside_down])
     # Seen upside down the car sits left of centre; a ring picks it out. A
     # ring reads the same with the phone turned, where a "?" would read "¿".
-    ask = outline("Ask", (-70, 34), (180, 180), CORAL, "circle", width=12)
+    ask = outline("Ask", (-70, -1), (180, 180), CORAL, "circle", width=12)
     return puzzle(30, "In which parking space is the car parked?", [result, ask], answer_bar(string="79"),
                   indication=(380, -350), ObjectsToClose=["Ask"], Result="Result", ContinueButton="ContinueButton")
 
@@ -333,7 +335,8 @@ def p48():
 
 
 def p55():
-    book = node("Dictionary", rect((0, 60), (470, 600)), children=[
+    # The book's top stands under the panels' top, so a panel covers it whole.
+    book = node("Dictionary", rect((0, 50), (470, 600)), children=[
         node("Cover", rect((0, 0), (470, 600)), [image(INDIGO, "roundrect", raycast=False, radius=36)]),
         node("Spine", rect((-200, 0), (50, 600)), [image(INDIGO_DARK, "roundrect", raycast=False, radius=24)]),
         node("Band", rect((25, 120), (380, 120)), [image(AMBER, "roundrect", raycast=False, radius=24)]),
