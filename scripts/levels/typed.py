@@ -113,9 +113,10 @@ def letter_slots(name, pos, count, size=90, gap=18, letters=None, color=INDIGO):
 # ---------------------------------------------------------------------------
 
 def p5():
-    board = equation_board("Board", (0, 60), [("1", "5"), ("2", "10"), ("3", "15"), ("4", "20"), ("5", "?")])
+    # The board's top stands under the panels' top, so a panel covers it whole.
+    board = equation_board("Board", (0, 15), [("1", "5"), ("2", "10"), ("3", "15"), ("4", "20"), ("5", "?")])
     return puzzle(5, "Look at the list carefully. What does 5 equal?", [board], answer_bar(integer=1),
-                  indication=(330, 60))
+                  indication=(330, 15))
 
 
 def p16():
@@ -144,11 +145,12 @@ def p16():
 
 
 def p25():
-    board = equation_board("Board", (0, 150), [("A + A", "6"), ("A × B", "21"), ("B", "?")], font=88, row_h=150,
+    # The board's top stands under the panels' top, so a panel covers it whole.
+    board = equation_board("Board", (0, 100), [("A + A", "6"), ("A × B", "21"), ("B", "?")], font=88, row_h=150,
                            width=700, shift=70)
     tip = text("Tip", (0, -230), (860, 90), "Each letter stands for a number.", 44, MUTED)
     return puzzle(25, "What number is B?", [board, tip], answer_bar(integer=7), q_height=140,
-                  indication=(360, 150))
+                  indication=(360, 100))
 
 
 def clock_face(name, pos, diameter, hour_angle, minute_angle):

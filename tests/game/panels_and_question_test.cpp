@@ -99,9 +99,9 @@ bool draws(const GameObject& o) {
 // shows a sliver there; each is to be moved below it (or kept above it) in
 // its generator and then taken off this list. A puzzle on the list that is
 // clear fails too, so the list stays true.
-const std::vector<int> kStillCut = {4, 5, 6, 9, 12, 13, 17, 18, 19, 22, 24, 25, 29, 31,
-                                    32, 34, 37, 38, 43, 48, 49, 58, 62, 64, 65, 68, 69, 72,
-                                    73, 75, 77};
+const std::vector<int> kStillCut = {4, 6, 9, 12, 13, 17, 18, 19, 22, 24, 29, 31, 32, 34,
+                                    37, 38, 43, 48, 49, 58, 62, 64, 65, 68, 69, 72, 73, 75,
+                                    77};
 
 TEST_F(PanelsOverThePuzzle, LeaveTheDrawingsWholeOrCoverThemWhole) {
     Scene& scene = rt.scene();
