@@ -143,7 +143,14 @@ int main(int argc, char** argv) {
             script.settings.emplace_back(size ? qw::keys::kTextSize : qw::keys::kReduceMotion, stored);
             desktop.settings = script.settings;
         } else if (a == "--export-progress" || a == "--import-progress") {
-            value(a == "--export-progress" ? exportFile : importFile);
+            std::string& file = a == "--export-progress" ? exportFile : importFile;
+            value(file);
+            // An empty name would read as the flag not given, and the game
+            // would start instead of saying what went wrong.
+            if (file.empty()) {
+                std::fprintf(stderr, "quizzlewick: %s needs a file name, not an empty one\n", a.c_str());
+                return 2;
+            }
         } else if (a == "--undo-import") {
             undo = true;
         } else if (a == "--assets") {
