@@ -93,6 +93,12 @@ int main(int argc, char** argv) {
             value(script.file);
         } else if (a == "--data-dir") {
             value(script.dataDir);
+            // Empty would mean the player's own folder (or a fresh one, headless):
+            // never what a script whose variable went unset meant.
+            if (script.dataDir.empty()) {
+                std::fprintf(stderr, "quizzlewick: --data-dir needs a folder name, not an empty one\n");
+                return 2;
+            }
             desktop.dataDir = script.dataDir;
         } else if (a == "--screenshots") {
             value(script.screenshotsDir);
