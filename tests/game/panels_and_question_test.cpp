@@ -68,6 +68,29 @@ protected:
         }
     }
 
+    // Each panel popping in over puzzle 1, with its resting body and the box
+    // that holds its body on every frame of the pop.
+    template <typename Check>
+    void forEachPop(Check check) {
+        Scene& scene = rt.scene();
+        ModalPanels* modals = scene.getComponent<ModalPanels>(GameManager::instance->gameObjectId());
+        test::settleOnPuzzle(rt, 1);
+        for (const Panel& panel : panels) {
+            const ScreenRect rest = restingBody(scene, panel.id);
+            modals->open(panel.id, 0);
+            ScreenRect reach = rest;
+            for (int i = 0; i < 120; ++i) {  // the whole pop
+                rt.frames(1);
+                const ScreenRect r = screenRect(scene, *scene.get(panel.id)->child(0));
+                reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                         std::max(reach.y1, r.y1)};
+            }
+            check(panel, rest, reach);
+            modals->close(panel.id);
+            rt.advance(1);
+        }
+    }
+
     HeadlessRuntime rt;
     std::vector<Panel> panels;
 };
@@ -146,46 +169,20 @@ TEST_F(PanelsOverThePuzzle, CoverTheButtonsAndFieldsBelowTheirTopWhole) {
 // A panel's pop overshoots its resting size a little; it grows from its top
 // edge, so it never comes over the question.
 TEST_F(PanelsOverThePuzzle, NeverReachAboveTheirTopWhilePoppingIn) {
-    Scene& scene = rt.scene();
-    ModalPanels* modals = scene.getComponent<ModalPanels>(GameManager::instance->gameObjectId());
-    test::settleOnPuzzle(rt, 1);
-    for (const Panel& panel : panels) {
-        const ScreenRect rest = restingBody(scene, panel.id);
-        modals->open(panel.id, 0);
-        float highest = rest.y0;
-        for (int i = 0; i < 120; ++i) {  // the whole pop
-            rt.frames(1);
-            const ScreenRect r = screenRect(scene, *scene.get(panel.id)->child(0));
-            highest = std::min(highest, r.y0);
-        }
-        EXPECT_GE(highest, rest.y0 - 0.5f) << "the " << panel.what << " reaches up to " << highest;
-        modals->close(panel.id);
-        rt.advance(1);
-    }
+    forEachPop([](const Panel& panel, const ScreenRect& rest, const ScreenRect& reach) {
+        EXPECT_GE(reach.y0, rest.y0 - 0.5f) << "the " << panel.what << " reaches up to " << reach.y0;
+    });
 }
 
 // Nor does the pop's overshoot reach past the screen's edges, sideways or
 // at the foot, on any frame: a sheet cut by the screen's edge for a moment
 // looks broken.
 TEST_F(PanelsOverThePuzzle, StayInsideTheScreenWhilePoppingIn) {
-    Scene& scene = rt.scene();
-    ModalPanels* modals = scene.getComponent<ModalPanels>(GameManager::instance->gameObjectId());
-    test::settleOnPuzzle(rt, 1);
-    for (const Panel& panel : panels) {
-        modals->open(panel.id, 0);
-        ScreenRect reach = restingBody(scene, panel.id);
-        for (int i = 0; i < 120; ++i) {  // the whole pop
-            rt.frames(1);
-            const ScreenRect r = screenRect(scene, *scene.get(panel.id)->child(0));
-            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
-                     std::max(reach.y1, r.y1)};
-        }
+    forEachPop([](const Panel& panel, const ScreenRect&, const ScreenRect& reach) {
         EXPECT_GE(reach.x0, -0.5f) << "the " << panel.what << " reaches left to " << reach.x0;
         EXPECT_LE(reach.x1, HeadlessRuntime::kWidth + 0.5f) << "the " << panel.what << " reaches right to " << reach.x1;
         EXPECT_LE(reach.y1, HeadlessRuntime::kHeight + 0.5f) << "the " << panel.what << " reaches down to " << reach.y1;
-        modals->close(panel.id);
-        rt.advance(1);
-    }
+    });
 }
 
 }  // namespace
