@@ -17,10 +17,7 @@ TEST(CodeEntry, PasteIsOfferedWhileTheClipboardHoldsSomething) {
     test::FlowGame g;
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(1.5);
-    ASSERT_TRUE(g.press("Menu"));
-    g.rt.advance(0.5);
-    ASSERT_TRUE(g.press("Enter a code"));
-    g.rt.advance(0.5);
+    ASSERT_TRUE(g.openFromMenu("Enter a code"));
     EXPECT_FALSE(pasteShown(g)) << "nothing to paste yet";
 
     // Copied in another app while the panel is open.

@@ -190,6 +190,15 @@ public:
     }
 
     bool press(const std::string& name) { return test::press(rt, name); }
+    // Menu, then one of its buttons, each given the half second its panel
+    // takes to come in.
+    bool openFromMenu(const std::string& item) {
+        if (!press("Menu")) return false;
+        rt.advance(0.5);
+        if (!press(item)) return false;
+        rt.advance(0.5);
+        return true;
+    }
     // Presses Solve and lets the right indication grow into the completion.
     bool solve() {
         if (!press("Solve")) return false;

@@ -139,10 +139,7 @@ TEST(PlayerSettingsFromACode, TheCodesTextSizeAndMotionApplyAtOnce) {
     ASSERT_EQ(g.rt.scene().textScale, 1.f);
     ASSERT_FALSE(PlayerSettings::reduceMotion(g.rt.scene()));
 
-    ASSERT_TRUE(g.press("Menu"));
-    g.rt.advance(0.5);
-    ASSERT_TRUE(g.press("Enter a code"));
-    g.rt.advance(0.5);
+    ASSERT_TRUE(g.openFromMenu("Enter a code"));
     auto* field = g.find("Canvas/CodePanel/Body/Field")->get<InputField>();
     field->typeText(encodeTransferCode(theirs));
     ASSERT_TRUE(g.press("OK"));
@@ -158,10 +155,7 @@ TEST(PlayerSettingsFromACode, TheCodesTextSizeAndMotionApplyAtOnce) {
               "Reduce motion: on");
 
     // Undo brings the player's own back as promptly.
-    ASSERT_TRUE(g.press("Menu"));
-    g.rt.advance(0.5);
-    ASSERT_TRUE(g.press("Enter a code"));
-    g.rt.advance(0.5);
+    ASSERT_TRUE(g.openFromMenu("Enter a code"));
     ASSERT_TRUE(g.press("Undo"));
     g.rt.advance(0.5);
     EXPECT_FLOAT_EQ(g.rt.scene().textScale, 1.f);
@@ -176,10 +170,7 @@ TEST(MoveProgress, SaysOnlyWhereThePlayerCanFindTheCode) {
         g.rt.system().dataFolderVisible = visible;
         ASSERT_EQ(g.boot(), "");
         g.rt.advance(1.5);
-        ASSERT_TRUE(g.press("Menu"));
-        g.rt.advance(0.5);
-        ASSERT_TRUE(g.press("Move progress"));
-        g.rt.advance(0.5);
+        ASSERT_TRUE(g.openFromMenu("Move progress"));
         const GameObject* where = g.find("Canvas/ProgressPanel/Body/Where");
         ASSERT_NE(where, nullptr);
         EXPECT_EQ(where->get<Label>()->text, std::string(visible ? "Copied, and saved as progress-code.txt." : "Copied.") +
