@@ -33,14 +33,11 @@ page.on('pageerror', (e) => problems.push(e.message));
 page.on('console', (m) => { if (process.env.QW_WEB_VERBOSE) console.log('page:', m.text()); if (m.type() === 'error') problems.push(m.text()); });
 const wait = (s) => page.waitForTimeout(s * 1000);
 const pref = (key) => page.evaluate((k) => Module.qwPage.prefInt(k, 0), key);
-// The centre of what takes presses under `name` in the game's frame, or
-// null while nothing of that name does (a panel still popping up).
+// Where on the page what takes presses under `name` sits, or null while
+// nothing of that name does (a panel still popping up).
 async function pointNow(name) {
   const at = await page.evaluate((n) => Module.qwPage.pressPoint(n), name);
-  if (!at) return null;
-  const { width, height } = page.viewportSize();
-  const scale = Math.min(width / 1080, height / 1920);
-  return [(at[0] - (width - 1080 * scale) / 2) / scale, (at[1] - (height - 1920 * scale) / 2) / scale];
+  return at && { x: at[0], y: at[1] };
 }
 async function pointOf(name, seconds = 10) {
   const deadline = Date.now() + seconds * 1000;

@@ -108,13 +108,15 @@ export class Finger {
     return { x: (width - 1080 * scale) / 2 + x * scale, y: (height - 1920 * scale) / 2 + y * scale };
   }
 
-  async touch(type, at) {
-    const points = at ? [{ ...(await this.toPage(at)), id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [];
+  // A touch event at a point of the page (none for touchEnd).
+  async touch(type, onPage) {
+    const points = onPage ? [{ ...onPage, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [];
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
 
+  // A tap at a point of the game's frame, or at { x, y } of the page.
   async tap(at) {
-    await this.touch('touchStart', at);
+    await this.touch('touchStart', Array.isArray(at) ? await this.toPage(at) : at);
     await this.page.waitForTimeout(60);
     await this.touch('touchEnd');
   }
@@ -122,11 +124,11 @@ export class Finger {
   // A finger pressed at `from`, moved in steps to `to` over `seconds`, lifted.
   async drag(from, to, seconds = 0.5) {
     const steps = Math.max(2, Math.round(seconds * 30));
-    await this.touch('touchStart', from);
+    await this.touch('touchStart', await this.toPage(from));
     for (let i = 1; i <= steps; i++) {
       const t = i / steps;
       await this.page.waitForTimeout((seconds * 1000) / steps);
-      await this.touch('touchMove', [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]);
+      await this.touch('touchMove', await this.toPage([from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]));
     }
     await this.touch('touchEnd');
   }
