@@ -349,6 +349,8 @@ def managers():
         "CompletionLabel": "/Canvas/CompletionPanel/Body/CompletionText",
         "FireCracker": "/Canvas/FireCracker",
         "Modals": GM,
+        # Inert from a right answer until its completion panel is up.
+        "TopBar": "/Canvas/TopBar",
     }
     modals = {
         "type": "ModalPanels",

@@ -60,6 +60,9 @@ public:
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active);
+    // False: neither this object nor anything under it takes a touch, though
+    // it is still drawn (a panel on its way out, which looks gone before it is).
+    bool takesTouches = true;
 
     // Size of the own rectangle and the rectangle in local space.
     Vec2 size() const;

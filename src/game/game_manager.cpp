@@ -9,6 +9,12 @@
 // swap is over the two differ, so a completion is credited to the loaded
 // instance's own number, and the loaded puzzle, on its way out, completes
 // nothing.
+//
+// A right answer is a solve the moment it is judged (solved()), before its
+// reveal, its Continue button or its delay: the store has it even if the game
+// is closed then. Until the completion panel is up the top bar is inert, so
+// nothing pressed in that window leaves the puzzle, charges a hint or a skip,
+// or brings the panel up over another puzzle.
 #include "game/game_manager.h"
 
 #include <algorithm>
@@ -20,7 +26,7 @@
 #include "game/modal_panels.h"
 #include "game/panel_motion.h"
 #include "game/player_settings.h"
-#include "game/solve_records.h"
+#include "game/progress.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -43,7 +49,7 @@ const FieldTable& GameManager::Fields() {
         field("PuzzleHolder", &G::PuzzleHolder), field("canvas", &G::canvas), field("PS", &G::PS),
         field("RightIndication", &G::RightIndication), field("WrongIndication", &G::WrongIndication),
         field("HintLabel", &G::HintLabel), field("CompletionLabel", &G::CompletionLabel),
-        field("FireCracker", &G::FireCracker), field("Modals", &G::Modals)});
+        field("FireCracker", &G::FireCracker), field("Modals", &G::Modals), field("TopBar", &G::TopBar)});
     return t;
 }
 
@@ -137,6 +143,10 @@ bool GameManager::isLoading() const { return scene().isRunning(loading_); }
 
 void GameManager::startLoad(bool isReloading) {
     leaving_ = true;
+    // A completion panel belongs to the puzzle it tells of: it never comes up
+    // over the next one.
+    if (completionShown_) OnCompletionPanelDisappear();
+    setTopBarInert(false);
     if (isLoading()) {
         pendingLoad_ = true;
         pendingReloading_ = isReloading;
@@ -163,6 +173,7 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
     if (s.get(loadedPuzzle_)) s.destroyImmediate(loadedPuzzle_);
     loadedPuzzle_ = {};
     loadedNumber_ = 0;
+    judged_ = false;
 
     const int n = PuzzleNumber();
     LoadResult r = s.templates() ? s.templates()->instantiate(s, puzzleResourcePath(n), PuzzleHolder)
@@ -170,7 +181,7 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
     if (r) {
         loadedPuzzle_ = r.root;
         loadedNumber_ = n;
-        hintsSpent_ = 0;
+        judged_ = false;
         leaving_ = pendingLoad_;  // a request made during this swap replaces it in turn
         s.setSiblingIndex(r.root, 0);
         GameObject* p = s.get(r.root);
@@ -242,20 +253,32 @@ void GameManager::onLastPuzzle() {
 // [SECTION] completion
 // ---------------------------------------------------------------------------
 
+void GameManager::solved(ObjectId puzzle) {
+    // Only the puzzle on screen, and once: a puzzle on its way out was left
+    // before it was answered.
+    if (judged_ || leaving_ || loadedNumber_ == 0 || puzzle != loadedPuzzle_) return;
+    judged_ = true;
+    Progress(scene()).markSolved(loadedNumber_);
+    setTopBarInert(true);
+}
+
+void GameManager::setTopBarInert(bool inert) {
+    scene().walkFrom(TopBar, [&](GameObject& o) {
+        if (auto* b = o.get<Button>()) b->interactable = !inert;
+        return true;
+    }, true);
+}
+
 void GameManager::OnCompletion() {
     // The puzzle on screen completes, and not once it is on its way out.
     if (leaving_ || loadedNumber_ == 0) return;
     const int n = loadedNumber_;
+    solved(loadedPuzzle_);
     if (AdsManager::Instance) {
         AdsManager::Instance->OnGameComplete();
         AdsManager::Instance->SetEvent("CompletePuzzle", "Number", n);
     }
     if (SoundManager::instance) SoundManager::instance->CallBackForCompletion();
-    // After the last puzzle there is no next one to unlock, and a flag naming
-    // a puzzle that does not exist must not reach the store.
-    if (n < keys::kPuzzleCount) prefs(scene()).setInt(keys::unlocked(n + 1), 1);
-    prefs(scene()).setInt(keys::completed(n), 1);
-    recordSolve(scene(), n, hintsSpent_);
     OnCompletionPanelAppear();
     if (n % 3 == 0) scene().invoke(id(), "RateUs", 1.0f);
 }
@@ -285,6 +308,7 @@ void GameManager::gobackfirecracker() {
 
 void GameManager::OnCompletionPanelDisappear() {
     completionShown_ = false;
+    setTopBarInert(false);
     if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->Stop();
     if (ModalPanels* m = modals()) m->close(m->Panel);
 }

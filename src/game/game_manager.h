@@ -40,6 +40,10 @@ public:
     ObjectId FireCracker;
     // The object that carries the modal panels (ModalPanels).
     ObjectId Modals;
+    // The bar of buttons over the puzzle: inert from a right answer until its
+    // completion panel is up, so nothing pressed meanwhile leaves the puzzle
+    // or spends a hint on it.
+    ObjectId TopBar;
     Vec3 FireCrackerOriginalPos;
     Vec3 FireCrackerTargetPos;
 
@@ -72,8 +76,9 @@ public:
     void onLastPuzzle();
     // Raised when the player goes on from the last puzzle.
     Event<> allPlayed;
-    // One more hint spent on the loaded puzzle (for its solve record).
-    void noteHintSpent() { ++hintsSpent_; }
+    // From the moment the loaded puzzle's answer is judged right until its
+    // completion panel is up.
+    bool succeeding() const { return judged_ && !completionShown_; }
     // A puzzle number that has a template (1 to 78 and its file exists).
     bool hasTemplate(int n) const;
 
@@ -89,6 +94,7 @@ public:
     // -- the puzzles' host ------------------------------------------------------
     void publishTexts(const std::string& hint, const std::string& completion) override;
     PuzzleShared puzzleShared() const override;
+    void solved(ObjectId puzzle) override;
     void complete() override { OnCompletion(); }
 
 private:
@@ -100,6 +106,7 @@ private:
     void UpdateCompletion();
     ModalPanels* modals() const;
     ObjectId completionPanel() const;
+    void setTopBarInert(bool inert);
 
     std::string hintText;
     std::string completionText;
@@ -110,7 +117,7 @@ private:
     bool leaving_ = false;  // the loaded puzzle is on its way out
     bool pendingReloading_ = false;
     bool completionShown_ = false;
-    int hintsSpent_ = 0;  // on the loaded puzzle since it came in
+    bool judged_ = false;  // the loaded puzzle's answer was right
 };
 
 // "LEVELS/P" followed by n.

@@ -16,6 +16,7 @@
 #include "game/game_manager.h"
 #include "game/modal_panels.h"
 #include "game/panel_motion.h"
+#include "game/progress.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -84,7 +85,7 @@ void HintEconomy::closePanel(ObjectId ModalPanels::*panel) {
 
 GameManager* HintEconomy::settledGame() {
     GameManager* game = progress();
-    if (!game || game->isLoading()) return nullptr;
+    if (!game || game->isLoading() || game->succeeding()) return nullptr;
     click();
     return game;
 }
@@ -93,25 +94,31 @@ GameManager* HintEconomy::settledGame() {
 // hints and skipping
 // ---------------------------------------------------------------------------
 
+// A hint bought for a puzzle stays bought: showing it again is free, after a
+// restart too. A right answer has already solved the puzzle, so nothing is
+// charged until its completion panel has come and gone.
 void HintEconomy::OnHint() {
     GameManager* game = settledGame();
     if (!game) return;
     const int n = game->PuzzleNumber();
-    if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end()) {
+    qw::Progress record(scene());
+    if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end() || record.hintBought(n)) {
         openPanel(&ModalPanels::HintShowPanel);
     } else if (HintKey() < 1) {
         openPanel(&ModalPanels::HintFailPanel);
     } else {
         setHintKey(HintKey() - 1);
-        game->noteHintSpent();
+        record.buyHint(n);
         openPanel(&ModalPanels::HintShowPanel);
     }
 }
 
+// A skip pays for a puzzle left unsolved; moving on from a solved one is free.
 void HintEconomy::OnSkip() {
     GameManager* game = settledGame();
     if (!game) return;
-    if (HintKey() < 2) {
+    const bool solved = qw::Progress(scene()).isSolved(game->PuzzleNumber());
+    if (!solved && HintKey() < 2) {
         openPanel(&ModalPanels::SkipFailPanel);
         return;
     }
@@ -119,7 +126,7 @@ void HintEconomy::OnSkip() {
         game->onLastPuzzle();
         return;
     }
-    setHintKey(HintKey() - 2);
+    if (!solved) setHintKey(HintKey() - 2);
     game->setPuzzleNumber(game->PuzzleNumber() + 1);
     prefs(scene()).setInt(keys::unlocked(game->PuzzleNumber()), 1);
     game->startLoad(true);

@@ -55,7 +55,8 @@ private:
     void openPanel(ObjectId ModalPanels::*panel);
     void closePanel(ObjectId ModalPanels::*panel);  // after a click
     // The game manager, after the press's click; none while a swap runs (a
-    // hint would be for a puzzle about to go, a skip would pay for one never seen).
+    // hint would be for a puzzle about to go, a skip would pay for one never
+    // seen) or while a right answer is being celebrated (it is solved).
     GameManager* settledGame();
     GameManager* progress() const;
     ModalPanels* modals() const;

@@ -1,7 +1,8 @@
 // Pitfalls: the four panels share one backdrop fade, and a new fade replaces
 // the one running, so only one panel may be showing or fading at a time:
 // open() puts the others away first. Presses cannot get there (the veil
-// catches them); a puzzle that completes after a reveal or a drag can.
+// catches them); a puzzle that completes after a reveal or a drag can. A
+// closing panel takes no touches while its veil fades.
 #include "game/modal_panels.h"
 
 #include "engine/scene.h"
@@ -59,6 +60,7 @@ void ModalPanels::open(ObjectId id, float bodyDelay) {
     putAwayHintPanels(id);
     scene().focusedField = {};  // the keyboard goes away under a panel, as on a phone
     panel->setActive(true);
+    panel->takesTouches = true;
     valueTween(scene(), gameObjectId(), "changeBlur", 0.01f, 0.4f, 0);
     // The sheets are nearly as wide as the screen and reach nearly to its
     // foot: a gentle overshoot keeps the pop inside it.
@@ -67,7 +69,11 @@ void ModalPanels::open(ObjectId id, float bodyDelay) {
 }
 
 void ModalPanels::close(ObjectId id) {
-    if (!scene().get(id)) return;
+    GameObject* panel = scene().get(id);
+    if (!panel) return;
+    // It looks gone once its body has shrunk, long before its veil has faded:
+    // from now on a touch goes to what lies under it.
+    panel->takesTouches = false;
     valueTween(scene(), gameObjectId(), "changeBlur", 0.4f, 0, 0.3f);
     if (GameObject* b = body(scene(), id)) scaleTween(scene(), b->id(), {0, 0, 0}, 0.2f, 0, Curve::Linear);
 }

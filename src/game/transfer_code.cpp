@@ -1,8 +1,9 @@
-// Layout of the bytes before base 32: the format (1), the length of what
+// Layout of the bytes before base 32: the format (1 or 2), the length of what
 // follows up to the checksum (varint), the entries, and the CRC-32 of all
 // that came before. Entries start with a tag:
-//   1 kind bits  a bitset of the puzzles (1..N) whose unlock (kind 0) or
-//                completion (kind 1) flag holds exactly 1: N varint, bytes
+//   1 kind bits  a bitset of the puzzles (1..N) whose unlock (kind 0),
+//                completion (kind 1) or, from format 2 on, hint-bought
+//                (kind 2) flag holds exactly 1: N varint, bytes
 //   2 int        a key (text) and a zigzag varint
 //   3 text       a key (text) and a text
 //   4 solves     count varint, then for each record in puzzle order: the step
@@ -31,6 +32,11 @@ constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kMaxPuzzle = 4096;  // a bitset longer than this is not ours
 
 enum Tag : uint8_t { Flags = 1, Int = 2, Text = 3, Solve = 4 };
+
+// The per-puzzle flags carried as bitsets, by kind.
+constexpr int kFlagKinds = 3;
+constexpr int kHintBoughtKind = 2;
+constexpr const char* kFlagSuffixes[kFlagKinds] = {"IsUnlocked", "IsCompleted", "HintBought"};
 
 uint32_t crc32(const std::vector<uint8_t>& bytes, size_t count) {
     uint32_t crc = 0xFFFFFFFFu;
@@ -128,13 +134,12 @@ struct Reader {
 
 std::string encodeTransferCode(const StoreContents& contents) {
     std::vector<uint8_t> body;
-    // The flags that hold exactly 1 go in two bitsets; anything else as itself.
-    std::array<std::vector<bool>, 2> bits;
-    const char* const suffixes[2] = {"IsUnlocked", "IsCompleted"};
+    // The flags that hold exactly 1 go in bitsets; anything else as itself.
+    std::array<std::vector<bool>, kFlagKinds> bits;
     for (const auto& [key, value] : contents.values) {
         const int* i = std::get_if<int>(&value);
         int n = 0, kind = 0;
-        for (; kind < 2 && !(n = puzzleOf(key, suffixes[kind])); ++kind) {}
+        for (; kind < kFlagKinds && !(n = puzzleOf(key, kFlagSuffixes[kind])); ++kind) {}
         if (i && *i == 1 && n > 0) {
             if (bits[kind].size() < static_cast<size_t>(n)) bits[kind].resize(n);
             bits[kind][n - 1] = true;
@@ -145,7 +150,7 @@ std::string encodeTransferCode(const StoreContents& contents) {
         if (i) putVarint(body, zigzag(*i));
         else putText(body, std::get<std::string>(value));
     }
-    for (int kind = 0; kind < 2; ++kind) {
+    for (int kind = 0; kind < kFlagKinds; ++kind) {
         if (bits[kind].empty()) continue;
         body.push_back(Flags);
         body.push_back(static_cast<uint8_t>(kind));
@@ -170,7 +175,10 @@ std::string encodeTransferCode(const StoreContents& contents) {
         }
     }
 
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(kTransferFormat)};
+    // The oldest format that holds it all, so a game not yet updated still
+    // takes a code that carries nothing new.
+    const int format = bits[kHintBoughtKind].empty() ? 1 : kTransferFormat;
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(format)};
     putVarint(bytes, body.size());
     bytes.insert(bytes.end(), body.begin(), body.end());
     const uint32_t crc = crc32(bytes, bytes.size());
@@ -242,16 +250,17 @@ TransferDecode decodeTransferCode(std::string_view code) {
         return refuse("This code comes from a newer version of the game. Update the game on this phone first.");
 
     Reader r{bytes, header.at, end};
-    const char* const suffixes[2] = {"IsUnlocked", "IsCompleted"};
+    // Format 1 knew only the unlock and completion flags.
+    const int kinds = bytes[0] >= 2 ? kFlagKinds : kHintBoughtKind;
     while (r.at < end && !r.failed) {
         const uint8_t tag = bytes[r.at++];
         if (tag == Flags && r.at < end) {
             const int kind = bytes[r.at++];
             const uint64_t count = r.varint();
-            if (kind > 1 || count > kMaxPuzzle || (count + 7) / 8 > end - r.at) return refuse("This is not a progress code.");
+            if (kind >= kinds || count > kMaxPuzzle || (count + 7) / 8 > end - r.at) return refuse("This is not a progress code.");
             for (uint64_t b = 0; b < count; ++b)
                 if (bytes[r.at + b / 8] & (1 << (b % 8)))
-                    out.contents.values["PuzzleNumber" + std::to_string(b + 1) + suffixes[kind]] = 1;
+                    out.contents.values["PuzzleNumber" + std::to_string(b + 1) + kFlagSuffixes[kind]] = 1;
             r.at += (count + 7) / 8;
         } else if (tag == Int) {
             const std::string key = r.text();

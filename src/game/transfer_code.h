@@ -12,7 +12,9 @@
 
 namespace qw {
 
-inline constexpr int kTransferFormat = 1;
+// The newest format this game writes; it reads every one up to it. Format 2
+// added the hints bought per puzzle.
+inline constexpr int kTransferFormat = 2;
 
 std::string encodeTransferCode(const StoreContents& contents);
 

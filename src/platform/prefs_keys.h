@@ -24,5 +24,8 @@ inline constexpr int kPuzzleCount = 78;
 inline std::string unlocked(int n) { return "PuzzleNumber" + std::to_string(n) + "IsUnlocked"; }
 // "PuzzleNumber" + n + "IsCompleted": exactly 1 marks puzzle n solved.
 inline std::string completed(int n) { return "PuzzleNumber" + std::to_string(n) + "IsCompleted"; }
+// "PuzzleNumber" + n + "HintBought": exactly 1 once puzzle n's hint was paid
+// for; reading it again is free.
+inline std::string hintBought(int n) { return "PuzzleNumber" + std::to_string(n) + "HintBought"; }
 
 }  // namespace qw::keys

@@ -63,8 +63,15 @@ PuzzleHost* PuzzleController::host() const {
     return h;
 }
 
+void PuzzleController::solved() {
+    if (PuzzleHost* h = host()) h->solved(gameObjectId());
+}
+
 void PuzzleController::complete() {
-    if (PuzzleHost* h = host()) h->complete();
+    if (PuzzleHost* h = host()) {
+        h->solved(gameObjectId());
+        h->complete();
+    }
 }
 
 void PuzzleController::Start() {
@@ -182,6 +189,7 @@ bool PuzzleController::hiddenUnderPanel() const {
 
 ObjectId PuzzleController::RightFeedback(ObjectId beside) {
     if (!takesAnswers()) return {};
+    solved();  // the tick, the reveal and the panel are only its telling
     return spawnIndication(RightIndication, placeOf(beside), "Check", beside);
 }
 ObjectId PuzzleController::RightFeedback() { return RightFeedback(IndicationAppearingPlace); }
@@ -236,6 +244,7 @@ void PuzzleController::DelayedCall() {
 
 void PuzzleController::Check() {
     if (!takesAnswers()) return;
+    solved();
     revealOnCheck();
     Scene& s = scene();
     switch (info_->finish) {

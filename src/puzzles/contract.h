@@ -185,7 +185,10 @@ public:
     bool phoneUpsideDown() const;
 
     void setClassName(std::string name) { className_ = std::move(name); }
-    // Tells the host the puzzle is solved.
+    // Tells the host the answer is right: the puzzle is solved from now on,
+    // before any reveal. Right feedback and Check say it themselves.
+    void solved();
+    // Tells the host the reveal is over (and the puzzle solved, if not yet said).
     void complete();
 
 protected:

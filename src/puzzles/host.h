@@ -30,7 +30,10 @@ public:
     // The hint the hint panel shows and the text the completion panel shows.
     virtual void publishTexts(const std::string& hint, const std::string& completion) = 0;
     virtual PuzzleShared puzzleShared() const = 0;
-    // The puzzle is solved.
+    // The answer of `puzzle` was judged right: it is solved from this moment,
+    // whatever the player does before its completion panel is up.
+    virtual void solved(ObjectId puzzle) = 0;
+    // The puzzle's reveal is over: the completion panel and its celebration.
     virtual void complete() = 0;
     // Whether `puzzle` is on its way out (a swap will replace it): it then
     // takes no answers and completes nothing.

@@ -190,6 +190,14 @@ public:
     }
 
     bool press(const std::string& name) { return test::press(rt, name); }
+    // A finger on the centre of the top bar's button `button` ("SkipButton"),
+    // whether or not it takes the press (press() finds only those that do).
+    bool tapTopBar(const std::string& button) {
+        GameObject* o = find("Canvas/TopBar/" + button);
+        if (!o) return false;
+        rt.tap(screenCentre(rt, o->id()));
+        return true;
+    }
     // Menu, then one of its buttons, each given the half second its panel
     // takes to come in.
     bool openFromMenu(const std::string& item) {

@@ -43,7 +43,7 @@ TEST_P(FreeHint, OpensTheHintPanelWithNoHintsInHand) {
 
 INSTANTIATE_TEST_SUITE_P(Hints, FreeHint, ::testing::Values(49, 51, 53, 57, 70));
 
-TEST(Hints, TheLastHintOpensThePanelAndThenTheFailPanel) {
+TEST(Hints, TheLastHintOpensThePanelAndTheNextPuzzlesHintTheFailPanel) {
     FlowGame g;
     start(g, 4, 1);
     ASSERT_TRUE(g.press("Hint"));
@@ -56,6 +56,7 @@ TEST(Hints, TheLastHintOpensThePanelAndThenTheFailPanel) {
     g.rt.advance(0.7);
     EXPECT_FALSE(g.active(g.modals().HintShowPanel));
 
+    ASSERT_TRUE(g.solveAndGoOn());
     ASSERT_TRUE(g.press("Hint"));
     EXPECT_TRUE(g.active(g.modals().HintFailPanel));
     EXPECT_FALSE(g.active(g.modals().HintShowPanel));
@@ -64,21 +65,27 @@ TEST(Hints, TheLastHintOpensThePanelAndThenTheFailPanel) {
     ASSERT_TRUE(g.press("Close"));
     g.rt.advance(0.7);
     EXPECT_FALSE(g.active(g.modals().HintFailPanel));
-    EXPECT_EQ(g.plays("Click"), 4);
+    EXPECT_EQ(g.plays("Click"), 5);  // Hint, Close, Next, Hint, Close
 }
 
-TEST(Hints, EachOpeningCostsAHint) {
+// A hint bought for a puzzle stays bought: the same text is never paid for twice.
+TEST(Hints, AHintBoughtReadsAgainForNothing) {
     FlowGame g;
     start(g, 4, 2);
-    for (int expected : {1, 0}) {
+    for (int reading = 0; reading < 3; ++reading) {
         ASSERT_TRUE(g.press("Hint"));
-        EXPECT_EQ(g.hints().HintKey(), expected);
-        EXPECT_EQ(g.counterText(), std::to_string(expected));
+        EXPECT_TRUE(g.active(g.modals().HintShowPanel));
+        EXPECT_EQ(g.hints().HintKey(), 1) << "reading " << reading;
+        EXPECT_EQ(g.counterText(), "1");
         g.rt.advance(0.7);
         ASSERT_TRUE(g.press("Close"));
         g.rt.advance(0.7);
     }
-    EXPECT_EQ(g.prefs().getInt(keys::kHintKey, -1), 0);
+    EXPECT_EQ(g.prefs().getInt(keys::hintBought(4), 0), 1);
+    EXPECT_FALSE(g.prefs().hasKey(keys::hintBought(5)));
+    ASSERT_TRUE(g.solveAndGoOn());
+    ASSERT_TRUE(g.press("Hint"));
+    EXPECT_EQ(g.hints().HintKey(), 0) << "the next puzzle's hint is a new one";
 }
 
 TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {

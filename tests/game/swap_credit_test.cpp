@@ -49,21 +49,29 @@ TEST(SwapCredit, AnsweringAgainAfterNextCreditsNothing) {
     EXPECT_EQ(flag(g, keys::completed(7)), 1);
 }
 
-TEST(SwapCredit, AGalleryChoiceDuringARevealCreditsNeitherPuzzle) {
+// A right answer is a solve from the moment it is judged; until its
+// completion panel is up the top bar is inert, so no gallery choice can take
+// the player elsewhere and the panel comes up over the puzzle it tells of.
+TEST(SwapCredit, DuringARevealTheSolveIsKeptAndTheTopBarIsInert) {
     FlowGame g;
     start(g, 6);
     g.controller()->finishAfter(2);
     ASSERT_TRUE(g.solve());  // the reveal runs for 2 s from here
+    EXPECT_EQ(flag(g, keys::completed(6)), 1) << "solved when judged, before the reveal ends";
+    EXPECT_EQ(flag(g, keys::unlocked(7)), 1);
     g.rt.advance(1);
-    ASSERT_TRUE(g.press("Levels"));
+    EXPECT_FALSE(g.press("Levels")) << "Levels is inert and looks it";
+    ASSERT_TRUE(g.tapTopBar("LevelsButton"));
     g.rt.advance(0.4);
-    ASSERT_TRUE(g.press("3"));
-    g.rt.advance(3);
-    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 3);
-    EXPECT_EQ(flag(g, keys::completed(3)), 0) << "the chosen puzzle was not solved";
-    EXPECT_EQ(flag(g, keys::completed(6)), 0) << "the player left before the reveal ended";
-    EXPECT_EQ(flag(g, keys::unlocked(7)), 0);
-    EXPECT_FALSE(g.active(g.modals().Panel));
+    EXPECT_FALSE(g.press("3")) << "no gallery opened";
+    g.rt.advance(4.5);  // the reveal's end, then the panel's body
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 6);
+    EXPECT_EQ(flag(g, keys::completed(3)), 0);
+    EXPECT_TRUE(g.active(g.modals().Panel));
+    ASSERT_TRUE(g.press("Next"));
+    g.rt.advance(1.5);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 7);
+    EXPECT_TRUE(g.press("Levels")) << "the top bar works again on the next puzzle";
 }
 
 TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
@@ -83,20 +91,19 @@ TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
     EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 1) << "6 is a multiple of 3";
 }
 
-TEST(SwapCredit, SkipJustBeforeATimedCompletionCreditsNothing) {
+TEST(SwapCredit, SkipJustBeforeATimedCompletionChargesNothing) {
     FlowGame g;
     start(g, 4);
     g.controller()->finishAfter(2);
     ASSERT_TRUE(g.solve());
     g.rt.advance(1.85);  // the completion is due a few frames from now
-    ASSERT_TRUE(g.press("Skip"));
+    ASSERT_TRUE(g.tapTopBar("SkipButton"));
     g.rt.advance(1);
-    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 5);
-    EXPECT_EQ(flag(g, keys::completed(5)), 0) << "the puzzle skipped to was never played";
-    EXPECT_EQ(flag(g, keys::unlocked(6)), 0);
-    EXPECT_EQ(flag(g, keys::completed(4)), 0) << "skipped, not solved";
-    EXPECT_FALSE(g.active(g.modals().Panel));
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.gm().loadedPuzzleNumber(), 4);
+    EXPECT_EQ(flag(g, keys::completed(4)), 1);
+    EXPECT_EQ(flag(g, keys::completed(5)), 0);
+    EXPECT_TRUE(g.active(g.modals().Panel)) << "the completion panel of 4, over 4";
+    EXPECT_EQ(g.hints().HintKey(), 2);
 }
 
 class DuringTheWait : public ::testing::TestWithParam<const char*> {};

@@ -29,44 +29,6 @@ StoreContents richContents() {
     return c;
 }
 
-TEST(TransferCode, EverythingComesBackAsItWentIn) {
-    for (const StoreContents& c : {StoreContents{}, richContents()}) {
-        const std::string code = encodeTransferCode(c);
-        const TransferDecode d = decodeTransferCode(code);
-        ASSERT_TRUE(d.ok) << d.error << " for " << code;
-        EXPECT_EQ(d.contents, c);
-    }
-}
-
-TEST(TransferCode, IsShortAndEasyToCopy) {
-    StoreContents c;
-    c.values[keys::kPuzzleNumber] = 78;
-    c.values[keys::kHintKey] = 9;
-    for (int n = 1; n <= 78; ++n) c.values[keys::unlocked(n)] = c.values[keys::completed(n)] = 1;
-    for (int n = 1; n <= 78; ++n) c.solves.push_back({n, "2026-12-24 13:05", n % 3});
-    const std::string code = encodeTransferCode(c);
-    EXPECT_LT(code.size(), 600u) << code;
-    for (char ch : code) {
-        EXPECT_TRUE(ch == '-' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) << ch;
-        EXPECT_EQ(std::string("ILOU").find(ch), std::string::npos) << "a letter that reads as another: " << ch;
-    }
-}
-
-TEST(TransferCode, LettersThatLookAlikeReadTheSame) {
-    const StoreContents c = richContents();
-    std::string code = encodeTransferCode(c);
-    std::string typed;
-    for (char ch : code) typed += ch == '0' ? 'O' : ch == '1' ? 'l' : static_cast<char>(std::tolower(ch));
-    for (size_t at = 4; at < typed.size(); at += 9) typed.insert(at, " ");  // and the groups typed loosely
-    const TransferDecode d = decodeTransferCode(typed);
-    ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.contents, c);
-    std::string i = code;
-    for (char& ch : i)
-        if (ch == '1') ch = 'I';
-    EXPECT_TRUE(decodeTransferCode(i).ok);
-}
-
 // Base 32 and CRC-32 written out again here, to make codes the game would
 // never write: one from a newer format.
 std::vector<uint8_t> bytesOf(const std::string& code) {
@@ -106,10 +68,71 @@ void resign(std::vector<uint8_t>& bytes) {
     for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<uint8_t>(crc >> (8 * k)));
 }
 
+TEST(TransferCode, EverythingComesBackAsItWentIn) {
+    for (const StoreContents& c : {StoreContents{}, richContents()}) {
+        const std::string code = encodeTransferCode(c);
+        const TransferDecode d = decodeTransferCode(code);
+        ASSERT_TRUE(d.ok) << d.error << " for " << code;
+        EXPECT_EQ(d.contents, c);
+    }
+}
+
+// The hints bought per puzzle came with format 2. A code that carries none is
+// still written in format 1, which a game not yet updated reads; a code of
+// format 1 reads as it always did, and only format 2 may carry them.
+TEST(TransferCode, HintsBoughtComeAlongAndOlderCodesStillRead) {
+    StoreContents bought = richContents();
+    bought.values[keys::hintBought(4)] = 1;
+    bought.values[keys::hintBought(41)] = 1;
+    const std::string code = encodeTransferCode(bought);
+    EXPECT_EQ(bytesOf(code)[0], 2);
+    const TransferDecode d = decodeTransferCode(code);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.contents, bought);
+
+    const std::string old = encodeTransferCode(richContents());
+    EXPECT_EQ(bytesOf(old)[0], 1);
+    EXPECT_TRUE(decodeTransferCode(old).ok);
+
+    std::vector<uint8_t> relabelled = bytesOf(code);
+    relabelled[0] = 1;
+    resign(relabelled);
+    EXPECT_NE(decodeTransferCode(codeOf(relabelled)).error.find("not a progress code"), std::string::npos);
+}
+
+TEST(TransferCode, IsShortAndEasyToCopy) {
+    StoreContents c;
+    c.values[keys::kPuzzleNumber] = 78;
+    c.values[keys::kHintKey] = 9;
+    for (int n = 1; n <= 78; ++n) c.values[keys::unlocked(n)] = c.values[keys::completed(n)] = 1;
+    for (int n = 1; n <= 78; ++n) c.solves.push_back({n, "2026-12-24 13:05", n % 3});
+    const std::string code = encodeTransferCode(c);
+    EXPECT_LT(code.size(), 600u) << code;
+    for (char ch : code) {
+        EXPECT_TRUE(ch == '-' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) << ch;
+        EXPECT_EQ(std::string("ILOU").find(ch), std::string::npos) << "a letter that reads as another: " << ch;
+    }
+}
+
+TEST(TransferCode, LettersThatLookAlikeReadTheSame) {
+    const StoreContents c = richContents();
+    std::string code = encodeTransferCode(c);
+    std::string typed;
+    for (char ch : code) typed += ch == '0' ? 'O' : ch == '1' ? 'l' : static_cast<char>(std::tolower(ch));
+    for (size_t at = 4; at < typed.size(); at += 9) typed.insert(at, " ");  // and the groups typed loosely
+    const TransferDecode d = decodeTransferCode(typed);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.contents, c);
+    std::string i = code;
+    for (char& ch : i)
+        if (ch == '1') ch = 'I';
+    EXPECT_TRUE(decodeTransferCode(i).ok);
+}
+
 TEST(TransferCode, DamageIsRefusedSayingWhich) {
     const std::string code = encodeTransferCode(richContents());
     std::vector<uint8_t> newer = bytesOf(code);
-    newer[0] = 2;
+    newer[0] = kTransferFormat + 1;
     resign(newer);
     struct Case {
         const char* name;

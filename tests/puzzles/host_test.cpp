@@ -3,6 +3,8 @@
 // references, completes through it and takes no answers while it is leaving.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -22,12 +24,14 @@ public:
         completion = c;
     }
     PuzzleShared puzzleShared() const override { return shared; }
+    void solved(ObjectId puzzle) override { solves.push_back(puzzle); }
     void complete() override { ++completions; }
     bool isLeaving(ObjectId puzzle) const override { return puzzle == leaving; }
 
     std::string hint, completion;
     PuzzleShared shared;
     int completions = 0;
+    std::vector<ObjectId> solves;
     ObjectId leaving;
 };
 
@@ -54,11 +58,33 @@ TEST_F(Hosted, APuzzleTalksToTheHostOfItsScene) {
 
     puzzle.Check();  // puzzle 4 completes at once
     EXPECT_EQ(host.completions, 1);
+    ASSERT_FALSE(host.solves.empty());
+    EXPECT_EQ(host.solves.front(), card.id());
 
     host.leaving = card.id();
     EXPECT_FALSE(puzzle.takesAnswers());
     puzzle.Check();
     EXPECT_EQ(host.completions, 1);
+}
+
+// A puzzle that reveals its answer before it completes is solved the moment
+// the answer is judged: the reveal and the Continue button are only telling it.
+TEST_F(Hosted, ARightAnswerIsSolvedBeforeItsRevealOrItsContinue) {
+    FakeHost& host = scene().create("Host").add<FakeHost>();
+    host.shared.RightIndication = {"PREFABS/RightIndication"};
+    for (int n : {33, 12, 4}) {  // a timed reveal, a Continue button, at once
+        SCOPED_TRACE(n);
+        host.solves.clear();
+        host.completions = 0;
+        GameObject& card = scene().create("Card");
+        auto& puzzle = card.add<PuzzleController>(puzzleRow(n));
+        engine.frame(1.f / 60);
+        puzzle.RightFeedback();
+        EXPECT_EQ(host.solves, std::vector<ObjectId>{card.id()});
+        puzzle.Check();
+        EXPECT_EQ(host.completions, puzzleRow(n).finish == Finish::Immediate ? 1 : 0);
+        scene().destroyImmediate(card.id());
+    }
 }
 
 TEST_F(Hosted, WithoutAHostAPuzzleSaysSoAndStillTakesAnswers) {

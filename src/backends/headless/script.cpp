@@ -44,6 +44,7 @@ constexpr CommandInfo kCommands[] = {
     {"expect-shared", Kind::ExpectShared, "expect-shared \"SUBJECT\" \"TEXT\""},
     {"expect-event", Kind::ExpectEvent, "expect-event \"NAME\" [PARAM VALUE]"},
     {"expect-file", Kind::ExpectFile, "expect-file \"NAME-PATTERN\""},
+    {"kill", Kind::Kill, "kill"},
 };
 
 // The desktop's own keys that a script may press.
@@ -287,6 +288,7 @@ std::string readArguments(const std::vector<Token>& tokens, const CommandInfo& i
             break;
         case Kind::Submit:
         case Kind::Dump:
+        case Kind::Kill:
             r.count(0, 0);
             break;
         case Kind::Tilt:

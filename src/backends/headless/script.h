@@ -34,6 +34,7 @@ struct ScriptCommand {
         ExpectShared,      // expect-shared "SUBJECT" "TEXT"
         ExpectEvent,       // expect-event "NAME" [PARAM VALUE]
         ExpectFile,        // expect-file "NAME-PATTERN"
+        Kill,              // kill
     };
     Kind kind = Kind::Dump;
     int line = 0;

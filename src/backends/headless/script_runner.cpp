@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -150,6 +151,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case Kind::ExpectShared: return expectShared(c.name, c.text);
         case Kind::ExpectEvent: return expectEvent(c.name, c.text, c.value);
         case Kind::ExpectFile: return expectFile(c.name);
+        case Kind::Kill:
+            // As kill -9 ends a game: nothing of the game runs after it, no
+            // destructor, no close of the store; what it kept must be on disk.
+            out_.flush();
+            std::_Exit(kKilledStatus);
     }
     return fail("unhandled command");
 }

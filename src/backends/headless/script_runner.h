@@ -25,6 +25,10 @@ struct ScriptOptions {
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
+// The exit status of a script's `kill`, as a shell reports a game ended by
+// kill -9.
+inline constexpr int kKilledStatus = 137;
+
 // Reads and plays options.file; failures go to stderr, `dump` to stdout.
 int runScript(const ScriptOptions& options);
 int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err);

@@ -143,7 +143,9 @@ struct SdlRenderer::State {
     bool copyTurned(const Texture& t, Rect quad, const Affine& world, Color tint);
 
     // -- widgets --
-    void drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r, float pixelsPerUnit);
+    // `fade` multiplies the alpha: below 1 under a button that takes no presses.
+    void drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r, float pixelsPerUnit,
+                   float fade);
     // Whether local rectangle `r`, grown by `margin`, lies wholly outside the clip.
     bool outsideClip(const Affine& world, Rect r, float margin) const;
     const TextLayout* layout(const std::string& text, bool bold, int px, bool wrap, float maxWidthPx);
@@ -163,7 +165,7 @@ struct SdlRenderer::State {
     // Each size group's size at `textScale`: the largest every label of it fits.
     std::unordered_map<std::string, float> groupSizes(const Scene& scene, float textScale);
     std::unordered_map<std::string, float> groups;  // this frame's
-    void drawLabel(const Label& label, const Affine& world, Rect r);
+    void drawLabel(const Label& label, const Affine& world, Rect r, float fade);
     void drawField(const InputField& field, const Affine& world, Rect r);
     void drawParticles(const GameObject& o, const ParticleEffect& effect);
     void drawObject(const GameObject& o);
@@ -420,12 +422,11 @@ bool SdlRenderer::State::outsideClip(const Affine& world, Rect r, float margin) 
 }
 
 void SdlRenderer::State::drawImage(const GameObject& o, const Image& img, const Affine& world, Rect r,
-                                   float pixelsPerUnit) {
+                                   float pixelsPerUnit, float fade) {
     Color tint = img.color;
-    if (const Button* b = o.get<Button>()) {
-        if (b->pressed) tint = {tint.r * kPressedShade, tint.g * kPressedShade, tint.b * kPressedShade, tint.a};
-        if (!b->interactable) tint.a *= kDisabledFade;
-    }
+    if (const Button* b = o.get<Button>(); b && b->pressed)
+        tint = {tint.r * kPressedShade, tint.g * kPressedShade, tint.b * kPressedShade, tint.a};
+    tint.a *= fade;
     if (tint.a <= 0.f || img.fillAmount <= 0.f) return;
     const Sprite& s = img.activeSprite();
     if (s.kind != Sprite::Kind::Png && s.kind != Sprite::Kind::Emoji) {
@@ -617,13 +618,15 @@ std::unordered_map<std::string, float> SdlRenderer::State::groupSizes(const Scen
     return out;
 }
 
-void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect r) {
-    if (label.color.a <= 0.f) return;
+void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect r, float fade) {
+    Color color = label.color;
+    color.a *= fade;
+    if (color.a <= 0.f) return;
     const float margin = captionMargin(label);
     if ((!label.shrinkToFit && (textScale <= 1.f || label.picture)) || label.text.empty()) {
         const Rect inner{r.x + margin, r.y, std::max(0.f, r.w - 2 * margin), r.h};
         drawText(world, inner, label.text,
-                 {label.fontSize, label.bold, label.color, label.align, label.valign, label.wrap}, false);
+                 {label.fontSize, label.bold, color, label.align, label.valign, label.wrap}, false);
         return;
     }
     // Drawn as fitted, line by line, so the breaks are the ones measured.
@@ -638,7 +641,7 @@ void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect
         area.h += extra;
         if (label.valign != VAlign::Bottom) area.y -= extra;
     }
-    drawText(world, area, lines, {fit.fontSize, label.bold, label.color, label.align, label.valign, false}, false);
+    drawText(world, area, lines, {fit.fontSize, label.bold, color, label.align, label.valign, false}, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -712,8 +715,12 @@ void SdlRenderer::State::drawObject(const GameObject& o) {
     const float pixelsPerUnit = camera.scale() * std::sqrt(det);
     // A fixed order, whatever order the template listed them in: the picture
     // behind, the text on it.
-    if (const Image* img = o.get<Image>(); img && img->enabled) drawImage(o, *img, world, r, pixelsPerUnit);
-    if (const Label* label = o.get<Label>(); label && label->enabled) drawLabel(*label, world, r);
+    // A button that takes no presses looks it, its caption and icon with it.
+    float fade = 1;
+    for (const GameObject* g = &o; g && fade == 1; g = o.scene().get(g->parent()))
+        if (const Button* b = g->get<Button>(); b && !b->interactable) fade = kDisabledFade;
+    if (const Image* img = o.get<Image>(); img && img->enabled) drawImage(o, *img, world, r, pixelsPerUnit, fade);
+    if (const Label* label = o.get<Label>(); label && label->enabled) drawLabel(*label, world, r, fade);
     if (const InputField* field = o.get<InputField>(); field && field->enabled) drawField(*field, world, r);
     if (const ParticleEffect* fx = o.get<ParticleEffect>(); fx && fx->enabled) drawParticles(o, *fx);
 }

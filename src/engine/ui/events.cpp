@@ -68,6 +68,7 @@ ObjectId uiHit(const Scene& scene, Vec2 screen) {
     walkInDrawOrder(scene, [&](GameObject& o) {
         // What a scroll view clips away is neither drawn nor pressed.
         if (o.get<ScrollRect>() && !containsWorld(o, world)) return false;
+        if (!o.takesTouches) return false;
         if (isRaycastTarget(o) && containsWorld(o, world)) top = o.id();
         return true;
     });

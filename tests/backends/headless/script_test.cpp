@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"expect-pref-string RateUsPressed \"false\"", Kind::ExpectPrefString, "RateUsPressed", "false", 0, {}},
         Good{"screenshot after_hint", Kind::Screenshot, "after_hint", "", 0, {}},
         Good{"dump", Kind::Dump, "", "", 0, {}},
+        Good{"kill", Kind::Kill, "", "", 0, {}},
         Good{"  \t press   \"Hint\"  \r", Kind::Press, "Hint", "", 0, {}}));
 
 struct Bad {
@@ -117,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"press x\"Hint\"", 1, "a quote inside a word"},
         Bad{"type \"a\\tb\"", 1, "unknown escape \\t"},
         Bad{"submit now", 1, "too many arguments"},
+        Bad{"kill -9", 1, "too many arguments"},
         Bad{"tilt 0 1", 1, "usage: tilt X Y Z"},
         Bad{"key F1", 1, "unknown key F1; the desktop keys are: U Escape Back"},
         Bad{"key \"U\"", 1, "bare word"},
