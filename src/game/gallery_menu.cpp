@@ -27,7 +27,7 @@ const FieldTable& GalleryMenu::Fields() {
         field("GalleryPanel", &G::GalleryPanel), field("MenuPanel", &G::MenuPanel), field("Locked", &G::Locked),
         field("Underway", &G::Underway), field("Completed", &G::Completed),
         field("AllPlayedNotice", &G::AllPlayedNotice), field("LockedNotice", &G::LockedNotice),
-        field("CurrentEntryColor", &G::CurrentEntryColor), field("Progress", &G::Progress)});
+        field("CurrentEntryColor", &G::CurrentEntryColor), field("Progress", &G::Game)});
     return t;
 }
 
@@ -42,13 +42,13 @@ const MethodTable* GalleryMenu::methods() const {
     return &t;
 }
 
-GameManager* GalleryMenu::progress() const { return scene().getComponent<GameManager>(Progress); }
+GameManager* GalleryMenu::manager() const { return scene().getComponent<GameManager>(Game); }
 
 void GalleryMenu::Start() {
     for (ObjectId p : {GalleryPanel, MenuPanel})
         if (GameObject* o = scene().get(p)) o->rect.anchoredPosition = {-o->size().x, 0};
     if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
-    if (GameManager* game = progress()) {
+    if (GameManager* game = manager()) {
         allPlayed_ = game->allPlayed.add([s = &scene(), me = id()] {
             if (GalleryMenu* g = s->get<GalleryMenu>(me)) g->onAllPlayed();
         });
@@ -57,7 +57,7 @@ void GalleryMenu::Start() {
 }
 
 void GalleryMenu::OnDestroy() {
-    if (GameManager* game = progress(); game && subscribed_) game->allPlayed.remove(allPlayed_);
+    if (GameManager* game = manager(); game && subscribed_) game->allPlayed.remove(allPlayed_);
 }
 
 void GalleryMenu::onAllPlayed() {
@@ -70,9 +70,9 @@ void GalleryMenu::onAllPlayed() {
 // ---------------------------------------------------------------------------
 
 void GalleryMenu::OnGalleryRefresh() {
-    PreferenceStore& p = *scene().platform().prefs;
-    const std::vector<SolveRecord> records = p.solveRecords();
-    const GameManager* game = progress();
+    const Progress progress(scene());
+    const std::vector<SolveRecord> records = scene().platform().prefs->solveRecords();
+    const GameManager* game = manager();
     const int loaded = game ? game->loadedPuzzleNumber() : 0;
     scene().walkFrom(GalleryPanel, [&](GameObject& o) {
         auto* entry = o.get<GalleryEntry>();
@@ -84,8 +84,8 @@ void GalleryMenu::OnGalleryRefresh() {
             card->color = current ? CurrentEntryColor : *entry->normalColor;
         }
         if (auto* l = scene().getComponent<Label>(entry->NumberLabel)) l->text = std::to_string(n);
-        const bool unlocked = p.getInt(keys::unlocked(n), 0) != 0;
-        const bool solved = p.getInt(keys::completed(n), 0) == 1;
+        const bool unlocked = progress.isUnlocked(n);
+        const bool solved = progress.isSolved(n);
         if (auto* status = scene().getComponent<Image>(entry->StatusImage))
             status->sprite = !unlocked ? Locked : (solved ? Completed : Underway);
         if (auto* button = o.get<Button>()) button->interactable = unlocked;
@@ -138,7 +138,7 @@ void GalleryMenu::changePosMenu(float value) {
 }
 
 void GalleryMenu::OnLevel() {
-    GameManager* game = progress();
+    GameManager* game = manager();
     const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
     const int n = entry ? entry->number : 0;
     if (!game || !game->hasTemplate(n)) {

@@ -30,7 +30,7 @@ public:
     ObjectId LockedNotice;
     // The card colour of the entry of the puzzle being played.
     Color CurrentEntryColor{1.f, 0.91f, 0.64f, 1.f};
-    ObjectId Progress;  // the object that carries the GameManager
+    ObjectId Game;  // the object that carries the GameManager ("Progress" in the scene)
 
     void Start() override;
     void OnDestroy() override;
@@ -57,7 +57,7 @@ private:
     void OnMenuPanelDisappear();
     void onAllPlayed();
     void slidePanel(ObjectId panel, const char* update, bool in);
-    GameManager* progress() const;
+    GameManager* manager() const;
 
     static constexpr float kLockedNoticeSeconds = 2.5f;
     double lockedNoticeUntil_ = 0;  // scene time until which the locked-entry strip shows

@@ -37,8 +37,6 @@ namespace qw {
 
 GameManager* GameManager::instance = nullptr;
 
-std::string puzzleResourcePath(int n) { return "LEVELS/P" + std::to_string(n); }
-
 // ---------------------------------------------------------------------------
 // [SECTION] fields and properties
 // ---------------------------------------------------------------------------
@@ -89,24 +87,11 @@ void GameManager::publishTexts(const std::string& hint, const std::string& compl
     setCompletionText(completion);
 }
 
-int GameManager::PuzzleNumber() const {
-    const int stored = prefs(scene()).getInt(keys::kPuzzleNumber, keys::kDefaultPuzzleNumber);
-    return std::clamp(stored, 1, keys::kPuzzleCount);
-}
+int GameManager::PuzzleNumber() const { return Progress(scene()).current(); }
 
-void GameManager::setPuzzleNumber(int n) {
-    // Only numbers that have a template are ever stored.
-    if (!hasTemplate(n)) {
-        scene().log().error("refusing to store PuzzleNumber " + std::to_string(n) + ": no such puzzle");
-        return;
-    }
-    prefs(scene()).setInt(keys::kPuzzleNumber, n);
-}
+void GameManager::setPuzzleNumber(int n) { Progress(scene()).setCurrent(n); }
 
-bool GameManager::hasTemplate(int n) const {
-    return n >= 1 && n <= keys::kPuzzleCount && scene().templates() &&
-           scene().templates()->exists(puzzleResourcePath(n));
-}
+bool GameManager::hasTemplate(int n) const { return Progress(scene()).exists(n); }
 
 void GameManager::UpdateHint() {
     if (auto* l = scene().getComponent<Label>(HintLabel)) l->text = hintText;
@@ -234,13 +219,15 @@ void GameManager::OnNext() {
     LoadNextPuzzle();
 }
 
-void GameManager::LoadNextPuzzle() {
-    if (!hasTemplate(PuzzleNumber() + 1)) {
+void GameManager::LoadNextPuzzle() { goOn(false); }
+
+bool GameManager::goOn(bool atOnce) {
+    if (!Progress(scene()).advance()) {
         onLastPuzzle();
-        return;
+        return false;
     }
-    setPuzzleNumber(PuzzleNumber() + 1);
-    startLoad(false);
+    startLoad(atOnce);
+    return true;
 }
 
 void GameManager::onLastPuzzle() {

@@ -14,6 +14,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "engine/template/fields.h"
+#include "game/progress.h"
 #include "puzzles/host.h"
 
 namespace qw {
@@ -72,6 +73,10 @@ public:
     // reloading, else after a second. A request made while a swap runs is kept
     // and started when it ends (the latest wins).
     void startLoad(bool isReloading);
+    // On to the puzzle after the current one, which opens: after a second, or
+    // at once (a skip). At the last puzzle there is none: the game stays on it,
+    // tells allPlayed and returns false.
+    bool goOn(bool atOnce);
     // There is nothing after the current puzzle: stay on it and tell allPlayed.
     void onLastPuzzle();
     // Raised when the player goes on from the last puzzle.
@@ -119,8 +124,5 @@ private:
     bool completionShown_ = false;
     bool judged_ = false;  // the loaded puzzle's answer was right
 };
-
-// "LEVELS/P" followed by n.
-std::string puzzleResourcePath(int n);
 
 }  // namespace qw

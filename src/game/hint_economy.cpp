@@ -27,7 +27,7 @@ const FieldTable& HintEconomy::Fields() {
     using H = HintEconomy;
     static const FieldTable t({field("DontHaveHints", &H::DontHaveHints), field("KeyDisplay", &H::KeyDisplay),
                                field("videoNotAvailableText", &H::videoNotAvailableText),
-                               field("Progress", &H::Progress), field("Modals", &H::Modals)});
+                               field("Progress", &H::Game), field("Modals", &H::Modals)});
     return t;
 }
 
@@ -54,7 +54,7 @@ static int withMore(int held, double more) {
     return static_cast<int>(sum);
 }
 
-GameManager* HintEconomy::progress() const { return scene().getComponent<GameManager>(Progress); }
+GameManager* HintEconomy::manager() const { return scene().getComponent<GameManager>(Game); }
 ModalPanels* HintEconomy::modals() const { return scene().getComponent<ModalPanels>(Modals); }
 
 int HintEconomy::HintKey() const { return prefs(scene()).getInt(keys::kHintKey, keys::kDefaultHints); }
@@ -84,7 +84,7 @@ void HintEconomy::closePanel(ObjectId ModalPanels::*panel) {
 }
 
 GameManager* HintEconomy::settledGame() {
-    GameManager* game = progress();
+    GameManager* game = manager();
     if (!game || game->isLoading() || game->succeeding()) return nullptr;
     click();
     return game;
@@ -101,7 +101,7 @@ void HintEconomy::OnHint() {
     GameManager* game = settledGame();
     if (!game) return;
     const int n = game->PuzzleNumber();
-    qw::Progress record(scene());
+    Progress record(scene());
     if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end() || record.hintBought(n)) {
         openPanel(&ModalPanels::HintShowPanel);
     } else if (HintKey() < 1) {
@@ -113,23 +113,17 @@ void HintEconomy::OnHint() {
     }
 }
 
-// A skip pays for a puzzle left unsolved; moving on from a solved one is free.
+// A skip pays for a puzzle left unsolved; moving on from a solved one is free,
+// and from the last one there is nowhere to go and nothing to pay.
 void HintEconomy::OnSkip() {
     GameManager* game = settledGame();
     if (!game) return;
-    const bool solved = qw::Progress(scene()).isSolved(game->PuzzleNumber());
+    const bool solved = Progress(scene()).isSolved(game->PuzzleNumber());
     if (!solved && HintKey() < 2) {
         openPanel(&ModalPanels::SkipFailPanel);
         return;
     }
-    if (!game->hasTemplate(game->PuzzleNumber() + 1)) {  // nothing after the last puzzle: nothing to pay for
-        game->onLastPuzzle();
-        return;
-    }
-    if (!solved) setHintKey(HintKey() - 2);
-    game->setPuzzleNumber(game->PuzzleNumber() + 1);
-    prefs(scene()).setInt(keys::unlocked(game->PuzzleNumber()), 1);
-    game->startLoad(true);
+    if (game->goOn(true) && !solved) setHintKey(HintKey() - 2);
 }
 
 void HintEconomy::OnHintShowPanelClose() {

@@ -27,7 +27,7 @@ public:
     std::vector<int> DontHaveHints;  // puzzles whose hint is free
     ObjectId KeyDisplay;             // the counter: its first label shows the count
     ObjectId videoNotAvailableText;  // the notice that no video is ready
-    ObjectId Progress;               // the object that carries the GameManager
+    ObjectId Game;                   // the object that carries the GameManager ("Progress" in the scene)
     ObjectId Modals;                 // the object that carries the modal panels
 
     // Hints in hand; writing it refreshes the counter.
@@ -58,7 +58,7 @@ private:
     // hint would be for a puzzle about to go, a skip would pay for one never
     // seen) or while a right answer is being celebrated (it is solved).
     GameManager* settledGame();
-    GameManager* progress() const;
+    GameManager* manager() const;
     ModalPanels* modals() const;
 
     bool subscribed_ = false;
