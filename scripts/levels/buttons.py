@@ -566,7 +566,7 @@ def p52():
             emoji("Who", (0, 30), 130, glyph),
             text("Caption", (0, -85), (340, 60), caption, 28, INDIGO, bold=True)])
 
-    return puzzle(52, "Jhonny turns 12 today. How many birth days has he had?",
+    return puzzle(52, "Johnny turns 12 today. How many birth days has he had?",
                   [box("Banner", (0, 400), (480, 80), CORAL, "roundrect", radius=30, children=[
                       text("Text", (0, 0), (500, 80), "12 today!", 48, WHITE, bold=True)]),
                    emoji("Balloon1", (-340, 255), 170, "🎈", rot=10),

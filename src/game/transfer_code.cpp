@@ -310,8 +310,9 @@ std::string describeProgress(const StoreContents& c) {
     int solved = 0;
     for (int n = 1; n <= keys::kPuzzleCount; ++n) solved += intOf(c, keys::completed(n), 0) == 1;
     std::ostringstream s;
+    const int hints = intOf(c, keys::kHintKey, keys::kDefaultHints);
     s << "puzzle " << intOf(c, keys::kPuzzleNumber, keys::kDefaultPuzzleNumber) << " current, " << solved
-      << " solved, " << intOf(c, keys::kHintKey, keys::kDefaultHints) << " hints";
+      << " solved, " << hints << (hints == 1 ? " hint" : " hints");
     return s.str();
 }
 

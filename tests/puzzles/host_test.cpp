@@ -51,8 +51,8 @@ TEST_F(Hosted, APuzzleTalksToTheHostOfItsScene) {
     auto& puzzle = card.add<TypedAnswerController>(puzzleRow(4));
     engine.frame(1.f / 60);  // the puzzle starts
 
-    EXPECT_EQ(host.hint, "actually 8 triangles are there.");
-    EXPECT_EQ(host.completion, "you are too good in counting!");
+    EXPECT_EQ(host.hint, "Actually, there are 8 triangles.");
+    EXPECT_EQ(host.completion, "You are too good at counting!");
     EXPECT_EQ(puzzle.Panel, host.shared.Panel);
     EXPECT_EQ(puzzle.RightIndication.path, "PREFABS/RightIndication");
 
