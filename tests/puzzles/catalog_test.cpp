@@ -3,6 +3,7 @@
 // and the table in docs/puzzles.md made from the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -78,6 +79,35 @@ TEST(Catalog, TheDocsTableIsMadeFromTheRows) {
     EXPECT_EQ(doc.substr(b + begin.size(), e - b - begin.size()), catalogTable())
         << path << " should carry, between its marker lines:\n"
         << catalogTable();
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// A completion line that names a thing names one of its own puzzle: one its
+// hint or its template (what it draws and says) names too, so no line is
+// copied onto a puzzle it does not fit.
+TEST(Catalog, ACompletionSpeaksOfItsOwnPuzzle) {
+    const char* things[] = {"matchstick", "tea", "clock", "glass", "block", "code", "panda", "pig",
+                            "boy", "plate", "green", "tomato", "nonogram", "phone", "birthday",
+                            "fish", "earth", "lion king"};
+    for (const PuzzleInfo& row : puzzleCatalog()) {
+        const std::string path = std::string(QW_SOURCE_ASSETS) + "/LEVELS/P" + std::to_string(row.number) + ".json";
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << "cannot read " << path;
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string own = lowered(text.str()) + " " + lowered(row.hint);
+        const std::string completion = lowered(row.completion);
+        for (const char* thing : things) {
+            if (completion.find(thing) == std::string::npos) continue;
+            EXPECT_NE(own.find(thing), std::string::npos)
+                << "puzzle " << row.number << "'s completion \"" << row.completion << "\" speaks of " << thing
+                << ", which the puzzle has nothing of";
+        }
+    }
 }
 
 }  // namespace
