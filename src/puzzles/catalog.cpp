@@ -46,7 +46,7 @@ constexpr PuzzleInfo kRows[] = {
     {.number = 6, .hint = "Well, a tomato is not a vegetable.", .completion = "You know a tomato is a fruit!",
      .family = P::Arrangement},
     {.number = 7, .hint = "The question is 'can you', so the answer would simply be 'no'.", .completion = "Happy you read it carefully!",
-     .family = P::Typed, .answer = K::ContainedText},
+     .family = P::Typed, .answer = K::ContainedWord},
     {.number = 8, .hint = "A circle has infinite sides.", .completion = "You are also good at geometry!",
      .family = P::OptionChoice},
     {.number = 9, .hint = "It is a movie named 'LION KING'.", .completion = "LION KING was undoubtedly an amazing movie!",
@@ -268,6 +268,7 @@ std::string answerName(const PuzzleInfo& row) {
                 case AnswerKind::Number: return "typed number";
                 case AnswerKind::ExactText: return "typed text";
                 case AnswerKind::ContainedText: return "typed text containing";
+                case AnswerKind::ContainedWord: return "typed text containing the word";
             }
             break;
         case Family::Select:

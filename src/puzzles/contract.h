@@ -70,7 +70,12 @@ enum class Family {
 };
 
 // How a typed answer is judged.
-enum class AnswerKind { Number, ExactText, ContainedText };
+enum class AnswerKind {
+    Number,
+    ExactText,
+    ContainedText,  // the expected text anywhere in the answer ("A TRIANGLE")
+    ContainedWord   // the expected text as a word of its own ("NO, I CAN'T", not "I KNOW")
+};
 
 // How a member of a select puzzle answers.
 enum class Selection {

@@ -186,6 +186,7 @@ TEST_P(CheckTextCases, Judges) {
 constexpr const char* kEight = R"("IntegerValue": 8)";
 constexpr const char* kTeapot = R"("StringValue": "TEAPOT")";
 constexpr const char* kNo = R"("StringValue": "NO")";
+constexpr const char* kTriangle = R"("StringValue": "TRIANGLE")";
 constexpr const char* kCode = R"("StringValue": "042")";
 constexpr const char* kStreet = R"("StringValue": "STRASSE")";
 INSTANTIATE_TEST_SUITE_P(
@@ -207,8 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{78, kCode, " 042 ", Outcome::Right}, CheckCase{33, kTeapot, "   ", Outcome::Wrong},
                       CheckCase{33, kTeapot, "tea pot", Outcome::Wrong},
                       CheckCase{33, kTeapot, "", Outcome::Wrong}, CheckCase{7, kNo, "no", Outcome::Right},
-                      CheckCase{7, kNo, "nope", Outcome::Right}, CheckCase{7, kNo, "I know", Outcome::Right},
+                      // Puzzle 7 wants the word no, however it is put.
+                      CheckCase{7, kNo, "No", Outcome::Right}, CheckCase{7, kNo, "no I can't", Outcome::Right},
+                      CheckCase{7, kNo, "NO!", Outcome::Right}, CheckCase{7, kNo, "I can't, no.", Outcome::Right},
+                      CheckCase{7, kNo, "¡no!", Outcome::Right}, CheckCase{7, kNo, "nonillion", Outcome::Wrong},
+                      CheckCase{7, kNo, "I know", Outcome::Wrong}, CheckCase{7, kNo, "none", Outcome::Wrong},
+                      CheckCase{7, kNo, "nope", Outcome::Wrong}, CheckCase{7, kNo, "nö no", Outcome::Right},
+                      CheckCase{7, kNo, "éno", Outcome::Wrong}, CheckCase{7, kNo, "nó", Outcome::Wrong},
                       CheckCase{7, kNo, "yes", Outcome::Wrong}, CheckCase{78, kCode, "042", Outcome::Right},
+                      // Puzzle 48 takes its shape's name anywhere in what is typed.
+                      CheckCase{48, kTriangle, "a triangle", Outcome::Right},
+                      CheckCase{48, kTriangle, "triangles", Outcome::Right},
                       CheckCase{78, kCode, "42", Outcome::Wrong}, CheckCase{33, kStreet, "straße", Outcome::Right}));
 
 TEST(NumberParse, WholeDecimal32BitNumbersOnly) {

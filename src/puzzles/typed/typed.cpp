@@ -37,6 +37,40 @@ static std::string trimmed(const std::string& text) {
     return text.substr(b, e - b);
 }
 
+// Letters, digits and the marks that go on letters make up a word; anything
+// else (a blank, a comma, "!") stands between words.
+static bool inWord(utf8proc_int32_t cp) {
+    switch (utf8proc_category(cp)) {
+        case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT: case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO: case UTF8PROC_CATEGORY_MN: case UTF8PROC_CATEGORY_MC: case UTF8PROC_CATEGORY_ME:
+        case UTF8PROC_CATEGORY_ND: case UTF8PROC_CATEGORY_NL: case UTF8PROC_CATEGORY_NO: return true;
+        default: return false;
+    }
+}
+
+// Whether `word` stands in `text` with no letter or digit against either end.
+static bool holdsWord(const std::string& text, const std::string& word) {
+    if (word.empty()) return false;
+    auto decode = [&](size_t at) {
+        utf8proc_int32_t cp = -1;
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                         static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+        return cp;
+    };
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        bool openBefore = true;
+        if (at > 0) {
+            size_t last = at - 1;  // where the character just before the word begins
+            while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+            openBefore = !inWord(decode(last));
+        }
+        const size_t after = at + word.size();
+        const bool openAfter = after >= text.size() || !inWord(decode(after));
+        if (openBefore && openAfter) return true;
+    }
+    return false;
+}
+
 void TypedAnswerController::CheckText(InputField* field) {
     if (!field) return;
     const std::string text = upper(trimmed(field->text));
@@ -58,6 +92,7 @@ void TypedAnswerController::CheckText(InputField* field) {
         }
         case AnswerKind::ExactText: right = text == p->StringValue; break;
         case AnswerKind::ContainedText: right = text.find(p->StringValue) != std::string::npos; break;
+        case AnswerKind::ContainedWord: right = holdsWord(text, p->StringValue); break;
     }
     if (right) {
         RightFeedback();
