@@ -126,9 +126,18 @@ def puzzle(n, question, children, fields=None, indication=(0, 100), qy=590, qh=2
     return card(n, question, children, fields, indication=indication, q_y=qy, q_h=qh)
 
 
+# The number a spinner shows before the player steps it.
+SPINNER_START = 0
+
+
 def spinner(answer):
-    return {"template": "PREFABS/Spinner",
-            "overrides": [{"path": "Screen/Value", "type": "Properties", "IntegerValue": answer}]}
+    """A spinner whose answer is `answer`. It never starts on its answer, so
+    the number first on show is never the solution given away: a puzzle whose
+    answer is the spinner's usual start begins one above it."""
+    overrides = [{"path": "Screen/Value", "type": "Properties", "IntegerValue": answer}]
+    if answer == SPINNER_START:
+        overrides.append({"path": "Screen/Value", "type": "Label", "text": str(SPINNER_START + 1)})
+    return {"template": "PREFABS/Spinner", "overrides": overrides}
 
 
 def spinner_prefab():
@@ -147,8 +156,8 @@ def spinner_prefab():
     screen = node("Screen", rect((0, 90), (380, 170)), [image(SCREEN, "roundrect", raycast=False, radius=50)], [
         box("Frame", (0, 0), (380, 170), INDIGO, "roundrect", radius=50, outline=True, lineWidth=8),
         # Long values shrink, then scroll to their latest digits, inside the frame.
-        node("Value", rect((0, 0), (340, 170)), [label("0", 120, INK, bold=True, wrap=False, shrink_to=64),
-                                                {"type": "Properties"}]),
+        node("Value", rect((0, 0), (340, 170)), [label(str(SPINNER_START), 120, INK, bold=True, wrap=False,
+                                                       shrink_to=64), {"type": "Properties"}]),
     ])
     clear = text_button("Clear", "Clear", (-200, -90), (340, 140), [bind("OnClear", "/", value)], color=AMBER,
                         text_color=INK, font=56)

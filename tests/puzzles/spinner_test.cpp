@@ -68,46 +68,42 @@ TEST(Spinner, RightKeepsTheValueWrongResetsItAtOnce) {
     EXPECT_EQ(wrong.f.plays("Failure"), 1);
 }
 
-// The spinner starts on a number the player did not choose; when that is the
-// answer (0 in 37, 56 and 73) Check must not solve the puzzle untouched.
-TEST(Spinner, OnlyAValueThePlayerSteppedToCounts) {
+// A value is right however the player got to it: stepped, cleared, left as a
+// wrong answer reset it, or as it came up.
+TEST(Spinner, ARightValueIsRightHoweverItGotThere) {
     using S = SpinnerController;
     struct Case {
         const char* start;
         std::vector<void (S::*)(Label*)> presses;
-        bool right;
     };
     const Case cases[] = {
-        {"0", {}, false},                          // untouched on the answer
-        {"0", {&S::OnLeft}, false},                // Left at 0 moves nothing
-        {"0", {&S::OnClear}, false},               // nor does Clear on an untouched spinner
-        {"0", {&S::OnRight, &S::OnLeft}, true},    // away and back
-        {"0", {&S::OnRight, &S::OnClear}, true},   // away and cleared back
-        {"1", {&S::OnLeft}, true},
+        {"1", {&S::OnLeft}},                 // stepped to it
+        {"1", {&S::OnClear}},                // cleared to it
+        {"0", {}},                           // as it came up
+        {"0", {&S::OnLeft}},                 // Left at 0 stays there
+        {"0", {&S::OnRight, &S::OnLeft}},    // away and back
+        {"0", {&S::OnRight, &S::OnClear}},   // away and cleared back
     };
     for (const Case& c : cases) {
         Spinner s(37, c.start, 0);
         for (auto op : c.presses) (s.ctrl->*op)(s.value);
         ASSERT_EQ(s.value->text, "0");
         s.ctrl->CheckText(s.value);
-        EXPECT_EQ(s.f.count("RightIndication"), c.right ? 1 : 0) << c.start << " after " << c.presses.size();
-        EXPECT_EQ(s.f.count("WrongIndication"), c.right ? 0 : 1) << c.start << " after " << c.presses.size();
+        EXPECT_EQ(s.f.count("RightIndication"), 1) << c.start << " after " << c.presses.size();
+        EXPECT_EQ(s.f.count("WrongIndication"), 0) << c.start << " after " << c.presses.size();
     }
 }
 
-TEST(Spinner, AWrongAnswerLeavesTheSpinnerUntouchedAgain) {
-    Spinner s(37, "0", 0);
+TEST(Spinner, AfterAWrongAnswerTheValueItLeavesIsJudgedLikeAnyOther) {
+    Spinner s(37, "1", 0);
     s.ctrl->OnRight(s.value);
-    s.ctrl->CheckText(s.value);  // 1: wrong, back to 0
+    s.ctrl->CheckText(s.value);  // 2: wrong, back to 0
     EXPECT_EQ(s.value->text, "0");
-    s.ctrl->CheckText(s.value);  // the 0 it was reset to is not the player's answer
-    EXPECT_EQ(s.f.count("WrongIndication"), 2);
-    EXPECT_EQ(s.f.count("RightIndication"), 0);
-    s.ctrl->OnRight(s.value);
-    s.ctrl->OnLeft(s.value);
-    s.ctrl->CheckText(s.value);
+    EXPECT_EQ(s.f.count("WrongIndication"), 1);
+    s.ctrl->CheckText(s.value);  // 0 is the answer, whoever put it there
     EXPECT_EQ(s.f.count("RightIndication"), 1);
-    s.ctrl->CheckText(s.value);  // a right answer keeps its value and its choice
+    s.ctrl->CheckText(s.value);  // a right answer keeps its value
+    EXPECT_EQ(s.value->text, "0");
     EXPECT_EQ(s.f.count("RightIndication"), 2);
 }
 

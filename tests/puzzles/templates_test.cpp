@@ -4,6 +4,8 @@
 
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
+#include "puzzles/pieces/properties.h"
 #include "support/test_support.h"
 
 namespace qw {
@@ -27,6 +29,30 @@ TEST_P(EveryPuzzle, LoadsIntoTheGame) {
     if (std::getenv("QW_SCREENSHOTS")) {
         EXPECT_TRUE(rt.screenshot(test::outputPath("P" + std::to_string(n) + ".png")));
     }
+}
+
+// The number first on show is never the answer given away: every spinner
+// label (the one its Properties give an answer) starts on another number.
+TEST(SpinnerTemplates, NoSpinnerStartsOnItsAnswer) {
+    int spinners = 0;
+    for (const PuzzleInfo& row : puzzleCatalog()) {
+        if (row.family != Family::Spinner) continue;
+        HeadlessRuntime rt;
+        rt.prefs().setInt(keys::kPuzzleNumber, row.number);
+        ASSERT_EQ(rt.boot(), "");
+        rt.advance(0.4);
+        rt.scene().walkFrom(GameManager::instance->loadedPuzzle(), [&](GameObject& o) {
+            const Label* label = o.get<Label>();
+            const Properties* p = o.get<Properties>();
+            if (!label || !p) return true;
+            ++spinners;
+            const auto start = PuzzleController::parseNumber(label->text);
+            EXPECT_TRUE(start.has_value()) << "puzzle " << row.number << " starts on \"" << label->text << "\"";
+            EXPECT_NE(start.value_or(p->IntegerValue), p->IntegerValue) << "puzzle " << row.number << " starts on its answer";
+            return true;
+        });
+    }
+    EXPECT_EQ(spinners, 20);  // one each in the twenty spinner puzzles
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EveryPuzzle, ::testing::Range(1, 79),

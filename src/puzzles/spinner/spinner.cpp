@@ -33,12 +33,8 @@ static int spinnerValue(const Label& label) { return PuzzleController::parseNumb
 void SpinnerController::OnLeft(Label* label) {
     if (!label) return;
     if (!silent()) play(Sound::ValueChange);
-    int n = spinnerValue(*label);
-    if (n > 0) {
-        --n;
-        setStepped(*label, true);  // a press at 0 moves nothing, so it chooses nothing
-    }
-    label->text = numberText(n);
+    const int n = spinnerValue(*label);
+    label->text = numberText(n > 0 ? n - 1 : n);
 }
 
 void SpinnerController::OnRight(Label* label) {
@@ -46,7 +42,6 @@ void SpinnerController::OnRight(Label* label) {
     if (!silent()) play(Sound::ValueChange);
     const int n = spinnerValue(*label);
     label->text = numberText(n < INT32_MAX ? n + 1 : n);
-    setStepped(*label, true);
 }
 
 void SpinnerController::OnClear(Label* label) {
@@ -55,27 +50,19 @@ void SpinnerController::OnClear(Label* label) {
     label->text = "0";
 }
 
+// A value is judged as it stands, however the player got there: a template
+// never starts a spinner on its answer, so the value on show is one the player
+// chose (or the 0 a wrong answer and Clear leave).
 void SpinnerController::CheckText(Label* label) {
     if (!label) return;
     const auto n = parseNumber(upper(label->text));
     const Properties* p = label->gameObject().get<Properties>();
-    if (n && p && *n == p->IntegerValue && stepped(*label)) {
+    if (n && p && *n == p->IntegerValue) {
         RightFeedback();
     } else {
         WrongFeedback(silent());
         label->text = "0";
-        setStepped(*label, false);
     }
-}
-
-bool SpinnerController::stepped(const Label& label) const {
-    return std::find(stepped_.begin(), stepped_.end(), label.gameObjectId()) != stepped_.end();
-}
-
-void SpinnerController::setStepped(const Label& label, bool on) {
-    const ObjectId id = label.gameObjectId();
-    std::erase(stepped_, id);
-    if (on) stepped_.push_back(id);
 }
 
 // ---------------------------------------------------------------------------

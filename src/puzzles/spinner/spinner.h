@@ -25,12 +25,6 @@ public:
 
 private:
     bool silent() const { return info().silent; }
-    // A spinner the player has not stepped since the puzzle came up or since
-    // the last wrong answer shows a number nobody chose: Check calls it wrong,
-    // even when that number is the answer (0 in 37, 56 and 73).
-    bool stepped(const Label& label) const;
-    void setStepped(const Label& label, bool on);
-    std::vector<ObjectId> stepped_;
 };
 
 class ClockController : public PuzzleController {
