@@ -3,7 +3,7 @@
 (run in scripts/).
 """
 from .lib import (INDIGO, INK, MUTED, OPTION, at, card, choice, continue_prefab, emoji_look, image, label, ngon,
-                  option_tile, select_button)
+                  node, option_tile, rect, select_button)
 
 def option(name, pos, size, right, access, children, bg=OPTION):
     return choice(name, pos, size, [option_tile(bg)], right, access, children)
@@ -78,12 +78,15 @@ def p59():
         ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
             at("Picture", (-190, 0), (130, 130), [emoji_look(e)]),
             at("Name", (60, 0), (340, 110), [label(nm, 54, INK, bold=True)])]))
-    ch.append(at("Dot", (-370, -35), (70, 70), [image(INDIGO, "circle", raycast=False)]))
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
     ch.append(at("Line", (-235, -185), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
+    # The line a drag from the dot draws to the finger; the controller lays it out.
+    ch.append(node("JoinLine", rect((-370, -35), (1, 1)), [image(INDIGO, "line", raycast=False, points=[[0, 0], [1, 1]],
+                                                              lineWidth=12)], active=False))
+    ch.append(at("Dot", (-370, -35), (70, 70), [image(INDIGO, "circle", raycast=False)]))
     ch.append(continue_prefab(-690, 140))
     return card(59, "Join the dot to the one that has lived the longest.", ch,
-                {"ContinueButton": "ContinueButton", "Line": "Line"})
+                {"ContinueButton": "ContinueButton", "Line": "Line", "JoinFrom": "Dot", "JoinLine": "JoinLine"})
 
 # 58 and 75: each figure is a digit touching its own mirror image: 1, 2, 3, 4, so 5 comes next.
 def cell(name, pos, d, font=120, mirrored=True, bg="#F4F4FA", ink=INK):

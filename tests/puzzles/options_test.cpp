@@ -1,12 +1,14 @@
 // Option choice (wrong indications at the pressed option, right ones beside it, 41's green label, the
 // reveals of 58, 59 and 75) and hidden objects (finds, 49's every-object rule).
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/options/options.h"
@@ -215,6 +217,106 @@ TEST(OptionChoice, FiftyNineDrawsTheLineOverOneAndAHalfSeconds) {
     EXPECT_EQ(o.f.completions(), 0);
     o.ctrl->DelayedCall();
     EXPECT_EQ(o.f.completions(), 1);
+}
+
+// A dot to join to an option, as 59 asks: a drag from the dot draws a line to
+// the finger and, let go over an option, chooses it as a tap would.
+struct Join {
+    Options o{59,
+              R"(, {"name": "JoinLine", "active": false, "rect": {"size": [1, 1]},
+                   "components": [{"type": "Image", "sprite": {"shape": "line", "points": [[0, 0], [1, 1]]}}]},
+                 {"name": "Dot", "rect": {"pos": [-300, -500], "size": [70, 70]},
+                  "components": [{"type": "Image", "raycastTarget": false, "sprite": {"shape": "circle"}}]})",
+              R"(, "JoinFrom": "Dot", "JoinLine": "JoinLine")"};
+    Vec2 at(const char* path) { return test::screenCentre(o.f.rt, o.f.find(path)->id()); }
+    // Down at `from`, along to `to` in a few frames, up there.
+    void drag(Vec2 from, Vec2 to, int steps = 6) {
+        o.f.rt.down(0, from);
+        o.f.rt.frames();
+        for (int i = 1; i <= steps; ++i) {
+            o.f.rt.move(0, from + (to - from) * (static_cast<float>(i) / steps));
+            o.f.rt.frames();
+        }
+        o.f.rt.up(0, to);
+        o.f.rt.frames();
+    }
+    int marks() { return o.f.count("RightIndication") + o.f.count("WrongIndication"); }
+};
+
+TEST(OptionChoice, ADragFromTheDotChoosesTheOptionItEndsOn) {
+    struct Case {
+        const char* name;
+        bool fromDot;      // else from an empty spot of the card
+        const char* to;    // an option, or nullptr for an empty spot
+        int right, wrong;
+    };
+    const Case cases[] = {
+        {"to the right option", true, "Right", 1, 0},
+        {"to the wrong option", true, "Wrong", 0, 1},
+        {"from the dot to no option", true, nullptr, 0, 0},
+        {"to the right option, not from the dot", false, "Right", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Join j;
+        const Vec2 empty = j.at("Dot") + Vec2{400, 0};
+        // A little off the dot's middle, as a finger lands.
+        j.drag(c.fromDot ? j.at("Dot") + Vec2{25, -20} : empty + Vec2{0, 150}, c.to ? j.at(c.to) : empty);
+        EXPECT_EQ(j.o.f.count("RightIndication"), c.right) << c.name;
+        EXPECT_EQ(j.o.f.count("WrongIndication"), c.wrong) << c.name;
+        EXPECT_FALSE(j.o.f.find("JoinLine")->activeSelf()) << c.name << ": the drawn line stays after the drag";
+    }
+}
+
+TEST(OptionChoice, TheLineADragDrawsRunsFromTheDotToTheFinger) {
+    Join j;
+    const Vec2 dot = j.at("Dot");
+    HeadlessRuntime& rt = j.o.f.rt;
+    rt.down(0, dot);
+    rt.frames();
+    for (Vec2 finger : {dot + Vec2{300, -250}, dot + Vec2{-120, -60}, dot + Vec2{500, 400}}) {
+        rt.move(0, finger);
+        rt.frames();
+        GameObject* line = j.o.f.find("JoinLine");
+        ASSERT_TRUE(line->activeInHierarchy());
+        // Its points, from the line's rectangle to the screen: one end on the
+        // dot, the other under the finger.
+        const Image* img = line->get<Image>();
+        ASSERT_EQ(img->sprite.points.size(), 2u);
+        Vec2 corners[4];
+        worldCorners(*line, corners);  // bottom left, then counter-clockwise
+        auto onScreen = [&](Vec2 unit) {
+            const Vec2 world = corners[0] + (corners[1] - corners[0]) * unit.x + (corners[3] - corners[0]) * unit.y;
+            return rt.scene().camera().worldToScreen({world.x, world.y, 0}).xy();
+        };
+        const Vec2 a = onScreen(img->sprite.points[0]), b = onScreen(img->sprite.points[1]);
+        EXPECT_NEAR(a.x, dot.x, 1.5f);
+        EXPECT_NEAR(a.y, dot.y, 1.5f);
+        EXPECT_NEAR(b.x, finger.x, 1.5f);
+        EXPECT_NEAR(b.y, finger.y, 1.5f);
+    }
+    if (std::getenv("QW_SCREENSHOTS")) {
+        EXPECT_TRUE(rt.screenshot(test::outputPath("P59-joining.png")));
+    }
+    rt.up(0, dot + Vec2{500, 400});
+    rt.frames();
+    EXPECT_EQ(j.marks(), 0);
+}
+
+// A touch that lands on an option is that option's, even beside the dot; and
+// a puzzle under a panel takes no join.
+TEST(OptionChoice, AJoinNeverStartsOnAButtonNorUnderAPanel) {
+    {
+        Join j;
+        j.drag(j.at("Wrong"), j.at("Right"));
+        EXPECT_EQ(j.marks(), 0);
+        EXPECT_FALSE(j.o.f.find("JoinLine")->activeSelf());
+    }
+    Join j;
+    ASSERT_TRUE(test::press(j.o.f.rt, "Menu"));
+    j.o.f.step(1);
+    j.drag(j.at("Dot"), j.at("Right"));
+    EXPECT_EQ(j.marks(), 0);
+    EXPECT_FALSE(j.o.f.find("JoinLine")->activeSelf());
 }
 
 TEST(OptionChoice, SeventyFiveMirrorsEachObjectSixTenthsApart) {

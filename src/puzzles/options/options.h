@@ -1,6 +1,6 @@
 // Puzzles answered by pressing one of the puzzle's own buttons: picking the
-// right option, and finding objects hidden in a picture, where every press is
-// a find.
+// right option (or joining a dot to it with a drag), and finding objects
+// hidden in a picture, where every press is a find.
 #pragma once
 
 #include <vector>
@@ -16,6 +16,21 @@ public:
     const MethodTable* methods() const override;
 
     void SelectOption();
+
+    // A puzzle that asks to join a dot to an option: a drag from JoinFrom draws
+    // JoinLine from it to the finger, and letting go over an option chooses it
+    // as a tap on it does.
+    ObjectId JoinFrom;
+    ObjectId JoinLine;
+    bool wantsUpdate() const override { return !JoinFrom.isNone(); }
+    void Update() override;
+
+private:
+    // Lays JoinLine from the middle of JoinFrom to a screen point.
+    void drawJoin(Vec2 screen);
+    void endJoin();
+    bool joining_ = false;
+    int joinFinger_ = 0;
 };
 
 class HiddenObjectController : public PuzzleController {
