@@ -219,22 +219,24 @@ def number_pad(overrides, children=()):
 
 def p12():
     heart = heart_points()
-    paper = node("Paper", rect((0, 250), (780, 400)), children=[
-        box("Shadow", (10, -12), (780, 400), "#2E2A4F22", "roundrect", radius=18),
-        box("Sheet", (0, 0), (780, 400), PAPER, "roundrect", radius=18),
-        box("Edge", (0, 0), (780, 400), "#D9D4C7", "roundrect", radius=18, outline=True, lineWidth=6),
+    # The paper and the steps keep above the spinner the room the tick takes
+    # while the reveal shows.
+    paper = node("Paper", rect((0, 290), (780, 340)), children=[
+        box("Shadow", (10, -12), (780, 340), "#2E2A4F22", "roundrect", radius=18),
+        box("Sheet", (0, 0), (780, 340), PAPER, "roundrect", radius=18),
+        box("Edge", (0, 0), (780, 340), "#D9D4C7", "roundrect", radius=18, outline=True, lineWidth=6),
         unit_polygon("LeftHeart", (-195, 0), (230, 210), heart, CORAL, outline=True, width=9),
         unit_polygon("RightHeart", (195, 0), (230, 210), heart, CORAL, outline=True, width=9),
-        emoji("Scissors", (330, 160), 100, "✂️", rot=-20),
+        emoji("Scissors", (330, 130), 100, "✂️", rot=-20),
     ])
-    fold = dashes("FoldLine", (0, 440), (0, 60), SKY, width=8, active=False)
+    fold = dashes("FoldLine", (0, 450), (0, 130), SKY, width=8, active=False)
     # The rule the player needs; the reveal lays its steps over it.
-    rule = text("Rule", (0, -150), (860, 130), "A cut is one go with the scissors, along a line of any shape.", 40,
+    rule = text("Rule", (0, -35), (860, 130), "A cut is one go with the scissors, along a line of any shape.", 40,
                 MUTED, bold=True)
 
     def step(name, x, caption, art):
-        return node(name, rect((x, 0), (285, 250)), [image(SCREEN, "roundrect", raycast=False, radius=30)],
-                    art + [text("Caption", (0, -88), (270, 60), caption, 34, INDIGO, bold=True)], active=False)
+        return node(name, rect((x, 0), (285, 234)), [image(SCREEN, "roundrect", raycast=False, radius=30)],
+                    art + [text("Caption", (0, -82), (270, 56), caption, 34, INDIGO, bold=True)], active=False)
 
     half = [box("Half", (0, 25), (110, 150), PAPER, "rect"),
             box("HalfEdge", (0, 25), (110, 150), "#C9C3B3", "rect", outline=True, lineWidth=4),
@@ -250,7 +252,7 @@ def p12():
             emoji("Heart1", (-50, 30), 100, "❤️", rot=-12), emoji("Heart2", (50, 30), 100, "❤️", rot=12)]),
     ]
     # The steps lie on a sheet of the card's colour, which hides the rule first.
-    shown = node("Steps", rect((0, -175), (940, 270)), [image(CARD, "rect", raycast=False)], steps, active=False)
+    shown = node("Steps", rect((0, -35), (940, 250)), [image(CARD, "rect", raycast=False)], steps, active=False)
     return puzzle(12, "What is the smallest number of cuts needed to cut out both hearts?",
                   [paper, fold, rule, shown, spinner(1), continue_prefab(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton",
@@ -320,7 +322,9 @@ def p13():
     ])
     found = node("Found", rect((0, 0), (0, 0)), active=False, children=[
         ring(nm, p, s * 1.3 + 10, badge=i + 1) for i, (nm, g, p, s) in enumerate(ANIMALS_13)])
-    scene = node("Picture", rect((0, 80), (900, 760)), children=sky + [animals, cover, found])
+    # A little smaller than the card's width, its top where it was, so the
+    # tick finds room between the ringed animals and the spinner.
+    scene = node("Picture", rect((0, 145), (900, 760), scale=0.83), children=sky + [animals, cover, found])
     return puzzle(13, "How many animals are hiding in this picture?",
                   [scene, spinner(13), continue_prefab(CONTINUE_UNDER_SPINNER)],
                   {"ContinueButton": "ContinueButton", "ObjectsToClose": ["Picture/Cover"], "Result": "Picture/Found"})
@@ -419,14 +423,16 @@ def p32():
     colors = [CORAL, SKY, AMBER, MINT, "#9B7BFF", CORAL, MINT, AMBER, SKY, "#9B7BFF", AMBER, INDIGO]
     kids = []
     for i, (s, c) in enumerate(zip(seq, colors)):
-        x, y = (-300, -100, 100, 300)[i % 4], (330, 90, -150)[i // 4]
+        # The rows keep above the spinner the room the tick takes while the
+        # reveal's captions show.
+        x, y = (-300, -100, 100, 300)[i % 4], (350, 155, -40)[i // 4]
         is_digit = i % 2 == 1
-        kids.append(node(f"Block{i + 1}", rect((x, y), (170, 170)), children=[
-            box("Shade", (8, -10), (170, 170), "#2E2A4F33", "roundrect", radius=26),
-            box("Face", (0, 0), (170, 170), c, "roundrect", radius=26),
-            box("Shine", (0, 0), (140, 140), "#FFFFFF40", "roundrect", radius=20, outline=True, lineWidth=6),
-            text("Mark", (0, 0), (170, 170), s, 100, INK if c == AMBER else WHITE, bold=True),
-            text("Kind", (0, -112), (200, 46), "digit" if is_digit else "letter", 32,
+        kids.append(node(f"Block{i + 1}", rect((x, y), (150, 150)), children=[
+            box("Shade", (7, -9), (150, 150), "#2E2A4F33", "roundrect", radius=24),
+            box("Face", (0, 0), (150, 150), c, "roundrect", radius=24),
+            box("Shine", (0, 0), (124, 124), "#FFFFFF40", "roundrect", radius=18, outline=True, lineWidth=6),
+            text("Mark", (0, 0), (150, 150), s, 90, INK if c == AMBER else WHITE, bold=True),
+            text("Kind", (0, -101), (200, 46), "digit" if is_digit else "letter", 32,
                  "#1E9A5A" if is_digit else "#2F7FD8", bold=True, enabled=False),
         ]))
     blocks = node("Blocks", rect((0, 0), (0, 0)), children=kids)

@@ -2,6 +2,7 @@
 // [SECTION] number parse and upper case
 #include "puzzles/contract.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -15,6 +16,7 @@
 #include "platform/platform.h"
 #include "puzzles/host.h"
 #include "puzzles/pieces/mark_place.h"
+#include "puzzles/pieces/properties.h"
 
 namespace qw {
 
@@ -120,7 +122,59 @@ MarkRoom PuzzleController::markRoom() const {
         if (text.minY >= room.cover->maxY) room.texts.push_back(text);
         return true;
     });
+    // The reveal is read with the drawing it belongs to (the sheet the steps
+    // lie on, the picture the animals hide in, the blocks a caption names), so
+    // the whole of that drawing, the card's child that holds a revealed object,
+    // is kept clear, hidden parts and all.
+    std::vector<ObjectId> drawings;
+    for (ObjectId id : revealedObjects()) {
+        const GameObject* o = scene().get(id);
+        while (o && o->parent() != gameObjectId()) o = scene().get(o->parent());
+        if (!o || std::find(drawings.begin(), drawings.end(), o->id()) != drawings.end()) continue;
+        drawings.push_back(o->id());
+        scene().walkFrom(o->id(), [&](GameObject& part) {
+            if (part.get<Image>() || part.get<Label>()) room.shown.push_back(boxIn(gameObject(), part));
+            return true;
+        }, true);
+    }
+    // Pieces the reveal moves count where they end up too.
+    if (info_->reveal == Reveal::MirrorResults) {
+        const Affine toCard = gameObject().worldMatrix().inverse();
+        for (ObjectId id : Results) {
+            const GameObject* o = scene().get(id);
+            const auto* p = scene().getComponent<Properties>(id);
+            if (!o || !p) continue;
+            const Vec2 by = toCard.apply(p->TargetPosition.xy()) - toCard.apply(o->worldPosition().xy());
+            Box b = boxIn(gameObject(), *o);
+            b.minX += by.x; b.maxX += by.x;
+            b.minY += by.y; b.maxY += by.y;
+            room.shown.push_back(b);
+        }
+    }
     return room;
+}
+
+std::vector<ObjectId> PuzzleController::revealedObjects() const {
+    std::vector<ObjectId> out;
+    switch (info_->reveal) {
+        case Reveal::None:
+        case Reveal::DisappearInTurn: break;  // it only takes things away
+        case Reveal::ShowResult:
+        case Reveal::GrowResult:
+        case Reveal::TurnResult:
+        case Reveal::BlinkChildren: out.push_back(Result); break;
+        case Reveal::MirrorResults:
+        case Reveal::ActivateResults:
+        case Reveal::ResultSchedule:
+        case Reveal::ResultScheduleGreen: out = Results; break;
+        case Reveal::StretchLine: out.push_back(Line); break;
+        case Reveal::MirrorInTurn: out = ObjectsToReverse; break;
+        case Reveal::LabelsOn:
+            out = Results;
+            out.push_back(NeedsToChange);
+            break;
+    }
+    return out;
 }
 
 ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside) {
@@ -130,11 +184,16 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
     GameObject* mark = scene().get(r.root);
     mark->setWorldPosition(at);
     float scale = 1;
-    // A bare place (nothing drawn) is where the template wants the mark;
-    // anything drawn is the answer itself, and the mark stands beside it.
+    // A bare place (nothing drawn) is where the template wants the mark, as
+    // near as it fits clear of the rest; anything drawn is the answer itself,
+    // and the mark stands beside it.
     const GameObject* anchor = scene().get(beside);
-    if (anchor && anchor->id() != gameObjectId() && !anchor->components().empty()) {
-        const MarkSpot spot = markSpotBeside(gameObject(), *anchor, mark->size().x, markRoom());
+    if (anchor && anchor->id() != gameObjectId()) {
+        const MarkSpot spot =
+            anchor->components().empty()
+                ? markSpotNear(gameObject(), gameObject().worldMatrix().inverse().apply(at.xy()), mark->size().x,
+                               markRoom())
+                : markSpotBeside(gameObject(), *anchor, mark->size().x, markRoom());
         const Vec2 w = gameObject().worldMatrix().apply(spot.centre);
         mark->setWorldPosition({w.x, w.y, at.z});
         scale = spot.scale;

@@ -185,6 +185,9 @@ public:
     int index = 0;
     const bool Confirmation = true;
 
+    // What the reveal shows or changes (Result, Results, Line, ...), by kind.
+    std::vector<ObjectId> revealedObjects() const;
+
     // The accelerometer reads the phone upside down: y strictly above 0.6 g
     // (about -1 upright, +1 upside down). Puzzles 68 and 76 answer by it.
     bool phoneUpsideDown() const;

@@ -2,6 +2,7 @@
 #include "puzzles/pieces/mark_place.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/scene.h"
@@ -30,6 +31,34 @@ Box boxOf(const Affine& m, const Rect& r) {
     return b;
 }
 
+// Where a mark may lie on the card: inside its margin, clear of every shown
+// button and field, of `also` and of the room's texts and reveal, and wholly
+// under or wholly clear of a panel that will come up over the card.
+struct Room {
+    Box bounds;
+    std::vector<Box> keepClear;
+    std::optional<Box> cover;
+    Room(const GameObject& card, const MarkRoom& room, std::optional<Box> also) : cover(room.cover) {
+        bounds = boxOf(Affine{}, card.localRect());
+        bounds.minX += kCardMargin; bounds.minY += kCardMargin;
+        bounds.maxX -= kCardMargin; bounds.maxY -= kCardMargin;
+        if (also) keepClear.push_back(*also);
+        card.scene().walkFrom(card.id(), [&](GameObject& o) {
+            if (o.id() != card.id() && takesPresses(o)) keepClear.push_back(boxIn(card, o));
+            return true;
+        });
+        keepClear.insert(keepClear.end(), room.texts.begin(), room.texts.end());
+        keepClear.insert(keepClear.end(), room.shown.begin(), room.shown.end());
+    }
+    bool fits(Vec2 c, float half) const {
+        const Box m{c.x - half, c.y - half, c.x + half, c.y + half};
+        if (!m.inside(bounds)) return false;
+        for (const Box& k : keepClear)
+            if (m.overlaps(k)) return false;
+        return !cover || m.inside(*cover) || !m.overlaps(*cover);
+    }
+};
+
 }  // namespace
 
 Box boxIn(const GameObject& space, const GameObject& o) {
@@ -43,17 +72,7 @@ Box boxIn(const GameObject& space, const GameObject& o) {
 
 MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize, const MarkRoom& room) {
     const Box a = boxIn(card, anchor);
-    Box bounds = boxOf(Affine{}, card.localRect());
-    bounds.minX += kCardMargin; bounds.minY += kCardMargin;
-    bounds.maxX -= kCardMargin; bounds.maxY -= kCardMargin;
-
-    std::vector<Box> keepClear{a};
-    card.scene().walkFrom(card.id(), [&](GameObject& o) {
-        if (o.id() != card.id() && takesPresses(o)) keepClear.push_back(boxIn(card, o));
-        return true;
-    });
-    keepClear.insert(keepClear.end(), room.texts.begin(), room.texts.end());
-
+    const Room free(card, room, a);
     const float cx = (a.minX + a.maxX) / 2, cy = (a.minY + a.maxY) / 2;
     // Away from the anchor on each side, `push` further than the gap.
     auto centreAt = [&](int side, float half, float push) -> Vec2 {
@@ -64,13 +83,7 @@ MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float 
             default: return {cx, a.maxY + kGap + push + half};
         }
     };
-    auto fits = [&](Vec2 c, float half) {
-        const Box m{c.x - half, c.y - half, c.x + half, c.y + half};
-        if (!m.inside(bounds)) return false;
-        for (const Box& k : keepClear)
-            if (m.overlaps(k)) return false;
-        return !room.cover || m.inside(*room.cover) || !m.overlaps(*room.cover);
-    };
+    auto fits = [&](Vec2 c, float half) { return free.fits(c, half); };
 
     // The first side, in order, with room for a mark of a good size wins;
     // failing that the biggest mark anywhere, among equals the nearest, then
@@ -87,6 +100,20 @@ MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float 
                 }
     if (best.scale == 0) best.scale = kMinScale;
     return best;
+}
+
+MarkSpot markSpotNear(const GameObject& card, Vec2 place, float markSize, const MarkRoom& room) {
+    const Room free(card, room, std::nullopt);
+    constexpr int kTurns = 24;  // directions tried at each distance
+    // The nearest spot wins; at one distance a bigger mark before a smaller.
+    for (float d = 0; d <= 2 * markSize + 1e-3f; d += kPushStep)
+        for (int k = 0; k < (d == 0 ? 1 : kTurns); ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / kTurns;
+            const Vec2 c{place.x + d * std::cos(angle), place.y + d * std::sin(angle)};
+            for (float s = 1; s >= kGoodScale - 1e-4f; s -= 0.05f)
+                if (free.fits(c, markSize * s / 2)) return {c, s};
+        }
+    return {place, 1};
 }
 
 }  // namespace qw

@@ -27,10 +27,12 @@ struct MarkSpot {
 };
 
 // What else the mark keeps to, in the card's local space: texts it must not
-// cover (the question), and a panel that will come up over the card, whose
-// edge must not cut the mark: it lies wholly under the panel or wholly clear.
+// cover (the question), what the reveal will show (the mark stays up through
+// it), and a panel that will come up over the card, whose edge must not cut
+// the mark: it lies wholly under the panel or wholly clear.
 struct MarkRoom {
     std::vector<Box> texts;
+    std::vector<Box> shown;
     std::optional<Box> cover;
 };
 
@@ -43,5 +45,11 @@ struct MarkRoom {
 // anywhere the smallest mark goes to the anchor's right.
 MarkSpot markSpotBeside(const GameObject& card, const GameObject& anchor, float markSize,
                         const MarkRoom& room = {});
+
+// The spot nearest `place` (in the card's local space, where a template put
+// the mark) at which a mark of at least a good size fits on the card clear of
+// its buttons and fields and of `room`: the place itself when it fits there.
+// With no such spot within two marks' widths the mark stays at the place.
+MarkSpot markSpotNear(const GameObject& card, Vec2 place, float markSize, const MarkRoom& room = {});
 
 }  // namespace qw

@@ -6,6 +6,10 @@
 // completion panel comes up it hides the mark whole or leaves it whole in view.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
@@ -110,6 +114,40 @@ TEST_P(RightMark, StandsBesideItsAnswerClearOfButtons) {
         const Box panel = boxIn(*b.card, *b.rt.scene().get(b.ctrl->Panel)->child(0));
         EXPECT_TRUE(m.inside(panel) || !m.overlaps(panel))
             << n << " " << a << ": the completion panel's edge cuts the mark";
+        // The mark stays up through the reveal, and at no moment of it covers
+        // what the reveal shows: the drawing each revealed object is part of
+        // (the card's child that holds it), wherever it comes to rest (a
+        // piece on its way, a picture turning, passes by).
+        std::vector<ObjectId> revealed = b.ctrl->Results;
+        revealed.insert(revealed.end(), b.ctrl->ObjectsToReverse.begin(), b.ctrl->ObjectsToReverse.end());
+        for (ObjectId one : {b.ctrl->Result, b.ctrl->Line, b.ctrl->NeedsToChange}) revealed.push_back(one);
+        std::vector<ObjectId> drawings;
+        for (ObjectId id : revealed) {
+            const GameObject* o = b.rt.scene().get(id);
+            while (o && o->parent() != b.card->id()) o = b.rt.scene().get(o->parent());
+            if (o) drawings.push_back(o->id());
+        }
+        std::set<std::string> covered;
+        std::map<std::string, Box> before;  // each shown part a tenth of a second ago
+        for (int tenth = 0; tenth < 30 && !drawings.empty(); ++tenth) {
+            std::map<std::string, Box> now;
+            for (ObjectId d : drawings)
+                b.rt.scene().walkFrom(d, [&](GameObject& part) {
+                    if (!(part.get<Image>() || part.get<Label>()) || !isVisible(b.rt.scene(), part)) return true;
+                    const Box box = grownBox(*b.card, part);
+                    now[part.path()] = box;
+                    const auto was = before.find(part.path());
+                    const bool resting = was != before.end() && std::fabs(was->second.minX - box.minX) < 0.5f &&
+                                         std::fabs(was->second.maxX - box.maxX) < 0.5f &&
+                                         std::fabs(was->second.minY - box.minY) < 0.5f &&
+                                         std::fabs(was->second.maxY - box.maxY) < 0.5f;
+                    if (resting && m.overlaps(box)) covered.insert(part.path());
+                    return true;
+                });
+            before = std::move(now);
+            b.rt.advance(0.1);
+        }
+        for (const std::string& c : covered) ADD_FAILURE() << n << " " << a << ": the mark covers the reveal's " << c;
     }
 }
 
