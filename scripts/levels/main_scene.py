@@ -199,18 +199,19 @@ def gallery():
 def switch(name, icon, y, method, container, target=SM, caption=None):
     """A menu row: an icon (crossed out while its switch is off) and a caption."""
     access = caption or name.replace("Button", "")
-    return node(name, rect((0, y), (760, 150)), [
+    # As wide as the pairs of buttons below, so the caption has its room after the icon's gap.
+    return node(name, rect((0, y), (780, 150)), [
         image("#EDEBFF", "roundrect", radius=50),
         button_comp(bind(method, target), name=access),
     ], [
-        node(container, rect((-280, 0), (110, 110)), [emoji_image(icon)], [
+        node(container, rect((-305, 0), (110, 110)), [emoji_image(icon)], [
             node("OffMark", rect((0, 0), (130, 130)), [
                 image(CORAL, "line", raycast=False, points=[[0.12, 0.12], [0.88, 0.88]], lineWidth=16)],
                  active=False),
         ]),
         # One column, one size: every row's caption grows only as far as the
-        # longest one can.
-        node("Caption", rect((60, 0), (580, 120)), [label(access, 52, INDIGO, bold=True, align="left",
+        # longest one can. Its first letter keeps a gap from the icon.
+        node("Caption", rect((66, 0), (580, 120)), [label(access, 52, INDIGO, bold=True, align="left",
                                                           size_group="MenuRows")]),
     ])
 
@@ -255,7 +256,7 @@ def code_panel():
     for one, says why one was refused or asks to confirm, the typed code read
     back whole in groups, and its buttons. It covers the menu while it is open."""
     P = "/Canvas/CodePanel/Body/"
-    field = node("Field", rect((0, 440), (880, 150)), [
+    field = node("Field", rect((0, 430), (880, 150)), [
         image("#F3F1FF", "roundrect", radius=40),
         {"type": "InputField", "placeholder": "Transfer code", "fontSize": 46, "textColor": INK,
          "characterLimit": 4000, "accessibleName": "Transfer code", "onSubmit": [bind("OnCodeOk", CE)]},
@@ -263,21 +264,22 @@ def code_panel():
                                                          outline=True, lineWidth=6)])])
     # What was typed, in the code's own groups and lines, so a long code can be
     # read back against the other phone's screen.
-    preview = node("Preview", rect((0, -90), (880, 890)), [image("#F3F1FF", "roundrect", radius=30)], [
+    preview = node("Preview", rect((0, -100), (880, 890)), [image("#F3F1FF", "roundrect", radius=30)], [
         node("Text", rect((0, 0), (840, 860)), [label("", 30, INK, valign="top")])])
-    body = node("Body", rect((0, 0), (980, 1760)), [image(WHITE, "roundrect", radius=60)], [
-        node("Title", rect((0, 815), (880, 110)), [label("Enter a code", 62, INDIGO, bold=True)]),
-        node("Message", rect((0, 640), (880, 220)), [label("", 38, INK)]),
+    # From near the screen's top to 20 px above the banner's strip at its foot.
+    body = node("Body", rect((0, 30), (980, 1740)), [image(WHITE, "roundrect", radius=60)], [
+        node("Title", rect((0, 805), (880, 110)), [label("Enter a code", 62, INDIGO, bold=True)]),
+        node("Message", rect((0, 630), (880, 220)), [label("", 38, INK)]),
         field,
         preview,
-        text_button("PasteButton", "📋  Paste", (-210, -615), (380, 130), [bind("OnCodePaste", CE)], color=SKY,
+        text_button("PasteButton", "📋  Paste", (-210, -625), (380, 130), [bind("OnCodePaste", CE)], color=SKY,
                     font=46, access="Paste"),
-        text_button("UndoButton", "↩  Undo", (210, -615), (380, 130), [bind("OnCodeUndo", CE)], color=AMBER,
+        text_button("UndoButton", "↩  Undo", (210, -625), (380, 130), [bind("OnCodeUndo", CE)], color=AMBER,
                     text_color=INK, font=46, access="Undo"),
-        text_button("OkButton", "OK", (-210, -785), (380, 150), [bind("OnCodeOk", CE)], color=MINT, font=54),
-        text_button("CancelButton", "Cancel", (210, -785), (380, 150), [bind("OnCodeCancel", CE)], color=CORAL,
+        text_button("OkButton", "OK", (-210, -775), (380, 140), [bind("OnCodeOk", CE)], color=MINT, font=54),
+        text_button("CancelButton", "Cancel", (210, -775), (380, 140), [bind("OnCodeCancel", CE)], color=CORAL,
                     font=54, cancel=True),
-        node("Frame", rect((0, 0), (980, 1760)), [image(INDIGO, "roundrect", raycast=False, radius=60,
+        node("Frame", rect((0, 0), (980, 1740)), [image(INDIGO, "roundrect", raycast=False, radius=60,
                                                         outline=True, lineWidth=8)]),
     ])
     panel = node("CodePanel", rect(stretch=True), [image("#2E2A4F99", "rect")], [body], active=False)

@@ -53,9 +53,10 @@ def p9():
            at("Crown", (150, 310), (240, 240), [emoji_look("👑")])]
     films = ["King Kong", "Lion King", "The Jungle Book", "Madagascar"]
     for i, f in enumerate(films):
-        # Narrower than the card by room for the tick beside the right film.
-        ch.append(option(f.replace(" ", ""), (-60, 60 - 190 * i), (680, 160), f == "Lion King", f,
-                         [at("Text", (0, 0), (640, 140), [label(f.upper(), 56, INK, bold=True)])]))
+        # In the card's middle, narrower than it by room for the tick beside
+        # the right film.
+        ch.append(option(f.replace(" ", ""), (0, 60 - 190 * i), (640, 160), f == "Lion King", f,
+                         [at("Text", (0, 0), (610, 140), [label(f.upper(), 56, INK, bold=True)])]))
     return card(9, "These two pictures name a film. Which one?", ch)
 
 # 41 and 59: the Earth has lived far longer than any creature on it.
@@ -72,18 +73,20 @@ def p59():
     ch = []
     # The first row starts under the panels' top, so a panel covers it whole.
     rows = [265, 65, -135, -335]
+    # The options with the dot they are joined to stand in the card's middle.
+    x = 152
     # Other long lives than 41's, so the pair shares its hint but not its drawing.
     order = [("Oak tree", "🌳"), ("Elephant", "🐘"), ("Crocodile", "🐊"), ("Earth", "🌍")]
     for (nm, e), y in zip(order, rows):
-        ch.append(option(nm.replace(" ", ""), (180, y), (560, 170), nm == "Earth", nm, [
+        ch.append(option(nm.replace(" ", ""), (x, y), (560, 170), nm == "Earth", nm, [
             at("Picture", (-190, 0), (130, 130), [emoji_look(e)]),
             at("Name", (60, 0), (340, 110), [label(nm, 54, INK, bold=True)])]))
     # From the dot to the Earth's left edge; nothing of it shows until it draws itself.
-    ch.append(at("Line", (-235, -185), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
+    ch.append(at("Line", (x - 415, -185), (270, 300), [dict(image("#34C27A", "line", raycast=False, points=[[0, 1], [1, 0]], lineWidth=14), fillAmount=0)]))
     # The line a drag from the dot draws to the finger; the controller lays it out.
-    ch.append(node("JoinLine", rect((-370, -35), (1, 1)), [image(INDIGO, "line", raycast=False, points=[[0, 0], [1, 1]],
+    ch.append(node("JoinLine", rect((x - 550, -35), (1, 1)), [image(INDIGO, "line", raycast=False, points=[[0, 0], [1, 1]],
                                                               lineWidth=12)], active=False))
-    ch.append(at("Dot", (-370, -35), (70, 70), [image(INDIGO, "circle", raycast=False)]))
+    ch.append(at("Dot", (x - 550, -35), (70, 70), [image(INDIGO, "circle", raycast=False)]))
     ch.append(continue_prefab(-690, 140))
     return card(59, "Join the dot to the one that has lived the longest.", ch,
                 {"ContinueButton": "ContinueButton", "Line": "Line", "JoinFrom": "Dot", "JoinLine": "JoinLine"})

@@ -1,7 +1,8 @@
 // The game leaves the bottom of the screen to the banner: in every puzzle at
 // rest, and in its continue button once it pops up, nothing the player
 // presses, types into or drags reaches into the banner's strip; nor does the
-// puzzle card's foot, nor anything drawn on the menu or the gallery.
+// puzzle card's foot, nor anything drawn on the menu, the gallery or the
+// panels the menu opens.
 #include <gtest/gtest.h>
 
 #include "backends/ads/simulated_ads.h"
@@ -44,7 +45,7 @@ TEST(BannerRoom, NothingThePlayerNeedsSitsUnderTheBanner) {
 }
 
 
-TEST(BannerRoom, TheCardTheMenuAndTheGalleryEndAboveTheBanner) {
+TEST(BannerRoom, TheCardTheMenuItsPanelsAndTheGalleryEndAboveTheBanner) {
     HeadlessRuntime rt;
     ASSERT_EQ(rt.boot(), "");
     const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
@@ -55,7 +56,9 @@ TEST(BannerRoom, TheCardTheMenuAndTheGalleryEndAboveTheBanner) {
         if (r.y1 > top + 0.5f) under.push_back(o.path() + " reaches " + std::to_string(static_cast<int>(r.y1)));
     };
     for (int n = 1; n <= keys::kPuzzleCount; ++n) check(*scene.get(test::settleOnPuzzle(rt, n)));
-    for (const char* panel : {"Main/Canvas/MenuPanel", "Main/Canvas/GalleryPanel"}) {
+    // The menu's own panels open over it and keep above the banner as well.
+    for (const char* panel : {"Main/Canvas/MenuPanel", "Main/Canvas/GalleryPanel", "Main/Canvas/CodePanel",
+                              "Main/Canvas/ProgressPanel"}) {
         GameObject* root = scene.find(panel);
         ASSERT_NE(root, nullptr) << panel;
         scene.walkFrom(root->id(), [&](GameObject& o) {
