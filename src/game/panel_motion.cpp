@@ -6,11 +6,6 @@
 
 namespace qw {
 
-namespace {
-// A tween of no length: no motion at all, but it keeps its delay.
-constexpr float kAtOnce = 0;
-}  // namespace
-
 void click() {
     if (SoundManager::instance) SoundManager::instance->CallBackForClick();
 }
@@ -27,8 +22,8 @@ void valueTween(Scene& scene, ObjectId receiver, const char* update, float from,
 }
 
 void scaleTween(Scene& scene, ObjectId target, Vec3 to, float seconds, float delay, Curve curve) {
-    const bool calm = PlayerSettings::reduceMotion(scene);
-    scene.tween(tweenTo(TweenKind::Scale, target, to, calm ? kAtOnce : seconds, delay, calm ? Curve::Linear : curve));
+    const TweenDef t = tweenTo(TweenKind::Scale, target, to, seconds, delay, curve);
+    scene.tween(PlayerSettings::reduceMotion(scene) ? atOnce(t) : t);
 }
 
 }  // namespace qw

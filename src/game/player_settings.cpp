@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
+#include "platform/reduce_motion.h"
 #include "platform/system.h"
 
 namespace qw {
@@ -54,12 +55,7 @@ float PlayerSettings::textScale(const std::string& size) {
     return 1.f;
 }
 
-bool PlayerSettings::reduceMotion(Scene& scene) {
-    const std::string v = scene.platform().prefs->getString(keys::kReduceMotion, "");
-    if (v == "ON") return true;
-    if (v == "OFF") return false;
-    return scene.platform().system && scene.platform().system->prefersReducedMotion();
-}
+bool PlayerSettings::reduceMotion(Scene& scene) { return scene.hasPlatform() && qw::reduceMotion(scene.platform()); }
 
 void PlayerSettings::Start() { apply(); }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "platform/platform.h"
+#include "platform/reduce_motion.h"
 #include "puzzles/host.h"
 #include "puzzles/pieces/mark_place.h"
 #include "puzzles/pieces/properties.h"
@@ -231,6 +232,10 @@ LocalTime PuzzleController::localTime() const {
     return {};
 }
 
+bool PuzzleController::reduceMotion() const { return scene().hasPlatform() && qw::reduceMotion(scene().platform()); }
+
+void PuzzleController::tween(const TweenDef& t) const { scene().tween(reduceMotion() ? atOnce(t) : t); }
+
 bool PuzzleController::phoneUpsideDown() const { return scene().input().acceleration.y > 0.6f; }
 
 bool PuzzleController::takesAnswers() const {
@@ -277,7 +282,7 @@ void PuzzleController::DisappearTheObjects() {
 
 void PuzzleController::PopUpContinueButton() {
     if (!scene().get(ContinueButton)) return;
-    scene().tween(tweenTo(TweenKind::Scale, ContinueButton, {1, 1, 1}, 0.5f, info_->continueDelay));
+    tween(tweenTo(TweenKind::Scale, ContinueButton, {1, 1, 1}, 0.5f, info_->continueDelay));
 }
 
 void PuzzleController::ShowResult() {
@@ -297,7 +302,7 @@ void PuzzleController::ShowResult() {
 void PuzzleController::DelayedCall() {
     complete();
     if (info_->finish == Finish::Continue && scene().get(ContinueButton)) {
-        scene().tween(tweenTo(TweenKind::Scale, ContinueButton, {0, 0, 0}, 0.5f));
+        tween(tweenTo(TweenKind::Scale, ContinueButton, {0, 0, 0}, 0.5f));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "engine/template/fields.h"
+#include "engine/tween/tween.h"
 #include "platform/system.h"
 
 namespace qw {
@@ -191,6 +192,12 @@ public:
     // The accelerometer reads the phone upside down: y strictly above 0.6 g
     // (about -1 upright, +1 upside down). Puzzles 68 and 76 answer by it.
     bool phoneUpsideDown() const;
+
+    // The player's reduce motion: reveals and the continue button then cut
+    // to each step's end at its moment instead of moving there.
+    bool reduceMotion() const;
+    // Plays `t`, or with reduce motion the same tween at once when its delay ends.
+    void tween(const TweenDef& t) const;
 
     void setClassName(std::string name) { className_ = std::move(name); }
     // Tells the host the answer is right: the puzzle is solved from now on,

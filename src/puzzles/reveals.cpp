@@ -1,6 +1,9 @@
 // The reveal kinds Check plays before it finishes, one implementation each,
 // driven by the controller's template fields (Result, Results,
-// ObjectsToClose, Line, ObjectsToReverse, NeedsToChange) and the row.
+// ObjectsToClose, Line, ObjectsToReverse, NeedsToChange) and the row. With
+// reduce motion every tween here cuts to its end at the moment it would have
+// started (tween()), so a reveal keeps its steps and their times and shows
+// the same solution, without anything moving.
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "puzzles/contract.h"
@@ -18,17 +21,17 @@ void PuzzleController::revealOnCheck() {
             break;
         case Reveal::GrowResult:
             DisappearTheObjects();
-            s.tween(tweenTo(TweenKind::Scale, Result, {1, 1, 1}, 1.0f));
+            tween(tweenTo(TweenKind::Scale, Result, {1, 1, 1}, 1.0f));
             break;
         case Reveal::TurnResult:
             DisappearTheObjects();
-            s.tween(tweenTo(TweenKind::Rotate, Result, {0, 0, 180}, 1.0f));
+            tween(tweenTo(TweenKind::Rotate, Result, {0, 0, 180}, 1.0f));
             break;
         case Reveal::MirrorResults:
             DisappearTheObjects();
             for (ObjectId r : Results) {
-                s.tween(tweenTo(TweenKind::Scale, r, {-1, 1, 1}, 0.4f));
-                if (auto* p = s.getComponent<Properties>(r)) s.tween(tweenTo(TweenKind::Move, r, p->TargetPosition, 0.6f, 0.4f));
+                tween(tweenTo(TweenKind::Scale, r, {-1, 1, 1}, 0.4f));
+                if (auto* p = s.getComponent<Properties>(r)) tween(tweenTo(TweenKind::Move, r, p->TargetPosition, 0.6f, 0.4f));
             }
             break;
         case Reveal::ActivateResults:
@@ -60,7 +63,7 @@ void PuzzleController::StretchTheLine() {
     TweenDef t = tweenTo(TweenKind::Value, gameObjectId(), {1, 0, 0}, 1.5f);
     t.from = 0;
     t.onUpdate = "changePosStore";
-    scene().tween(t);
+    tween(t);
 }
 
 void PuzzleController::changePosStore(float newValue) {
@@ -73,7 +76,7 @@ void PuzzleController::ReverseTheObjects() {
         t.onComplete = "OnValueZero";
         t.completeTarget = gameObjectId();
         t.completeArg = ObjectsToReverse[i];
-        scene().tween(t);
+        tween(t);
     }
 }
 
@@ -83,7 +86,9 @@ void PuzzleController::OnValueZero(ObjectId reference) {
     GameObject* r = scene().get(reference);
     if (!r) return;
     for (size_t i = 0; i < r->childCount(); ++i) r->child(i)->setLocalScale({-1, 1, 1});
-    scene().tween(tweenTo(TweenKind::Scale, reference, {-1, 1, 1}, 0.3f));
+    // Without motion the flat step would show for a frame: the object turns over at once.
+    if (reduceMotion()) r->setLocalScale({-1, 1, 1});
+    else scene().tween(tweenTo(TweenKind::Scale, reference, {-1, 1, 1}, 0.3f));
 }
 
 // A child already on shows its first child for half a second; a child off

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
+#include "platform/reduce_motion.h"
 #include "services/ads_manager.h"
 #include "services/game_settings.h"
 #include "services/links.h"
@@ -40,9 +41,12 @@ void DialogBox::Awake() {
     };
     listen(positiveButton, &DialogBox::OnPressingPositiveButton);
     listen(negativeButton, &DialogBox::OnPressingNegativeButton);
-    // Escape and the Back key answer a dialog with its negative button.
+    // Escape and the Back key answer a dialog with its negative button (a
+    // one-button dialog with its only one, below).
     if (auto* b = s->getComponent<Button>(negativeButton)) b->cancel = true;
 }
+
+bool DialogBox::calm() const { return scene().hasPlatform() && reduceMotion(scene().platform()); }
 
 void DialogBox::setCaption(ObjectId button, const std::string& text) {
     if (Label* caption = firstLabel(scene(), button)) caption->text = text;
@@ -71,14 +75,22 @@ void DialogBox::SetDialogBoxDetails(const std::string& dialogName, const std::st
     if (negativeButtonName.empty()) {
         if (GameObject* n = s.get(negativeButton)) n->setActive(false);
         if (GameObject* p = s.get(positiveButton)) p->rect.anchoredPosition.x = 0;
+        // The only button is the way out: Escape and Back press it.
+        if (auto* b = s.getComponent<Button>(positiveButton)) b->cancel = true;
     }
     if (autoDestruct) {
         if (GameObject* p = s.get(positiveButton)) p->setActive(false);
         if (GameObject* n = s.get(negativeButton)) n->setActive(false);
     }
+    // With reduce motion the panel is whole from its first frame, so every
+    // button is where it stays and a tap on its edge is a tap on it.
     if (GameObject* panel = s.get(dialog)) {
-        panel->setLocalScale({0, 0, 0});
-        s.tween(tweenTo(TweenKind::Scale, dialog, {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack));
+        if (calm()) {
+            panel->setLocalScale({1, 1, 0});
+        } else {
+            panel->setLocalScale({0, 0, 0});
+            s.tween(tweenTo(TweenKind::Scale, dialog, {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack));
+        }
     }
     if (autoDestruct) s.invoke(id(), "CloseDialog", static_cast<float>(destructTime));
 }
@@ -88,7 +100,10 @@ void DialogBox::CloseDialog() {
     if (closing_) return;
     closing_ = true;
     Scene& s = scene();
-    if (GameObject* panel = s.get(dialog)) {
+    if (calm()) {
+        // Gone at once, backdrop and all; the object still goes when it would have.
+        gameObject().setActive(false);
+    } else if (GameObject* panel = s.get(dialog)) {
         panel->rect.anchoredPosition = {0, 0};
         const float h = static_cast<float>(Camera::kReferenceHeight);
         s.tween(tweenTo(TweenKind::MoveAnchored, dialog, {0, h, 0}, 0.5f, 0, Curve::EaseOutBack));

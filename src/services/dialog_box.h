@@ -1,9 +1,10 @@
 // The reusable dialog: a heading, a description, an optional picture and up
 // to two buttons, made from its template under the game's canvas by the ads
 // facade (AdsManager::ShowDialogBox). The dialog's name (its object's name)
-// decides what its buttons do. It pops in, leaves by sliding up, and is
-// destroyed 0.3 s after it starts closing; an empty positive caption makes a
-// dialog without buttons that closes by itself.
+// decides what its buttons do. It pops in, leaves by sliding up (with reduce
+// motion it is simply there, and simply gone), and is destroyed 0.3 s after
+// it starts closing; an empty positive caption makes a dialog without buttons
+// that closes by itself.
 #pragma once
 
 #include <optional>
@@ -48,6 +49,8 @@ public:
 
 private:
     void setCaption(ObjectId button, const std::string& text);
+    // Reduce motion: the dialog then neither pops in nor slides out.
+    bool calm() const;
     std::string storeWebHost_;
     bool closing_ = false;
 };

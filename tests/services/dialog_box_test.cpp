@@ -3,6 +3,7 @@
 // do by the dialog's name, and where the facade puts it.
 #include <gtest/gtest.h>
 
+#include "engine/ui/events.h"
 #include "platform/prefs_keys.h"
 #include "services_fixture.h"
 
@@ -124,6 +125,67 @@ TEST(DialogBox, ButtonsActByTheDialogsName) {
             const bool closes = positive ? c.positiveCloses : c.negativeCloses;
             EXPECT_EQ(w.dialogs().size(), closes ? 0u : 1u) << c.name << (positive ? " positive" : " negative");
         }
+    }
+}
+
+// Escape and the Back key answer a dialog as its way out does: the negative
+// button, or the only button of a one-button dialog; a dialog whose buttons
+// do nothing by its name stays.
+TEST(DialogBox, EscapeAndBackPressTheDialogsWayOut) {
+    struct Case {
+        const char* name;
+        const char* positive;
+        const char* negative;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"AddHints", "OK", "", true},          // "You have received 1 hint"
+        {"VideoNotAvailable", "OK", "", true},
+        {"RateUs", "Yes", "No", true},
+        {"Consent", "OK", "Cancel", true},
+        {"Anything", "OK", "", false},
+        {"Anything", "Yes", "No", false},
+    };
+    for (const Case& c : cases) {
+        ServicesWorld w;
+        w.facade().ShowDialogBox(c.name, "h", "t", c.positive, c.negative);
+        w.advance(0.6);
+        w.engine.nextInput().back = true;
+        w.advance(0.4);
+        EXPECT_EQ(w.dialogs().size(), c.closes ? 0u : 1u) << c.name << " with \"" << c.negative << "\"";
+        EXPECT_TRUE(w.system.openedUrls.empty()) << c.name << ": Back never says Yes to the store";
+    }
+}
+
+// With reduce motion the panel is whole from the first frame, so a tap on a
+// button's near edge is a tap on it; closing hides the dialog at once.
+TEST(DialogBox, WithReduceMotionItIsThereAtOnceAndGoneAtOnce) {
+    for (const bool calm : {false, true}) {
+        ServicesWorld w;
+        w.prefs.setString(keys::kReduceMotion, calm ? "ON" : "OFF");
+        w.facade().ShowRateUsDialog();
+        DialogBox* d = w.dialogs().at(0);
+        w.frames(1);
+        const Vec3 scale = w.scene().get(d->dialog)->rect.localScale;
+        const GameObject& yes = *w.scene().get(d->positiveButton);
+        Vec2 corners[4];
+        worldCorners(yes, corners);
+        const Vec2 edge = w.scene().camera().worldToScreen({corners[0].x + 10, (corners[0].y + corners[2].y) / 2, 0}).xy();
+        const ObjectId hit = pressHandlerFor(w.scene(), uiHit(w.scene(), edge));
+        if (!calm) {
+            EXPECT_LT(scale.x, 0.5f) << "popping in";
+            continue;
+        }
+        EXPECT_EQ(scale, (Vec3{1, 1, 0}));
+        EXPECT_EQ(hit, d->positiveButton);
+        const ObjectId heading = d->heading;
+        press(w, d->negativeButton);
+        w.frames(1);
+        ASSERT_NE(w.scene().get(heading), nullptr);
+        EXPECT_FALSE(isVisible(w.scene(), *w.scene().get(heading)));
+        EXPECT_EQ(topmostCancel(w.scene()), ObjectId{}) << "nothing left for Back";
+        w.advance(0.3);
+        EXPECT_TRUE(w.dialogs().empty());
     }
 }
 

@@ -52,6 +52,16 @@ inline TweenDef tweenTo(TweenKind kind, ObjectId target, Vec3 to, float duration
     return d;
 }
 
+// The same tween without its motion, for reduce motion: it lands on `to`
+// when its delay is over (a ping-pong stays there) and its callbacks run as
+// they would have.
+inline TweenDef atOnce(TweenDef d) {
+    d.duration = 0;
+    d.curve = Curve::Linear;
+    d.pingPong = false;
+    return d;
+}
+
 struct TweenId {
     uint64_t id = 0;
     constexpr bool operator==(const TweenId&) const = default;

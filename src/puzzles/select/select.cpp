@@ -56,9 +56,10 @@ void SelectController::pulse(ObjectId pressed) {
     play(Sound::Select);
     if (std::find(AllSelectedObjects.begin(), AllSelectedObjects.end(), pressed) == AllSelectedObjects.end())
         AllSelectedObjects.push_back(pressed);
+    // With reduce motion the object stays enlarged instead of pulsing.
     TweenDef t = tweenTo(TweenKind::Scale, pressed, {1.2f, 1.2f, 1.2f}, 0.5f, 0, Curve::Linear);
     t.pingPong = true;
-    scene().tween(t);
+    tween(t);
 }
 
 void SelectController::toggle(ObjectId pressed) {
@@ -110,7 +111,7 @@ void SelectController::CheckSelection(Properties* properties) {
     }
     WrongFeedback();
     for (ObjectId o : AllObjects) {
-        scaleTo(scene(), o, {1, 1, 1}, 0.4f, 0.2f);
+        tween(tweenTo(TweenKind::Scale, o, {1, 1, 1}, 0.4f, 0.2f));
         if (selection() == Selection::Toggle)
             if (Label* text = optionLabel(scene().get(o))) text->color = Color::red();
     }
