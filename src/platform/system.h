@@ -6,6 +6,23 @@
 
 namespace qw {
 
+// The scheme of a link in lower case ("market" for "market://details?id=x");
+// "" when the text does not start with one (letters, then letters, digits,
+// "+", "-" or ".", then ":").
+inline std::string linkScheme(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = url[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other)) return {};
+        scheme += letter && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return scheme;
+}
+
 struct LocalTime {
     int hour = 0;    // 0..23
     int minute = 0;  // 0..59
@@ -18,8 +35,10 @@ struct LocalTime {
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
-    // True when something was launched; that is all it tells. False writes
-    // one log line.
+    // True when something was launched to open the link: a program or a tab
+    // for its scheme. False, with one log line, when the link is refused or
+    // nothing here opens links of its scheme (a market: link on a machine
+    // without a store app), so the caller can offer another.
     virtual bool openURL(const std::string& url) = 0;
     virtual std::string applicationIdentifier() const = 0;
     virtual LocalTime localTime() const = 0;

@@ -24,7 +24,10 @@ const MethodTable* ExternalManager::methods() const {
 }
 
 void ExternalManager::Awake() {
-    if (!settings.empty()) privacy_ = loadGameSettings(scene(), settings).privacyPolicyUrl;
+    if (settings.empty()) return;
+    const GameSettings loaded = loadGameSettings(scene(), settings);
+    privacy_ = loaded.privacyPolicyUrl;
+    storeWebHost_ = loaded.storeWebHost;
 }
 
 void ExternalManager::OnPrivacyPolicy() {
@@ -36,8 +39,9 @@ void ExternalManager::OnPrivacyPolicy() {
 }
 
 void ExternalManager::OnRateUs() {
-    // The store app's page for the identifier this build is installed under.
-    openLink(scene(), "market://details?id=" + percentEncode(applicationIdentifier(scene())));
+    // The store's page for the identifier this build is installed under: in
+    // the store app where there is one, else on the web.
+    openStorePage(scene(), storeWebHost_);
 }
 
 void ExternalManager::OnShare() {

@@ -1,7 +1,8 @@
 // The press handlers of the four buttons that lead out of the game: the
-// privacy-policy page, the game's page in the store app, sharing the game,
-// and the rate-us prompt. None plays a sound. Expects a GameSharer (in the
-// game, the ShareUpdated) on the same object.
+// privacy-policy page, the game's page in the store (the store app, else the
+// store's web page), sharing the game, and the rate-us prompt. None plays a
+// sound. Expects a GameSharer (in the game, the ShareUpdated) on the same
+// object.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/template/fields.h"
 #include "engine/ui/widgets.h"
+#include "services/game_settings.h"
 
 namespace qw {
 
@@ -40,6 +42,7 @@ private:
         return s;
     }
     std::string privacy_;
+    std::string storeWebHost_ = GameSettings{}.storeWebHost;
 };
 
 }  // namespace qw

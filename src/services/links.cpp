@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "services/game_settings.h"
 
 namespace qw {
 
@@ -12,6 +13,12 @@ bool openLink(Scene& scene, const std::string& url) {
     if (system) return system->openURL(url);
     scene.log().warning("link: could not open " + url + ": no system services");
     return false;
+}
+
+bool openStorePage(Scene& scene, const std::string& webHost) {
+    const std::string id = applicationIdentifier(scene);
+    if (openLink(scene, "market://details?id=" + percentEncode(id))) return true;
+    return openLink(scene, storePageUrl("https", webHost, id));
 }
 
 std::string applicationIdentifier(Scene& scene) {

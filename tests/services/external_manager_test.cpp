@@ -35,17 +35,38 @@ struct Buttons {
 
 TEST(ExternalLinks, RateOpensTheStoreAppForTheIdentifierTheGameRunsUnder) {
     Buttons b;
+    b.rt.system().schemes.push_back("market");  // a phone with its store app
     b.external->OnRateUs();
     EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{"market://details?id=com.quizzlewick.game"});
     EXPECT_FALSE(b.rt.prefs().hasKey(keys::kRateUsPressed));  // rating here leaves the prompt on
 
     test::ServicesWorld w;
     w.system = HeadlessSystemServices(w.data.path(), "org.example.other build");
+    w.system.schemes.push_back("market");
     GameObject& o = w.scene().create("External");
     auto& other = o.add<ExternalManager>();
     w.scene().runStarts();
     other.OnRateUs();
     EXPECT_EQ(w.system.openedUrls, std::vector<std::string>{"market://details?id=org.example.other%20build"});
+}
+
+// A desktop or a browser has no store app: the store's web page opens
+// instead, on the host the settings name.
+TEST(ExternalLinks, RateWhereNothingOpensTheStoreAppOpensTheStoresWebPage) {
+    Buttons b;
+    b.external->OnRateUs();
+    EXPECT_EQ(b.rt.system().openedUrls,
+              (std::vector<std::string>{"market://details?id=com.quizzlewick.game",
+                                        "https://play.google.com/store/apps/details?id=com.quizzlewick.game"}));
+
+    test::TempDir assets;
+    std::ofstream(assets.file("settings.json")) << R"({"storeWebHost": "store.example.org"})";
+    HeadlessOptions options;
+    options.assetsDir = assets.path();
+    Buttons elsewhere(options);
+    elsewhere.external->OnRateUs();
+    EXPECT_EQ(elsewhere.rt.system().openedUrls.back(),
+              "https://store.example.org/store/apps/details?id=com.quizzlewick.game");
 }
 
 TEST(ExternalLinks, PrivacyOpensTheSettingsPageAndWithNoneSetSaysSo) {
@@ -63,13 +84,17 @@ TEST(ExternalLinks, PrivacyOpensTheSettingsPageAndWithNoneSetSaysSo) {
     EXPECT_TRUE(w.log.contains("no privacy-policy page is set"));
 }
 
+// Each link the system cannot open says so in one line: with no store app
+// and no browser, Rate tries both and the game goes on.
 TEST(ExternalLinks, ALinkTheSystemCannotOpenWritesOneLineAndTheGameGoesOn) {
     Buttons b;
     b.rt.system().launchSucceeds = false;
     b.rt.log().clear();
     b.external->OnRateUs();
-    ASSERT_EQ(b.rt.log().lines().size(), 1u);
+    ASSERT_EQ(b.rt.log().lines().size(), 2u);
     EXPECT_NE(b.rt.log().lines()[0].find("market://details?id=com.quizzlewick.game"), std::string::npos);
+    EXPECT_NE(b.rt.log().lines()[1].find("https://play.google.com/store/apps/details?id=com.quizzlewick.game"),
+              std::string::npos);
     b.rt.frames(2);
 }
 

@@ -11,6 +11,7 @@
 
 #include "backends/ads/off_ads.h"
 #include "backends/ads/simulated_ads.h"
+#include "backends/desktop/desktop_links.h"
 #include "backends/desktop/desktop_motion.h"
 #include "backends/desktop/jsonl_analytics.h"
 #include "backends/desktop/outbox_share.h"
@@ -87,6 +88,7 @@ int runDesktop(const DesktopOptions& options) {
     SdlHaptics haptics(log);
     SdlSystemServices system(log, dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/");
     system.askForLessMotion = [] { return desktopAsksForLessMotion(currentMotionSources()); };
+    system.opensScheme = [](const std::string& scheme) { return desktopOpensScheme(scheme); };
     OutboxShareSheet share(log, dataDir);
     JsonlAnalytics analytics(log, dataDir);
     SimulatedAdNetwork simulatedAds(log, options.ads);

@@ -1,5 +1,6 @@
 #include "backends/headless/headless_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qw {
@@ -22,6 +23,11 @@ HeadlessSystemServices::HeadlessSystemServices(std::string dataPath, std::string
 
 bool HeadlessSystemServices::openURL(const std::string& url) {
     openedUrls.push_back(url);
+    const std::string scheme = linkScheme(url);
+    if (std::find(schemes.begin(), schemes.end(), scheme) == schemes.end()) {
+        if (log) log->warning("system: could not open " + url + " (nothing here opens " + scheme + ": links)");
+        return false;
+    }
     if (!launchSucceeds && log) log->warning("system: could not open " + url + " (this run's system refuses links)");
     return launchSucceeds;
 }

@@ -1,5 +1,6 @@
-// Headless system services: opened URLs are recorded instead of launched, and
-// the local clock is set by the test or script and moves only with advance().
+// Headless system services: opened URLs are recorded instead of launched
+// (those of a scheme nothing here opens are refused), and the local clock is
+// set by the test or script and moves only with advance().
 #pragma once
 
 #include <string>
@@ -35,7 +36,10 @@ public:
     void advance(double seconds);
 
     std::vector<std::string> openedUrls;  // every URL asked for, in order
-    bool launchSucceeds = true;           // what openURL answers
+    bool launchSucceeds = true;           // what openURL answers for a scheme it opens
+    // The schemes something here opens, as on a desktop without a store app;
+    // a link of another scheme is refused with one line.
+    std::vector<std::string> schemes{"http", "https", "mailto", "file"};
     Log* log = nullptr;                   // where a refused URL is told, as the desktop tells it
     bool reducedMotion = false;           // the system's own reduce-motion setting
     std::string clipboard;                // what the game last copied

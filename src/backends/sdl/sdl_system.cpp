@@ -32,6 +32,10 @@ bool SdlSystemServices::openURL(const std::string& url) {
         log_.warning("system: not opening '" + printable(url) + "': not a URL");
         return false;
     }
+    if (const std::string scheme = linkScheme(url); opensScheme && !opensScheme(scheme)) {
+        log_.warning("system: not opening " + printable(url) + ": nothing on this desktop opens " + scheme + ": links");
+        return false;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         log_.warning("system: could not open " + printable(url) + " (" + SDL_GetError() + ")");
         return false;

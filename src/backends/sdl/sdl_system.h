@@ -1,4 +1,5 @@
-// Desktop system services: links open in the system's handler through SDL,
+// Desktop system services: links open in the system's handler through SDL
+// (a link of a scheme nothing on the desktop opens is refused first),
 // the clock is the machine's local time, and the data folder and application
 // identifier come from the runtime's settings. Main thread only.
 #pragma once
@@ -40,6 +41,9 @@ public:
 
     // Whether the desktop asks for less motion; unset: it never does.
     std::function<bool()> askForLessMotion;
+    // Whether something on the desktop opens links of a scheme (lower case);
+    // unset: every link is handed to SDL.
+    std::function<bool(const std::string& scheme)> opensScheme;
 
 private:
     mutable std::optional<bool> lessMotion_;

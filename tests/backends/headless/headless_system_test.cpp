@@ -49,11 +49,20 @@ TEST(HeadlessSystem, FractionsOfASecondAddUp) {
 
 TEST(HeadlessSystem, RecordsUrlsAndAnswersAsTold) {
     HeadlessSystemServices system("/data", "com.example.puzzles");
+    Log log;
+    system.log = &log;
+    // As a desktop without a store app: its links are refused with one line.
+    EXPECT_FALSE(system.openURL("market://details?id=com.example.puzzles"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("nothing here opens market: links"), std::string::npos) << log.lines()[0];
+    system.schemes.push_back("market");
     EXPECT_TRUE(system.openURL("market://details?id=com.example.puzzles"));
+    EXPECT_TRUE(system.openURL("HTTPS://example.com/"));  // a scheme is read in any case
     system.launchSucceeds = false;
     EXPECT_FALSE(system.openURL("https://example.com/privacy"));
     EXPECT_EQ(system.openedUrls, (std::vector<std::string>{"market://details?id=com.example.puzzles",
-                                                           "https://example.com/privacy"}));
+                                                           "market://details?id=com.example.puzzles",
+                                                           "HTTPS://example.com/", "https://example.com/privacy"}));
     EXPECT_EQ(system.applicationIdentifier(), "com.example.puzzles");
 }
 

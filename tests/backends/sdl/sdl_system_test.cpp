@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace qw {
 namespace {
@@ -46,6 +48,23 @@ TEST(SdlSystem, RefusesWhatIsNotAUrlWithOneLine) {
         ASSERT_EQ(log.lines().size(), 1u) << bad;
         EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos);
     }
+}
+
+// A link of a scheme nothing on the desktop opens is refused before SDL
+// hands it to the desktop's opener (which would take it and show nothing),
+// so the game can offer the web page instead.
+TEST(SdlSystem, RefusesALinkOfASchemeTheDesktopHasNoProgramForWithOneLine) {
+    Log log;
+    SdlSystemServices system(log, "/data");
+    std::vector<std::string> asked;
+    system.opensScheme = [&](const std::string& scheme) {
+        asked.push_back(scheme);
+        return false;
+    };
+    EXPECT_FALSE(system.openURL("Market://details?id=com.quizzlewick.game"));
+    EXPECT_EQ(asked, std::vector<std::string>{"market"});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("nothing on this desktop opens market: links"), std::string::npos) << log.lines()[0];
 }
 
 // The desktop is asked once, when the game first wants to know, and not at
