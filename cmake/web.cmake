@@ -1,7 +1,8 @@
 # The browser build (Emscripten). The libraries come from QW_WEB_PREFIX, built
 # for the browser by scripts/web/build-libs.sh; nothing of the host's is used
 # but the nlohmann/json headers copied there. The page itself (index.html,
-# manifest, service worker, icon) is copied from web/ beside the .wasm.
+# manifest, service worker, icon) is copied from web/ beside the .wasm, and
+# the privacy policy from assets/.
 
 set(QW_WEB_PREFIX "" CACHE PATH "Libraries built for the browser (scripts/web/build-libs.sh)")
 if(NOT QW_WEB_PREFIX OR NOT EXISTS "${QW_WEB_PREFIX}/lib/libSDL2.a")
@@ -55,6 +56,9 @@ function(qw_web_page target)
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${CMAKE_BINARY_DIR}/${name}" COPYONLY)
   endforeach()
+  # Pages shipped with the game (the privacy policy) are served beside it too,
+  # so the game's links to them open in the browser.
+  configure_file("${CMAKE_SOURCE_DIR}/assets/privacy.html" "${CMAKE_BINARY_DIR}/privacy.html" COPYONLY)
   # The offline copy is named after the build, so a new build replaces it.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -DDIR=$<TARGET_FILE_DIR:${target}> -DSOURCE=${page}/sw.js

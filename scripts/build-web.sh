@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/ (index.html, quizzlewick.js,
-# .wasm, .data, the manifest, icons and service worker): installs Debian's
+# .wasm, .data, the manifest, icons, service worker and privacy policy): installs Debian's
 # Emscripten, fetches the Debian sources of SDL2, SDL2_ttf, SDL2_mixer,
 # SDL2_image, FreeType, HarfBuzz, libpng, zlib, SQLite and utf8proc, builds
 # them for the browser once into a cache folder (QW_WEB_CACHE, default

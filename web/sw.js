@@ -5,7 +5,7 @@
 const BUILD = '@QW_BUILD_ID@';
 const CACHE = 'quizzlewick-' + BUILD;
 const FILES = ['./', 'index.html', 'quizzlewick.js', 'quizzlewick.wasm', 'quizzlewick.data',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'privacy.html'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

@@ -23,6 +23,10 @@ inline std::string linkScheme(const std::string& url) {
     return scheme;
 }
 
+// A file:// address of a file, its path made absolute and percent-encoded
+// (letters, digits, "/" and "-._~" stay as they are).
+std::string fileUrl(const std::string& path);
+
 struct LocalTime {
     int hour = 0;    // 0..23
     int minute = 0;  // 0..59
@@ -40,6 +44,10 @@ public:
     // nothing here opens links of its scheme (a market: link on a machine
     // without a store app), so the caller can offer another.
     virtual bool openURL(const std::string& url) = 0;
+    // The address at which the system's browser shows a page shipped with
+    // the game, given the page's file among the game's assets: by default a
+    // file:// address of that file; a web page serves it beside itself.
+    virtual std::string shippedPageUrl(const std::string& assetFile) const { return fileUrl(assetFile); }
     virtual std::string applicationIdentifier() const = 0;
     virtual LocalTime localTime() const = 0;
     // Ends with a separator.

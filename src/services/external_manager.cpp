@@ -1,9 +1,12 @@
 #include "services/external_manager.h"
 
+#include <filesystem>
+
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "platform/imaging.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "services/ads_manager.h"
 #include "services/game_settings.h"
 #include "services/game_sharer.h"
@@ -12,7 +15,8 @@
 namespace qw {
 
 const FieldTable& ExternalManager::Fields() {
-    static const FieldTable t({field("icon", &ExternalManager::icon), field("settings", &ExternalManager::settings)});
+    static const FieldTable t({field("icon", &ExternalManager::icon), field("settings", &ExternalManager::settings),
+                               field("privacyPage", &ExternalManager::privacyPage)});
     return t;
 }
 
@@ -31,11 +35,21 @@ void ExternalManager::Awake() {
 }
 
 void ExternalManager::OnPrivacyPolicy() {
-    if (privacy_.empty()) {
-        scene().log().warning("link: no privacy-policy page is set (privacyPolicyUrl in the settings)");
+    if (!privacy_.empty()) {
+        openLink(scene(), privacy_);
         return;
     }
-    openLink(scene(), privacy_);
+    // The page shipped with the game, so the button works on every build
+    // and without a network.
+    const std::string dir = scene().templates() ? scene().templates()->assetsDir() : std::string(".");
+    const std::string page = dir + "/" + privacyPage;
+    std::error_code ec;
+    if (privacyPage.empty() || !std::filesystem::is_regular_file(page, ec)) {
+        scene().log().warning("link: the privacy policy " + page + " is missing and no privacyPolicyUrl is set");
+        return;
+    }
+    SystemServices* system = scene().hasPlatform() ? scene().platform().system : nullptr;
+    openLink(scene(), system ? system->shippedPageUrl(page) : fileUrl(page));
 }
 
 void ExternalManager::OnRateUs() {

@@ -24,7 +24,10 @@ public:
     // The picture the share button shares (a PNG under assets); none: a
     // capture of the screen.
     Sprite icon = noIcon();
-    std::string settings = "settings";  // where the privacy page comes from
+    std::string settings = "settings";  // where the privacy page's address comes from
+    // The privacy policy shipped among the assets, shown when the settings
+    // name no address of their own.
+    std::string privacyPage = "privacy.html";
 
     void Awake() override;
 
@@ -33,6 +36,7 @@ public:
     void OnShare();
     void OnRateUsPanel();
 
+    // The configured address; "" : the page shipped with the game.
     const std::string& privacyPolicyUrl() const { return privacy_; }
 
 private:

@@ -99,10 +99,15 @@ GameSettings loadGameSettings(const std::string& file, Log& log) {
     text_(j, "storeWebHost", "", host);
     if (plainHost(host)) s.storeWebHost = host;
     else complain("storeWebHost must be a plain host name (letters, digits, dots, dashes); keeping " + s.storeWebHost);
-    std::string privacy;
-    text_(j, "privacyPolicyUrl", "", privacy);
-    if (privacy.empty() || webAddress(privacy)) s.privacyPolicyUrl = privacy;
-    else complain("privacyPolicyUrl must be an https:// or http:// address without spaces; none set");
+    // Empty or absent: the page shipped with the game.
+    if (j.contains("privacyPolicyUrl")) {
+        const auto& v = j["privacyPolicyUrl"];
+        if (v.is_string() && (v.get<std::string>().empty() || webAddress(v.get<std::string>())))
+            s.privacyPolicyUrl = v.get<std::string>();
+        else
+            complain("privacyPolicyUrl must be empty or an https:// or http:// address without spaces; "
+                     "showing the page shipped with the game");
+    }
     return s;
 }
 

@@ -1,7 +1,8 @@
 // The settings of the game's outside services, read from assets/settings.json:
 // the ad network's app id, ad units and test mode, the store's web host and
-// the privacy-policy page. A missing or bad entry gives one log line naming
-// the file and the entry, and its default.
+// the privacy-policy page's address (none: the page shipped with the game).
+// A missing or bad entry gives one log line naming the file and the entry,
+// and its default.
 #pragma once
 
 #include <string>
@@ -26,7 +27,7 @@ struct GameSettings {
     std::string onSettingsId = kTestInterstitial;
     bool testMode = true;
     std::string storeWebHost = "play.google.com";
-    std::string privacyPolicyUrl;  // "" : none set
+    std::string privacyPolicyUrl;  // "" : the privacy policy shipped with the game
 };
 
 // `file` is the path of the settings file (for messages and reading).

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "backends/headless/headless_runtime.h"
 #include "backends/temp_dir.h"
 #include "platform/prefs_keys.h"
+#include "platform/system.h"
 #include "services/external_manager.h"
 #include "services/game_sharer.h"
 #include "services_fixture.h"
@@ -69,19 +71,63 @@ TEST(ExternalLinks, RateWhereNothingOpensTheStoreAppOpensTheStoresWebPage) {
               "https://store.example.org/store/apps/details?id=com.quizzlewick.game");
 }
 
-TEST(ExternalLinks, PrivacyOpensTheSettingsPageAndWithNoneSetSaysSo) {
+// The game's own settings name no address: Privacy opens the policy shipped
+// among the assets, a page that is there on every build and without a network.
+TEST(ExternalLinks, PrivacyOpensThePolicyShippedWithTheGame) {
     Buttons b;
     b.external->OnPrivacyPolicy();
-    EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{"https://quizzlewick.example/privacy"});
+    const std::string shipped = std::string(QW_SOURCE_ASSETS) + "/privacy.html";
+    EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{fileUrl(shipped)});
+    EXPECT_TRUE(fs::is_regular_file(shipped));
+}
 
-    test::ServicesWorld w;
-    GameObject& o = w.scene().create("External");
-    auto& e = o.add<ExternalManager>();
-    e.settings = "";
-    w.scene().runStarts();
-    e.OnPrivacyPolicy();
-    EXPECT_TRUE(w.system.openedUrls.empty());
-    EXPECT_TRUE(w.log.contains("no privacy-policy page is set"));
+// A build with a page of its own names it in the settings; an empty address
+// is the shipped page again, and a missing page is said in one line.
+TEST(ExternalLinks, PrivacyOpensTheConfiguredAddressWhenThereIsOne) {
+    struct Case {
+        const char* settings;
+        bool shipsPage;
+        const char* opened;  // "" : nothing; "file": the shipped page
+    };
+    const Case cases[] = {
+        {R"({"privacyPolicyUrl": "https://example.org/privacy"})", true, "https://example.org/privacy"},
+        {R"({"privacyPolicyUrl": ""})", true, "file"},
+        {R"({})", true, "file"},
+        {R"({})", false, ""},
+    };
+    for (const Case& c : cases) {
+        test::TempDir assets;
+        std::ofstream(assets.file("settings.json")) << c.settings;
+        if (c.shipsPage) std::ofstream(assets.file("privacy.html")) << "<!DOCTYPE html><title>Privacy</title>";
+        HeadlessOptions options;
+        options.assetsDir = assets.path();
+        Buttons b(options);
+        b.rt.log().clear();
+        b.external->OnPrivacyPolicy();
+        const auto& opened = b.rt.system().openedUrls;
+        if (std::string(c.opened).empty()) {
+            EXPECT_TRUE(opened.empty()) << c.settings;
+            EXPECT_TRUE(b.rt.log().contains("privacy.html is missing")) << c.settings;
+        } else if (std::string(c.opened) == "file") {
+            EXPECT_EQ(opened, std::vector<std::string>{fileUrl(assets.file("privacy.html"))}) << c.settings;
+        } else {
+            EXPECT_EQ(opened, std::vector<std::string>{c.opened}) << c.settings;
+        }
+    }
+}
+
+// The shipped page must show without a network: it loads nothing from
+// anywhere, and it says what the game keeps and where.
+TEST(ExternalLinks, TheShippedPolicyLoadsNothingAndSaysWhatTheGameKeeps) {
+    std::ifstream in(std::string(QW_SOURCE_ASSETS) + "/privacy.html");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    ASSERT_FALSE(page.empty());
+    for (const char* loads : {"src=", "<link", "@import", "url(", "<script", "http://", "https://"})
+        EXPECT_EQ(page.find(loads), std::string::npos) << "the page loads something: " << loads;
+    for (const char* says : {"prefs.sqlite3", "analytics.jsonl", "simulated", "never connects to the network"})
+        EXPECT_NE(page.find(says), std::string::npos) << "the page does not say " << says;
 }
 
 // Each link the system cannot open says so in one line: with no store app

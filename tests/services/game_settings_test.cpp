@@ -20,7 +20,30 @@ TEST(GameSettings, TheGamesFileHoldsTheTestUnitsAndTestMode) {
     EXPECT_EQ(s.adRewardedVideoId, GameSettings::kTestRewarded);
     EXPECT_EQ(s.onLoadingId, GameSettings::kTestInterstitial);
     EXPECT_EQ(s.storeWebHost, "play.google.com");
-    EXPECT_EQ(s.privacyPolicyUrl, "https://quizzlewick.example/privacy");
+    EXPECT_EQ(s.privacyPolicyUrl, "") << "the game shows the policy it ships";
+}
+
+TEST(GameSettings, ThePrivacyAddressIsAWebAddressOrEmpty) {
+    struct Case {
+        const char* text;
+        const char* url;
+        bool complains;
+    };
+    const Case cases[] = {
+        {R"({"privacyPolicyUrl": "https://example.org/privacy"})", "https://example.org/privacy", false},
+        {R"({"privacyPolicyUrl": ""})", "", false},
+        {R"({})", "", false},
+        {R"({"privacyPolicyUrl": "file:///etc/passwd"})", "", true},
+        {R"({"privacyPolicyUrl": 7})", "", true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::ofstream(dir.file("settings.json")) << c.text;
+        Log log;
+        const GameSettings s = loadGameSettings(dir.file("settings.json"), log);
+        EXPECT_EQ(s.privacyPolicyUrl, c.url) << c.text;
+        EXPECT_EQ(log.lines().size(), c.complains ? 1u : 0u) << c.text;
+    }
 }
 
 TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {

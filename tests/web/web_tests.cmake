@@ -20,6 +20,9 @@ endfunction()
 qw_web_test(web.browser ${web_dir}/browser_test.mjs ${QW_WEB_BUILD_DIR}
             ${CMAKE_CURRENT_SOURCE_DIR}/playthrough ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
 
+# The menu's Privacy and Rate links open pages a browser can show.
+qw_web_test(web.links ${web_dir}/links_test.mjs ${QW_WEB_BUILD_DIR})
+
 # Every playthrough script again, on the browser build, with the ad network
 # each plays with on the desktop.
 foreach(script ${QW_PLAY_SCRIPTS})

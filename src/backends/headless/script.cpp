@@ -40,7 +40,7 @@ constexpr CommandInfo kCommands[] = {
     {"screenshot", Kind::Screenshot, "screenshot NAME"},
     {"dump", Kind::Dump, "dump"},
     {"ad-network", Kind::AdNetwork, "ad-network fill RATE or ad-network latency SECONDS"},
-    {"expect-opened-url", Kind::ExpectOpenedUrl, "expect-opened-url \"URL\""},
+    {"expect-opened-url", Kind::ExpectOpenedUrl, "expect-opened-url \"URL-PATTERN\""},
     {"expect-shared", Kind::ExpectShared, "expect-shared \"SUBJECT\" \"TEXT\""},
     {"expect-event", Kind::ExpectEvent, "expect-event \"NAME\" [PARAM VALUE]"},
     {"expect-file", Kind::ExpectFile, "expect-file \"NAME-PATTERN\""},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "backends/headless/screen_query.h"
 #include "engine/file_text.h"
@@ -20,6 +21,18 @@ namespace qw {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// Whether `text` is `pattern`, where each "*" stands for any run of
+// characters (a link's other characters, "?" among them, are themselves).
+bool matchesStars(std::string_view pattern, std::string_view text) {
+    const size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == text;
+    if (text.substr(0, star) != pattern.substr(0, star)) return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    for (size_t from = star; from <= text.size(); ++from)
+        if (matchesStars(rest, text.substr(from))) return true;
+    return false;
+}
 
 // A text as a script would write it, so a message can be pasted back.
 std::string inQuotes(const std::string& s) {
@@ -298,7 +311,7 @@ bool ScriptRunner::adNetwork(const std::string& setting, double value) {
 
 bool ScriptRunner::expectOpenedUrl(const std::string& url) {
     const auto& opened = rt_.system().openedUrls;
-    if (std::find(opened.begin(), opened.end(), url) != opened.end()) return true;
+    if (std::any_of(opened.begin(), opened.end(), [&](const std::string& o) { return matchesStars(url, o); })) return true;
     return fail("expected the link " + inQuotes(url) + " opened; opened: " + listOf(opened));
 }
 

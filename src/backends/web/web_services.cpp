@@ -33,6 +33,10 @@ EM_JS(int, qw_page_copy, (const char* text), {
 EM_JS(char*, qw_page_clipboard, (), {
     return Module.qwPage.heapString(Module.qwPage.clipboard());
 });
+// The address of a file beside the page, as UTF-8 on the heap; the caller frees it.
+EM_JS(char*, qw_page_beside, (const char* name), {
+    return Module.qwPage.heapString(new URL(UTF8ToString(name), document.baseURI).href);
+});
 // clang-format on
 
 // Only links a player would expect a tab for; the rest (javascript:, data:,
@@ -72,6 +76,12 @@ bool WebSystemServices::openURL(const std::string& url) {
     }
     log_.debug("system: opened " + printable(url));
     return true;
+}
+
+std::string WebSystemServices::shippedPageUrl(const std::string& assetFile) const {
+    const std::string name = std::filesystem::path(assetFile).filename().string();
+    std::unique_ptr<char, decltype(&std::free)> url(qw_page_beside(name.c_str()), &std::free);
+    return url ? std::string(url.get()) : std::string();
 }
 
 LocalTime WebSystemServices::localTime() const {

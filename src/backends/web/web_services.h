@@ -24,6 +24,9 @@ public:
     // A new tab with the page's opener cut; false when the browser refused
     // (a pop-up blocker) or the text is not an http(s) or mailto link.
     bool openURL(const std::string& url) override;
+    // A page shipped with the game is served beside the game's own page
+    // (the build copies it there): its address is the page's, with the file's name.
+    std::string shippedPageUrl(const std::string& assetFile) const override;
     std::string applicationIdentifier() const override { return kDefaultApplicationId; }
     LocalTime localTime() const override;
     std::string persistentDataPath() const override { return dataPath_; }

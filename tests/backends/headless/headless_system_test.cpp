@@ -66,6 +66,18 @@ TEST(HeadlessSystem, RecordsUrlsAndAnswersAsTold) {
     EXPECT_EQ(system.applicationIdentifier(), "com.example.puzzles");
 }
 
+// A page shipped with the game opens from its file: an absolute file://
+// address, with what a link cannot hold percent-encoded.
+TEST(HeadlessSystem, AShippedPageOpensFromItsFile) {
+    const HeadlessSystemServices system("/data");
+    EXPECT_EQ(system.shippedPageUrl("/opt/quizzle wick/assets/./privacy.html"),
+              "file:///opt/quizzle%20wick/assets/privacy.html");
+    EXPECT_EQ(system.shippedPageUrl("/a/#?%.html"), "file:///a/%23%3F%25.html");
+    const std::string relative = system.shippedPageUrl("assets/privacy.html");
+    EXPECT_EQ(relative.rfind("file:///", 0), 0u) << relative;
+    EXPECT_TRUE(relative.ends_with("/assets/privacy.html")) << relative;
+}
+
 TEST(HeadlessSystem, DataPathEndsWithASeparatorAndIdHasADefault) {
     EXPECT_EQ(HeadlessSystemServices("/data").persistentDataPath(), "/data/");
     EXPECT_EQ(HeadlessSystemServices("/data/").persistentDataPath(), "/data/");
