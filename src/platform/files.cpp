@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +26,23 @@ std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& 
         return why;
     }
     return "";
+}
+
+std::string fileStamp(const LocalTime& time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d", time.year, time.month, time.day, time.hour,
+                  time.minute, time.second);
+    return text;
+}
+
+bool beginsWithFileStamp(std::string_view name) {
+    constexpr std::string_view shape = "dddd-dd-dd_dd-dd-dd_";
+    if (name.size() < shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (shape[i] == 'd' ? !digit : name[i] != shape[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace qw

@@ -1,6 +1,5 @@
 #include "share/share_updated.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/scene.h"
@@ -13,12 +12,6 @@
 namespace qw {
 
 namespace fs = std::filesystem;
-
-std::string screenshotStamp(int day, int month, int year, int hour, int minute, int second) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d_%02d:%02d:%02d", day, month, year, hour, minute, second);
-    return text;
-}
 
 const FieldTable& ShareUpdated::Fields() {
     static const FieldTable t({field("ScreenshotName", &ShareUpdated::ScreenshotName),
@@ -46,8 +39,12 @@ std::string ShareUpdated::dataFolder() const {
 float ShareUpdated::width() const { return static_cast<float>(scene().camera().screenWidth()); }
 float ShareUpdated::height() const { return static_cast<float>(scene().camera().screenHeight()); }
 
+std::string ShareUpdated::storeLink() const { return storePageUrl("https", storeWebHost_, applicationIdentifier(scene())); }
+
+std::string ShareUpdated::shareText() const { return "Quizzlewick\n\n" + storeLink() + "\n"; }
+
 void ShareUpdated::ShareScreenshotWithText(const RgbaImage* texture) {
-    url_ = storePageUrl("http", storeWebHost_, applicationIdentifier(scene()));
+    url_ = storeLink();
     const std::string path = dataFolder() + "/" + ScreenshotName;
     std::error_code ec;
     if (fs::exists(path, ec)) fs::remove(path, ec);
@@ -76,7 +73,7 @@ Sequence ShareUpdated::captureAtEndOfFrame(std::string path) {
 Sequence ShareUpdated::delayedShare(std::string screenShotPath) {
     return whenWritten(screenShotPath, [this, screenShotPath] {
         if (scene().hasPlatform() && scene().platform().share)
-            scene().platform().share->share({screenShotPath, "Quizzlewick", "Quizzlewick\n\n" + url_ + "\n"});
+            scene().platform().share->share({screenShotPath, "Quizzlewick", shareText()});
     });
 }
 
@@ -110,8 +107,7 @@ Sequence ShareUpdated::GetScreenshot() {
 void ShareUpdated::Save_Screenshot(const RgbaImage& screenshot) {
     const SystemServices* system = scene().hasPlatform() ? scene().platform().system : nullptr;
     const LocalTime t = system ? system->localTime() : LocalTime{};
-    const std::string path = dataFolder() + "/" + screenshotStamp(t.day, t.month, t.year, t.hour, t.minute, t.second) +
-                             "_" + ScreenshotName;
+    const std::string path = dataFolder() + "/" + fileStamp(t) + "_" + ScreenshotName;
     Imaging* imaging = scene().hasPlatform() ? scene().platform().imaging : nullptr;
     std::vector<uint8_t> png;
     if (!imaging || !imaging->encodePng(screenshot, png)) scene().log().warning("share: the screenshot could not be encoded");
@@ -125,7 +121,7 @@ Sequence ShareUpdated::DelayedShare_Image(std::string screenShotPath) {
 
 void ShareUpdated::ShareSavedImage(const std::string& screenShotPath) {
     if (scene().hasPlatform() && scene().platform().share)
-        scene().platform().share->share({screenShotPath, "Subject goes here", "Hello world!"});
+        scene().platform().share->share({screenShotPath, "Quizzlewick", shareText()});
 }
 
 Sequence ShareUpdated::whenWritten(std::string path, std::function<void()> then) {

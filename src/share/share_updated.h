@@ -1,8 +1,8 @@
 // Screenshot sharing: writes a picture into the persistent data folder and
-// hands it to the share sheet with a subject and a text. Share the game
-// (ShareScreenshotWithText: a given picture or a capture of the screen, with
-// the game's name and its store link) or share a screenshot (Screenshot: a
-// capture saved under a time-stamped name). Each waits, polling every 0.05 s,
+// hands it to the share sheet with the game's name and its store link. Share
+// the game (ShareScreenshotWithText: a given picture or a capture of the
+// screen) or share a screenshot (Screenshot: a capture saved under a name
+// that begins with the time, fileStamp in platform/files.h). Each waits, polling every 0.05 s,
 // until its file exists, and gives up after 10 s with one log line.
 #pragma once
 
@@ -42,6 +42,9 @@ public:
     void Clear_SavedScreenShots();
 
     const std::string& url() const { return url_; }
+    // What every share says: the game's name, a blank line, the store's web
+    // page for the game and a line feed.
+    std::string shareText() const;
 
 private:
     Sequence delayedShare(std::string screenShotPath);
@@ -57,11 +60,12 @@ private:
     float width() const;
     float height() const;
 
+    // The store's web page for the game (https, the host from the settings).
+    std::string storeLink() const;
+
     std::string url_;
     std::string storeWebHost_;
 };
 
-// The local time as "dd-MM-yyyy_HH:mm:ss", the prefix of saved screenshots.
-std::string screenshotStamp(int day, int month, int year, int hour, int minute, int second);
 
 }  // namespace qw

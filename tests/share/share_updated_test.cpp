@@ -10,6 +10,7 @@
 #include "backends/headless/headless_runtime.h"
 #include "backends/temp_dir.h"
 #include "services/external_manager.h"
+#include "platform/files.h"
 #include "share/share_updated.h"
 #include "../services/services_fixture.h"
 
@@ -42,7 +43,7 @@ protected:
 
     HeadlessRuntime rt;
     ShareUpdated* sharer = nullptr;
-    const std::string storeText = "Quizzlewick\n\nhttp://play.google.com/store/apps/details?id=com.quizzlewick.game\n";
+    const std::string storeText = "Quizzlewick\n\nhttps://play.google.com/store/apps/details?id=com.quizzlewick.game\n";
 };
 
 TEST_F(ShareTest, APictureIsWrittenAsPngAndSharedWithTheNameAndTheStoreLink) {
@@ -53,7 +54,7 @@ TEST_F(ShareTest, APictureIsWrittenAsPngAndSharedWithTheNameAndTheStoreLink) {
     EXPECT_EQ(p.file, data("screenshot.png"));
     EXPECT_EQ(p.subject, "Quizzlewick");
     EXPECT_EQ(p.text, storeText);
-    EXPECT_EQ(sharer->url(), "http://play.google.com/store/apps/details?id=com.quizzlewick.game");
+    EXPECT_EQ(sharer->url(), "https://play.google.com/store/apps/details?id=com.quizzlewick.game");
     const RgbaImage back = decoded(data("screenshot.png"));
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.pixels, red.pixels);
@@ -86,17 +87,18 @@ TEST_F(ShareTest, TwoSharesInARowEachAttachTheirOwnPicture) {
     EXPECT_EQ(second.pixels, blue.pixels);
 }
 
-TEST_F(ShareTest, AScreenshotIsSavedUnderTheTimeAndSharedWithThePlaceholderTexts) {
+// A screenshot goes out as the game does, with its name and its store link.
+TEST_F(ShareTest, AScreenshotIsSavedUnderTheTimeAndSharedWithTheNameAndTheStoreLink) {
     rt.system().setLocalTime(17, 8, 9);
     sharer->ScreenshotName = "pic.png";
     sharer->Screenshot();
     rt.frames(1);
-    const std::string saved = data("01-01-2000_17:08:09_pic.png");
+    const std::string saved = data("2000-01-01_17-08-09_pic.png");
     ASSERT_TRUE(fs::exists(saved));
     ASSERT_EQ(rt.share().shared.size(), 1u);  // written whole before the first look
     EXPECT_EQ(rt.share().shared[0].file, saved);
-    EXPECT_EQ(rt.share().shared[0].subject, "Subject goes here");
-    EXPECT_EQ(rt.share().shared[0].text, "Hello world!");
+    EXPECT_EQ(rt.share().shared[0].subject, "Quizzlewick");
+    EXPECT_EQ(rt.share().shared[0].text, storeText);
     EXPECT_EQ(decoded(saved).width, HeadlessRuntime::kWidth);
     // The changed name is the shared picture's too.
     const RgbaImage red = solid(1, 1, 255, 0, 0);
@@ -105,18 +107,31 @@ TEST_F(ShareTest, AScreenshotIsSavedUnderTheTimeAndSharedWithThePlaceholderTexts
     EXPECT_FALSE(fs::exists(data("screenshot.png")));
 }
 
-TEST(ScreenshotStamp, IsDayMonthYearThenTheTwentyFourHourTime) {
-    EXPECT_EQ(screenshotStamp(5, 3, 2024, 17, 8, 9), "05-03-2024_17:08:09");
-    EXPECT_EQ(screenshotStamp(31, 12, 1999, 0, 0, 0), "31-12-1999_00:00:00");
+// The stamp sorts by time and holds nothing a FAT, exFAT or Windows file
+// system refuses in a name.
+TEST(FileStamp, IsYearMonthDayThenTheTwentyFourHourTimeInCharactersEveryDiskTakes) {
+    const LocalTime afternoon{17, 8, 9, 5, 3, 2024}, midnight{0, 0, 0, 31, 12, 1999};
+    EXPECT_EQ(fileStamp(afternoon), "2024-03-05_17-08-09");
+    EXPECT_EQ(fileStamp(midnight), "1999-12-31_00-00-00");
+    for (const LocalTime& t : {afternoon, midnight})
+        EXPECT_EQ(fileStamp(t).find_first_of("\\/:*?\"<>|"), std::string::npos) << fileStamp(t);
+    struct Name {
+        const char* name;
+        bool stamped;
+    };
+    for (const Name n : {Name{"2024-03-05_17-08-09_screenshot.png", true}, Name{"2024-03-05_17-08-09_", true},
+                         Name{"screenshot.png", false}, Name{"05-03-2024_17:08:09_screenshot.png", false},
+                         Name{"2024-03-05_17-08-09", false}, Name{"2024-03-05_17-08-0x_a.png", false}})
+        EXPECT_EQ(beginsWithFileStamp(n.name), n.stamped) << n.name;
 }
 
 TEST_F(ShareTest, ClearingRemovesTopLevelPicturesOnly) {
     fs::create_directories(data("sub"));
-    for (const char* f : {"a.png", "01-01-2000_00:00:00_screenshot.png", "notes.txt", "photo.PNG", "sub/c.png"})
+    for (const char* f : {"a.png", "2000-01-01_00-00-00_screenshot.png", "notes.txt", "photo.PNG", "sub/c.png"})
         std::ofstream(data(f)) << "x";
     sharer->Clear_SavedScreenShots();
     EXPECT_FALSE(fs::exists(data("a.png")));
-    EXPECT_FALSE(fs::exists(data("01-01-2000_00:00:00_screenshot.png")));
+    EXPECT_FALSE(fs::exists(data("2000-01-01_00-00-00_screenshot.png")));
     EXPECT_TRUE(fs::exists(data("notes.txt")));
     EXPECT_TRUE(fs::exists(data("photo.PNG")));  // "*.png" is matched case by case
     EXPECT_TRUE(fs::exists(data("sub/c.png")));

@@ -134,11 +134,11 @@ int runDesktop(const DesktopOptions& options) {
             exitCode = 1;
         }
         const ObjectId banner = makeUpsideDownNotice(engine.scene());
-        const ObjectId notice = makeNotice(engine.scene(), "DesktopShareNotice", -580, 170, 34, "");
+        const ObjectId notice = makeShareNotice(engine.scene());
         share.onDelivered = [&](const std::string& where) {
             GameObject* t = engine.scene().find("Notice/Text", notice);
             if (!t) return;
-            t->get<Label>()->text = "Shared to the outbox: " + where;
+            t->get<Label>()->text = shareNoticeText(where);
             GameObject* n = engine.scene().get(notice);
             n->setActive(true);
             engine.scene().invoke(n->get<NoticeTimer>()->id(), "Hide", 4.0f);

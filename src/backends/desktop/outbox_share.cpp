@@ -1,7 +1,5 @@
 #include "backends/desktop/outbox_share.h"
 
-#include "backends/timestamp.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 
 #include "backends/application_id.h"
 #include "backends/log_text.h"
+#include "platform/files.h"
 
 namespace qw {
 
@@ -62,6 +61,13 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+LocalTime localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
 // Creates a file that did not exist before, so two shares in the same second
 // never overwrite each other.
 int createNew(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
@@ -94,13 +100,16 @@ bool OutboxShareSheet::share(const SharePayload& payload) {
     fs::create_directories(outbox_, ec);
     if (ec) return fail("cannot make " + outbox_ + " (" + ec.message() + ")");
 
+    // One name, stamped once: a saved screenshot's name already begins with
+    // its time; anything else gets the time now. A counter goes before the
+    // extension, so that the extension stays last.
     const std::string tail = payload.file.empty() ? "share" : fs::path(payload.file).filename().string();
-    // A counter goes before the original name so that the extension stays last.
-    const std::string stamp = outbox_ + fileTimestamp() + "-";
+    const fs::path named = beginsWithFileStamp(tail) ? tail : fileStamp(localTimeNow()) + "_" + tail;
+    const std::string stem = outbox_ + named.stem().string(), extension = named.extension().string();
     std::string copyPath, notePath;
     Fd copy, note;
     for (int n = 1; n < 1000 && !note.valid(); ++n) {
-        const std::string name = n == 1 ? stamp + tail : stamp + std::to_string(n) + "-" + tail;
+        const std::string name = n == 1 ? stem + extension : stem + "-" + std::to_string(n) + extension;
         copyPath = payload.file.empty() ? "" : name;
         notePath = name + ".txt";
         if (!copyPath.empty()) {

@@ -1,6 +1,7 @@
 // Desktop share sheet: there is no system dialog, so a shared file is copied
-// into <data>/outbox/ under a time-stamped name, with a .txt beside it that
-// holds the subject and text. Main thread only.
+// into <data>/outbox/ under a name that begins with the time (a saved
+// screenshot's own name already does), with a .txt beside it that holds the
+// subject and text. Main thread only.
 #pragma once
 
 #include <functional>

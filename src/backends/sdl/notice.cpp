@@ -29,4 +29,19 @@ ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float
     return root.id();
 }
 
+ObjectId makeShareNotice(Scene& scene) {
+    const ObjectId notice = makeNotice(scene, "DesktopShareNotice", -580, 170, 34, "");
+    if (GameObject* text = scene.find("Notice/Text", notice)) {
+        Label* l = text->get<Label>();
+        l->wrap = false;
+        l->shrinkToFit = true;
+    }
+    return notice;
+}
+
+std::string shareNoticeText(const std::string& where) {
+    const size_t slash = where.find_last_of('/');
+    return "Shared to the outbox folder:\n" + (slash == std::string::npos ? where : where.substr(slash + 1));
+}
+
 }  // namespace qw

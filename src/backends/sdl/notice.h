@@ -27,6 +27,13 @@ public:
 // A notice named `name` with its box at `y` (reference pixels from the centre).
 ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float fontSize, const std::string& text);
 
+// The notice that says where a share went (a desktop has no share sheet):
+// its words, then the file's name on a line of its own. Its lines never wrap,
+// so the name is never broken; a line too wide for the box is drawn smaller.
+ObjectId makeShareNotice(Scene& scene);
+// What it says for a share delivered to `where` (a path in the outbox).
+std::string shareNoticeText(const std::string& where);
+
 // The banner that says the phone is upside down while a key holds it so.
 inline ObjectId makeUpsideDownNotice(Scene& scene) {
     return makeNotice(scene, "DesktopOverlay", -740, 120, 42, "Phone upside down — press U to turn it back");

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "backends/temp_dir.h"
+#include "platform/files.h"
 
 namespace qw {
 namespace {
@@ -42,7 +43,8 @@ TEST_F(OutboxShareTest, CopiesTheFileAndWritesTheMessageBesideIt) {
 
     const std::vector<std::string> files = outboxFiles(sheet_);
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_TRUE(files[0].ends_with("-screenshot.png")) << files[0];
+    EXPECT_TRUE(beginsWithFileStamp(files[0])) << files[0];
+    EXPECT_EQ(files[0].substr(20), "screenshot.png") << files[0];
     EXPECT_EQ(files[1], files[0] + ".txt");
     EXPECT_TRUE(readBytes(sheet_.outboxPath() + files[0]) == png);
     EXPECT_EQ(text(sheet_.outboxPath() + files[1]), "Subject: Quizzlewick\n\nCan you solve this?\n");
@@ -62,12 +64,34 @@ TEST_F(OutboxShareTest, SharesInTheSameSecondKeepEveryCopy) {
     std::vector<char> contents;
     for (const std::string& name : outboxFiles(sheet_)) {
         if (name.ends_with(".txt")) continue;
-        EXPECT_TRUE(name.ends_with("a.png")) << name;
+        EXPECT_TRUE(beginsWithFileStamp(name)) << name;
+        const std::string rest = name.substr(20);
+        EXPECT_TRUE(rest == "a.png" || rest == "a-2.png" || rest == "a-3.png") << name;
         contents.push_back(readBytes(sheet_.outboxPath() + name).at(0));
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<char>{'1', '2', '3'}));
     EXPECT_EQ(outboxFiles(sheet_).size(), 6u);
+}
+
+// A saved screenshot's name already begins with its time: the outbox keeps
+// that one name, stamped once, in characters every disk takes.
+TEST_F(OutboxShareTest, AScreenshotKeepsItsOwnStampedName) {
+    const std::string shot = "2027-01-01_12-11-19_screenshot.png";
+    writeBytes(dir_.file(shot), {'1'});
+    ASSERT_TRUE(sheet_.share({dir_.file(shot), "Quizzlewick", "t"}));
+    writeBytes(dir_.file(shot), {'2'});
+    ASSERT_TRUE(sheet_.share({dir_.file(shot), "Quizzlewick", "t"}));
+    EXPECT_EQ(outboxFiles(sheet_),
+              (std::vector<std::string>{"2027-01-01_12-11-19_screenshot-2.png", "2027-01-01_12-11-19_screenshot-2.png.txt",
+                                        "2027-01-01_12-11-19_screenshot.png", "2027-01-01_12-11-19_screenshot.png.txt"}));
+    writeBytes(dir_.file("screenshot.png"), {'3'});
+    ASSERT_TRUE(sheet_.share({dir_.file("screenshot.png"), "Quizzlewick", "t"}));
+    for (const std::string& name : outboxFiles(sheet_)) {
+        EXPECT_EQ(name.find_first_of("\\:*?\"<>|"), std::string::npos) << name;
+        EXPECT_TRUE(beginsWithFileStamp(name)) << name;
+        EXPECT_EQ(name.find("_", 20), std::string::npos) << "stamped twice: " << name;
+    }
 }
 
 TEST_F(OutboxShareTest, TextAloneNeedsNoFile) {
