@@ -1,8 +1,9 @@
 // Ad network: a bottom banner, interstitials and the one shared rewarded
 // video, as the ads facade asks for them. Everything is called on the main
-// thread. Like a real ad SDK, a network may raise the rewarded video's events
-// (completed, closed) on a worker thread of its own: whoever subscribes must
-// hand them to the main thread before touching the game.
+// thread. Like a real ad SDK, a network may raise the ads' events (a load
+// that brought nothing, a video watched, an ad closed) on a worker thread of
+// its own: whoever subscribes must hand them to the main thread before
+// touching the game.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,8 @@ public:
     virtual void load(const AdRequest& request) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
+    // The last load failed or the network had no ad to fill it. May be raised on the worker thread.
+    Event<> onAdFailedToLoad;
 };
 
 class InterstitialAd {
@@ -34,6 +37,10 @@ public:
     virtual bool isLoaded() const = 0;
     // Shows the loaded ad over the game; a shown ad is used up.
     virtual void show() = 0;
+    // The last load failed or brought nothing. May be raised on the worker thread.
+    Event<> onAdFailedToLoad;
+    // The player left the shown ad. May be raised on the worker thread.
+    Event<> onAdClosed;
 };
 
 class RewardedVideoAd {
@@ -46,6 +53,8 @@ public:
     Event<> onAdRewarded;
     // The player left the video, watched or not. May be raised on the worker thread.
     Event<> onAdClosed;
+    // The last load failed or brought nothing. May be raised on the worker thread.
+    Event<> onAdFailedToLoad;
 };
 
 class AdNetwork {

@@ -94,6 +94,11 @@ struct AdState {
     uint64_t ticket = 0;   // the latest load; an older answer in flight is dropped
     bool wanted = true;    // a banner's show() and hide()
     ObjectId view;         // a banner's strip
+    // The owning ad object's events, while it lives. Raised on the worker,
+    // which runs only while the main thread waits for it, so the owner cannot
+    // go meanwhile.
+    Event<>* failed = nullptr;
+    Event<>* closed = nullptr;
 };
 
 }  // namespace
@@ -106,6 +111,8 @@ struct SimulatedAdNetwork::Impl {
         bool video = false;
         double started = 0;
         bool rewarded = false;
+        std::shared_ptr<AdState> ad;
+        size_t shown = 0;  // its entry in `history`
     };
     struct Pending {
         std::shared_ptr<AdState> ad;
@@ -118,8 +125,10 @@ struct SimulatedAdNetwork::Impl {
     // -----------------------------------------------------------------------
     class Banner : public BannerAd {
     public:
-        Banner(Impl& impl, std::shared_ptr<AdState> s) : impl_(impl), state_(std::move(s)) {}
-        ~Banner() override { state_->alive = false; }
+        Banner(Impl& impl, std::shared_ptr<AdState> s) : impl_(impl), state_(std::move(s)) {
+            state_->failed = &onAdFailedToLoad;
+        }
+        ~Banner() override { forget(*state_); }
         void load(const AdRequest&) override { impl_.load(state_); }
         void show() override { state_->wanted = true; }
         void hide() override { state_->wanted = false; }
@@ -131,12 +140,15 @@ struct SimulatedAdNetwork::Impl {
 
     class Interstitial : public InterstitialAd {
     public:
-        Interstitial(Impl& impl, std::shared_ptr<AdState> s) : impl_(impl), state_(std::move(s)) {}
-        ~Interstitial() override { state_->alive = false; }
+        Interstitial(Impl& impl, std::shared_ptr<AdState> s) : impl_(impl), state_(std::move(s)) {
+            state_->failed = &onAdFailedToLoad;
+            state_->closed = &onAdClosed;
+        }
+        ~Interstitial() override { forget(*state_); }
         void load(const AdRequest&) override { impl_.load(state_); }
         bool isLoaded() const override { return state_->loaded; }
         void show() override {
-            if (impl_.useUp(*state_)) impl_.openCard(false);
+            if (impl_.useUp(*state_)) impl_.openCard(false, state_);
         }
 
     private:
@@ -146,20 +158,27 @@ struct SimulatedAdNetwork::Impl {
 
     class Video : public RewardedVideoAd {
     public:
-        explicit Video(Impl& impl) : impl_(impl), state_(std::make_shared<AdState>(AdState::Kind::Video, "")) {}
+        explicit Video(Impl& impl) : impl_(impl), state_(std::make_shared<AdState>(AdState::Kind::Video, "")) {
+            state_->failed = &onAdFailedToLoad;
+        }
         void load(const AdRequest&, const std::string& adUnitId) override {
             state_->unit = adUnitId;
             impl_.load(state_);
         }
         bool isLoaded() const override { return state_->loaded; }
         void show() override {
-            if (impl_.useUp(*state_)) impl_.openCard(true);
+            if (impl_.useUp(*state_)) impl_.openCard(true, state_);
         }
 
     private:
         Impl& impl_;
         std::shared_ptr<AdState> state_;
     };
+
+    static void forget(AdState& ad) {
+        ad.alive = false;
+        ad.failed = ad.closed = nullptr;
+    }
 
     void load(const std::shared_ptr<AdState>& ad) {
         ad->loaded = false;
@@ -225,7 +244,7 @@ struct SimulatedAdNetwork::Impl {
         return strip.id();
     }
 
-    void openCard(bool isVideo) {
+    void openCard(bool isVideo, std::shared_ptr<AdState> ad) {
         if (!ensureOverlay()) return;
         GameObject& card = scene->create(isVideo ? "TestRewardedVideo" : "TestInterstitial", overlay);
         card.rect.anchorMin = {0, 0};
@@ -257,7 +276,8 @@ struct SimulatedAdNetwork::Impl {
         b.listeners.push_back([this, id] { closeCard(id); });
         text(close.id(), "Text", "Close ad", {0, 0}, {460, 150}, 54, Color::rgba8(20, 22, 31), true);
         close.setActive(isVideo);  // an interstitial lets go only after its countdown
-        cards.push_back({id, isVideo, now});
+        history.push_back({isVideo, now, -1});
+        cards.push_back({id, isVideo, now, false, std::move(ad), history.size() - 1});
         advanceCard(cards.back());
     }
 
@@ -267,9 +287,12 @@ struct SimulatedAdNetwork::Impl {
         const auto it = std::find_if(cards.begin(), cards.end(), [&](const Card& c) { return c.object == id; });
         if (it == cards.end()) return;
         const bool isVideo = it->video;
+        const std::shared_ptr<AdState> ad = it->ad;
+        history[it->shown].closed = now;
         cards.erase(it);
         if (scene) scene->destroyImmediate(id);
         if (isVideo) worker.run({[this] { video.onAdClosed.raise(); }});
+        else if (ad && ad->closed) worker.run({[ad] { ad->closed->raise(); }});
     }
 
     SimulatedAdNetwork& net;
@@ -281,6 +304,7 @@ struct SimulatedAdNetwork::Impl {
     std::vector<Pending> pending;
     std::vector<std::shared_ptr<AdState>> banners;
     std::vector<Card> cards;
+    std::vector<SimulatedAdNetwork::ShownAd> history;
     Video video;
 };
 
@@ -394,6 +418,8 @@ bool SimulatedAdNetwork::bannerVisible() const {
 
 int SimulatedAdNetwork::cardsShowing() const { return static_cast<int>(impl_->cards.size()); }
 
+const std::vector<SimulatedAdNetwork::ShownAd>& SimulatedAdNetwork::shown() const { return impl_->history; }
+
 bool SimulatedAdNetwork::busy() const { return !impl_->pending.empty() || !impl_->cards.empty(); }
 
 void SimulatedAdNetwork::tick(double now) {
@@ -409,6 +435,8 @@ void SimulatedAdNetwork::tick(double now) {
             answers.push_back([&m, ad = p.ad, fill] {
                 std::uniform_real_distribution<double> chance(0.0, 1.0);
                 ad->loaded = chance(m.rng) < fill;
+                // As a real network does, it says so when it had nothing to give.
+                if (!ad->loaded && ad->failed) ad->failed->raise();
             });
         return true;
     });

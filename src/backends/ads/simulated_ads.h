@@ -4,9 +4,9 @@
 // rate. Its ads are drawn in an overlay of their own over the game, each
 // marked as a test ad: a slim banner strip at the bottom, an interstitial card
 // with a countdown and then "Close ad", a rewarded-video card with a progress
-// bar. Like a real SDK it answers loads and raises the rewarded video's
-// events on its own worker thread; each frame waits for the worker to finish
-// what fell due, so a run stays the same every time.
+// bar. Like a real SDK it answers loads (an empty one with onAdFailedToLoad)
+// and raises the ads' events on its own worker thread; each frame waits for
+// the worker to finish what fell due, so a run stays the same every time.
 #pragma once
 
 #include <memory>
@@ -57,6 +57,13 @@ public:
     const std::vector<std::string>& requestedUnits() const { return requested_; }  // each load's unit, in order
     bool bannerVisible() const;
     int cardsShowing() const;
+    // Every card shown so far, in order, with the game times it came and went.
+    struct ShownAd {
+        bool video = false;
+        double opened = 0;
+        double closed = -1;  // still up
+    };
+    const std::vector<ShownAd>& shown() const;
     // A load is waiting for its answer or a card is up: the ads change by themselves.
     bool busy() const;
 

@@ -45,6 +45,9 @@ constexpr CommandInfo kCommands[] = {
     {"expect-event", Kind::ExpectEvent, "expect-event \"NAME\" [PARAM VALUE]"},
     {"expect-file", Kind::ExpectFile, "expect-file \"NAME-PATTERN\""},
     {"kill", Kind::Kill, "kill"},
+    {"wait-without", Kind::WaitWithout, "wait-without SECONDS \"TEXT\" [\"OTHER\"]"},
+    {"expect-interstitials", Kind::ExpectInterstitials, "expect-interstitials N"},
+    {"expect-interstitials-apart", Kind::ExpectInterstitialsApart, "expect-interstitials-apart SECONDS"},
 };
 
 // The desktop's own keys that a script may press.
@@ -352,6 +355,23 @@ std::string readArguments(const std::vector<Token>& tokens, const CommandInfo& i
             c.name = r.text("the pattern");
             if (r.error.empty() && (c.name.empty() || c.name.find('/') != std::string::npos))
                 r.error = "the pattern is a file name in the data folder, without folders";
+            break;
+        case Kind::WaitWithout:
+            if (!r.count(2, 3)) break;
+            c.numbers.push_back(r.number("the wait", 0, 3600));
+            c.name = r.text("the text");
+            if (r.remaining()) c.text = r.text("the other text");
+            if (r.error.empty() && (c.name.empty() || (tokens.size() == 4 && c.text.empty())))
+                r.error = "the text is empty";
+            break;
+        case Kind::ExpectInterstitials:
+            if (!r.count(1, 1)) break;
+            c.value = r.integer("the count");
+            if (r.error.empty() && c.value < 0) r.error = "the count cannot be below 0";
+            break;
+        case Kind::ExpectInterstitialsApart:
+            if (!r.count(1, 1)) break;
+            c.numbers.push_back(r.number("the gap", 0, 3600));
             break;
         case Kind::Screenshot:
             if (!r.count(1, 1)) break;

@@ -35,13 +35,17 @@ struct ScriptCommand {
         ExpectEvent,       // expect-event "NAME" [PARAM VALUE]
         ExpectFile,        // expect-file "NAME-PATTERN"
         Kill,              // kill
+        WaitWithout,       // wait-without SECONDS "TEXT" ["OTHER"]
+        ExpectInterstitials,       // expect-interstitials N
+        ExpectInterstitialsApart,  // expect-interstitials-apart SECONDS
     };
     Kind kind = Kind::Dump;
     int line = 0;
     std::string name;             // the key, the text, the element's name, the key name, the screenshot name,
                                   // ad-network's setting, the URL, the share's subject, the event, the pattern
-    std::string text;             // pref-string and expect-pref-string values, the share's text, the event's parameter
-    int value = 0;                // ints: pref values, the puzzle number
+    std::string text;             // pref-string and expect-pref-string values, the share's text, the event's
+                                  // parameter, wait-without's other text
+    int value = 0;                // ints: pref values, the puzzle number, the count of interstitials
     std::vector<double> numbers;  // coordinates, seconds, the tilt vector, ad-network's value; clock: hour, minute, second
 };
 

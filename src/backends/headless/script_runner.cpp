@@ -169,6 +169,9 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             // destructor, no close of the store; what it kept must be on disk.
             out_.flush();
             std::_Exit(kKilledStatus);
+        case Kind::WaitWithout: return waitWithout(n[0], c.name, c.text);
+        case Kind::ExpectInterstitials: return expectInterstitials(c.value);
+        case Kind::ExpectInterstitialsApart: return expectInterstitialsApart(n[0]);
     }
     return fail("unhandled command");
 }
@@ -306,6 +309,66 @@ bool ScriptRunner::adNetwork(const std::string& setting, double value) {
     if (!ads) return fail("ad-network " + setting + ": this run has the ad network off (--ads off)");
     if (setting == "fill") ads->setFillRate(value);
     else ads->setLatency(value);
+    return true;
+}
+
+SimulatedAdNetwork* ScriptRunner::adsFor(const char* command) {
+    SimulatedAdNetwork* ads = rt_.simulatedAds();
+    if (!ads) fail(std::string(command) + ": this run has the ad network off (--ads off)");
+    return ads;
+}
+
+bool ScriptRunner::waitWithout(double seconds, const std::string& text, const std::string& other) {
+    // Looked at before the first frame and after each one, as wait plays them.
+    const int frames = static_cast<int>(std::ceil(seconds / HeadlessRuntime::kFrame - 1e-6));
+    const double start = rt_.scene().time();
+    for (int i = 0;; ++i) {
+        const auto texts = visibleTexts(rt_.scene());
+        auto find = [&](const std::string& t) {
+            return std::find_if(texts.begin(), texts.end(), [&](const ShownText& s) { return s.text == t; });
+        };
+        const auto hit = find(text);
+        const bool both = hit != texts.end() && (other.empty() || find(other) != texts.end());
+        if (both) {
+            const GameObject* o = rt_.scene().get(hit->object);
+            std::string what = inQuotes(text) + " showed";
+            if (!other.empty()) what += " together with " + inQuotes(other);
+            return fail("wait-without: " + what + " " + number(rt_.scene().time() - start) +
+                        " s into the wait (at " + number(rt_.scene().time()) + " s, " + (o ? o->path() : "?") + ")");
+        }
+        if (i == frames) return true;
+        rt_.frames(1);
+    }
+}
+
+bool ScriptRunner::expectInterstitials(int count) {
+    SimulatedAdNetwork* ads = adsFor("expect-interstitials");
+    if (!ads) return false;
+    std::vector<std::string> seen;
+    for (const auto& a : ads->shown())
+        if (!a.video) seen.push_back(number(a.opened) + " s");
+    if (static_cast<int>(seen.size()) == count) return true;
+    return fail("expected " + std::to_string(count) + " interstitials shown, found " + std::to_string(seen.size()) +
+                ", opened at: " + listOf(seen));
+}
+
+bool ScriptRunner::expectInterstitialsApart(double seconds) {
+    SimulatedAdNetwork* ads = adsFor("expect-interstitials-apart");
+    if (!ads) return false;
+    const SimulatedAdNetwork::ShownAd* before = nullptr;
+    for (const auto& a : ads->shown()) {
+        if (a.video) continue;
+        if (before) {
+            if (before->closed < 0)
+                return fail("an interstitial opened at " + number(a.opened) + " s while the one opened at " +
+                            number(before->opened) + " s was still up");
+            if (a.opened - before->closed < seconds - 1e-6)
+                return fail("interstitials " + number(a.opened - before->closed) + " s apart, expected at least " +
+                            number(seconds) + ": one closed at " + number(before->closed) + " s, the next opened at " +
+                            number(a.opened) + " s");
+        }
+        before = &a;
+    }
     return true;
 }
 

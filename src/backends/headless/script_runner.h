@@ -65,6 +65,10 @@ private:
     bool expectShared(const std::string& subject, const std::string& text);
     bool expectEvent(const std::string& name, const std::string& parameter, int value);
     bool expectFile(const std::string& pattern);
+    bool waitWithout(double seconds, const std::string& text, const std::string& other);
+    bool expectInterstitials(int count);
+    bool expectInterstitialsApart(double seconds);
+    SimulatedAdNetwork* adsFor(const char* command);
     void dump();
 
     HeadlessRuntime& rt_;

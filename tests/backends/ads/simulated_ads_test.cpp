@@ -197,6 +197,71 @@ TEST(SimulatedAds, ThroughTheFacadeTwoVideosInOneRunEachRewardOnce) {
     EXPECT_EQ(w.simulated.appId(), "app-7");
 }
 
+TEST(SimulatedAds, AnEmptyLoadSaysSoFromTheNetworksThreadAndAFullOneSaysNothing) {
+    struct Case {
+        const char* name;
+        double fill;
+        int failures;
+    };
+    for (const Case c : {Case{"empty", 0.0, 1}, Case{"full", 1.0, 0}}) {
+        ServicesWorld w(Network::Simulated);
+        w.simulated.setFillRate(c.fill);
+        const std::thread::id main = std::this_thread::get_id();
+        std::atomic<int> failed{0};
+        std::atomic<bool> offMain{true};
+        auto counted = [&] {
+            offMain = offMain && std::this_thread::get_id() != main;
+            ++failed;
+        };
+        auto banner = w.simulated.createBanner("b", AdSize::SmartBanner, AdPosition::Bottom);
+        auto ad = w.simulated.createInterstitial("i");
+        RewardedVideoAd& video = w.simulated.rewardedVideo();
+        banner->onAdFailedToLoad.add(counted);
+        ad->onAdFailedToLoad.add(counted);
+        video.onAdFailedToLoad.add(counted);
+        banner->load(w.simulated.buildRequest());
+        ad->load(w.simulated.buildRequest());
+        video.load(w.simulated.buildRequest(), "v");
+        w.advance(0.45);
+        EXPECT_EQ(failed, 0) << c.name << ": not before the answer";
+        w.advance(0.1);
+        EXPECT_EQ(failed, 3 * c.failures) << c.name;
+        EXPECT_TRUE(offMain) << c.name;
+        // An ad dropped while its load is out hears nothing more.
+        ad->load(w.simulated.buildRequest());
+        ad.reset();
+        w.advance(0.6);
+        EXPECT_EQ(failed, 3 * c.failures) << c.name;
+    }
+}
+
+TEST(SimulatedAds, AClosedInterstitialSaysSoAndEveryCardIsKeptWithItsTimes) {
+    ServicesWorld w(Network::Simulated);
+    auto ad = w.simulated.createInterstitial("i");
+    std::atomic<int> closed{0};
+    ad->onAdClosed.add([&] { ++closed; });
+    ad->load(w.simulated.buildRequest());
+    w.advance(0.6);
+    const double opened = w.scene().time();
+    ad->show();
+    ASSERT_EQ(w.simulated.shown().size(), 1u);
+    EXPECT_FALSE(w.simulated.shown()[0].video);
+    EXPECT_DOUBLE_EQ(w.simulated.shown()[0].opened, opened);
+    EXPECT_LT(w.simulated.shown()[0].closed, 0) << "still up";
+    w.advance(3.1);
+    EXPECT_EQ(closed, 0);
+    buttonNamed(w.scene(), "Close ad")->press();
+    EXPECT_EQ(closed, 1);
+    EXPECT_DOUBLE_EQ(w.simulated.shown()[0].closed, w.scene().time());
+    RewardedVideoAd& video = w.simulated.rewardedVideo();
+    video.load(w.simulated.buildRequest(), "v");
+    w.advance(0.6);
+    video.show();
+    ASSERT_EQ(w.simulated.shown().size(), 2u);
+    EXPECT_TRUE(w.simulated.shown()[1].video);
+    EXPECT_EQ(closed, 1) << "the video's close is its own";
+}
+
 TEST(OffAds, NothingEverLoads) {
     OffAdNetwork off;
     auto ad = off.createInterstitial("unit");

@@ -105,14 +105,57 @@ TEST_F(ServicesPlayed, ExpectationsListWhatWasThereWhenTheyFail) {
     }
 }
 
+TEST_F(ServicesPlayed, WaitWithoutPlaysItsFramesAndStopsAtTheFirstOneShowingTheText) {
+    ASSERT_EQ(play("wait 1"), 0) << runner.failure();
+    double before = rt.scene().time();
+    EXPECT_EQ(play("wait-without 0.5 \"Nothing shows this\""), 0) << runner.failure();
+    EXPECT_NEAR(rt.scene().time() - before, 0.5, 1e-6) << "as long as a wait";
+
+    // The hint panel pops in over a few frames: caught on the first one it shows.
+    before = rt.scene().time();
+    EXPECT_EQ(play("press \"Hint\"\nwait-without 2 \"💡 Hint\""), 1);
+    EXPECT_NE(runner.failure().find("t.play:2: wait-without: \"💡 Hint\" showed"), std::string::npos)
+        << runner.failure();
+    EXPECT_LT(rt.scene().time() - before, 1.0) << "stopped where it failed";
+
+    // With a second text it fails only where both show at once.
+    EXPECT_EQ(play("wait-without 0.2 \"💡 Hint\" \"Nothing shows this\""), 0) << runner.failure();
+    EXPECT_EQ(play("wait-without 0.2 \"💡 Hint\" \"Close\""), 1);
+    EXPECT_NE(runner.failure().find("together with \"Close\" 0 s into the wait"), std::string::npos)
+        << runner.failure();
+}
+
+TEST_F(ServicesPlayed, InterstitialsAreCountedAndTheirGapsMeasuredFromClosingToOpening) {
+    ASSERT_EQ(play("wait 0.1\nexpect-interstitials 0\nexpect-interstitials-apart 90"), 0) << runner.failure();
+    SimulatedAdNetwork& net = *rt.simulatedAds();
+    auto ad = net.createInterstitial("unit");
+    auto showOne = [&] {
+        ad->load(net.buildRequest());
+        rt.advance(net.settings().latency + 0.1);
+        ad->show();
+    };
+    showOne();
+    EXPECT_EQ(play("expect-interstitials 1\nwait 3.1\npress \"Close ad\"\nwait 10"), 0) << runner.failure();
+    showOne();  // 10.6 s after the first closed
+    EXPECT_EQ(play("expect-interstitials 2\nexpect-interstitials-apart 10"), 0) << runner.failure();
+    EXPECT_EQ(play("expect-interstitials-apart 11"), 1);
+    EXPECT_NE(runner.failure().find("interstitials 10.6 s apart, expected at least 11"), std::string::npos)
+        << runner.failure();
+    EXPECT_EQ(play("expect-interstitials 1"), 1);
+    EXPECT_NE(runner.failure().find("expected 1 interstitials shown, found 2, opened at: "), std::string::npos)
+        << runner.failure();
+}
+
 TEST(ServicesPlayedOff, AdNetworkCommandsFailWithTheNetworkOff) {
-    HeadlessOptions o;
-    o.adsOff = true;
-    HeadlessRuntime rt(o);
-    std::ostringstream out;
-    ScriptRunner runner(rt, "t.play", "", out);
-    EXPECT_EQ(runner.run(parseScript("ad-network fill 1")), 1);
-    EXPECT_NE(runner.failure().find("--ads off"), std::string::npos) << runner.failure();
+    for (const char* line : {"ad-network fill 1", "expect-interstitials 0", "expect-interstitials-apart 1"}) {
+        HeadlessOptions o;
+        o.adsOff = true;
+        HeadlessRuntime rt(o);
+        std::ostringstream out;
+        ScriptRunner runner(rt, "t.play", "", out);
+        EXPECT_EQ(runner.run(parseScript(line)), 1) << line;
+        EXPECT_NE(runner.failure().find("--ads off"), std::string::npos) << runner.failure();
+    }
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"screenshot after_hint", Kind::Screenshot, "after_hint", "", 0, {}},
         Good{"dump", Kind::Dump, "", "", 0, {}},
         Good{"kill", Kind::Kill, "", "", 0, {}},
+        Good{"wait-without 6.5 \"Interstitial ad\"", Kind::WaitWithout, "Interstitial ad", "", 0, {6.5}},
+        Good{"wait-without 2 \"RATE US?\" \"🎉 Solved!\"", Kind::WaitWithout, "RATE US?", "🎉 Solved!", 0, {2}},
+        Good{"expect-interstitials 0", Kind::ExpectInterstitials, "", "", 0, {}},
+        Good{"expect-interstitials 3", Kind::ExpectInterstitials, "", "", 3, {}},
+        Good{"expect-interstitials-apart 90", Kind::ExpectInterstitialsApart, "", "", 0, {90}},
         Good{"  \t press   \"Hint\"  \r", Kind::Press, "Hint", "", 0, {}}));
 
 struct Bad {
@@ -138,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"pref-string SoundIs OFF", 1, "the value must be in double quotes"},
         Bad{"expect-pref-int HintKey", 1, "too few arguments"},
         Bad{"screenshot ../out", 1, "without folders"},
+        Bad{"wait-without 2", 1, "too few arguments; usage: wait-without SECONDS \"TEXT\" [\"OTHER\"]"},
+        Bad{"wait-without \"Ad\" 2", 1, "the wait must be a number"},
+        Bad{"wait-without 2 Ad", 1, "the text must be in double quotes"},
+        Bad{"wait-without 2 \"\"", 1, "the text is empty"},
+        Bad{"wait-without 2 \"A\" \"\"", 1, "the text is empty"},
+        Bad{"wait-without 2 \"A\" \"B\" \"C\"", 1, "too many arguments"},
+        Bad{"wait-without 4000 \"A\"", 1, "outside 0..3600"},
+        Bad{"expect-interstitials -1", 1, "cannot be below 0"},
+        Bad{"expect-interstitials two", 1, "whole number, not two"},
+        Bad{"expect-interstitials", 1, "too few arguments"},
+        Bad{"expect-interstitials-apart -5", 1, "outside 0..3600"},
+        Bad{"expect-interstitials-apart 1 2", 1, "too many arguments"},
         Bad{"\"Hint\"", 1, "starts with a command"},
         Bad{"pref-int HintKey 1\nwait 1\npref-int HintKey 2", 3, "must come before every other command"},
         Bad{"# set up\npref-int HintKey 1\ndump\npref-string SoundIs \"OFF\"", 4, "before every other command"}));
