@@ -213,7 +213,13 @@ void GameManager::OnReplay() {
 
 void GameManager::OnNext() {
     if (!completionShown_) return;  // a second press must not skip a puzzle
-    if (AdsManager::Instance) AdsManager::Instance->OnLoading();
+    if (AdsManager::Instance) {
+        // Leaving the panel is the break after a solve. The rate-us prompt,
+        // when due, takes it once the panel has gone (0.6 s, ModalPanels::close)
+        // and before the next puzzle flips in; else an interstitial may.
+        if (std::exchange(rateUsDue_, false)) AdsManager::Instance->OfferRateUs(0.6f);
+        AdsManager::Instance->OnLoading();
+    }
     click();
     OnCompletionPanelDisappear();
     LoadNextPuzzle();
@@ -267,7 +273,7 @@ void GameManager::OnCompletion() {
     }
     if (SoundManager::instance) SoundManager::instance->CallBackForCompletion();
     OnCompletionPanelAppear();
-    if (n % 3 == 0) scene().invoke(id(), "RateUs", 1.0f);
+    rateUsDue_ = n % 3 == 0;  // asked when the player leaves the panel for the next puzzle
 }
 
 void GameManager::RateUs() {

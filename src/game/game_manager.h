@@ -123,6 +123,7 @@ private:
     bool pendingReloading_ = false;
     bool completionShown_ = false;
     bool judged_ = false;  // the loaded puzzle's answer was right
+    bool rateUsDue_ = false;  // the puzzle on the completion panel is a third one
 };
 
 }  // namespace qw

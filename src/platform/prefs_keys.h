@@ -15,6 +15,9 @@ inline constexpr const char* kVibrationIs = "VibrationIs";
 inline constexpr const char* kTextSize = "TextSize";          // "normal", "large", "largest"; default "normal"
 inline constexpr const char* kReduceMotion = "ReduceMotion";  // "ON"/"OFF"; absent: as the platform asks
 inline constexpr const char* kPuzzle1Unlocked = "PuzzleNumber1IsUnlocked";
+// int: seconds of play since the last interstitial closed, in steps of 5 s up
+// to the pacing's interval; absent until this install has shown one.
+inline constexpr const char* kPlaySinceInterstitial = "PlaySinceInterstitial";
 
 inline constexpr int kDefaultPuzzleNumber = 1;
 inline constexpr int kDefaultHints = 2;

@@ -1,6 +1,16 @@
-// [SECTION] lifecycle   [SECTION] ads   [SECTION] analytics   [SECTION] dialogs
+// [SECTION] lifecycle   [SECTION] loads and back-off   [SECTION] placements
+// [SECTION] rewarded video and banner   [SECTION] analytics   [SECTION] dialogs
+//
+// Pitfalls: the network answers on its own thread, so every answer comes
+// through the inbox and is acted on in Update. Each load asked for carries a
+// number; an answer to an older one (its ad already replaced) is dropped. A
+// shown interstitial leaves its slot for showing_, so that its close is heard
+// even when the slot asks for the next ad meanwhile.
 #include "services/ads_manager.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -17,11 +27,19 @@ namespace qw {
 
 AdsManager* AdsManager::Instance = nullptr;
 
+struct AdsManager::Note {
+    enum class What { Rewarded, VideoClosed, Failed, Closed };
+    What what;
+    AdKind ad = kVideo;
+    uint64_t ask = 0;  // the load it answers
+};
+
 // What the network's thread left for the main thread, in the order it came.
 struct AdsManager::Inbox {
-    enum class Note { Rewarded, Closed };
     std::mutex mutex;
     std::vector<Note> notes;
+    // The video's latest load, read where the network raises its failure.
+    std::atomic<uint64_t> videoAsk{0};
     void post(Note n) {
         std::lock_guard<std::mutex> lock(mutex);
         notes.push_back(n);
@@ -53,6 +71,7 @@ const MethodTable* AdsManager::methods() const {
     static const MethodTable t({
         bind<&A::ShowBanner>("ShowBanner"), bind<&A::HideBanner>("HideBanner"),
         bind<&A::ShowRateUsDialog>("ShowRateUsDialog"), bind<&A::FindCanvas>("FindCanvas"),
+        bind<&A::RetryLoads>("RetryLoads"),
     });
     return &t;
 }
@@ -77,24 +96,56 @@ void AdsManager::Awake() {
         onGameCompleteId = s.onGameCompleteId;
         onSettingsId = s.onSettingsId;
         testMode = s.testMode;
+        interstitialPacing = s.interstitials;
     }
 }
 
 void AdsManager::Start() {
     if (Instance != this) return;  // a second facade, on its way out
+    pacing_ = InterstitialPacing(interstitialPacing);
+    PreferenceStore* prefs = scene().hasPlatform() ? scene().platform().prefs : nullptr;
+    if (prefs && prefs->hasKey(keys::kPlaySinceInterstitial))
+        pacing_.restore(std::max(0, prefs->getInt(keys::kPlaySinceInterstitial, 0)));
+    lastTime_ = scene().time();
     InitializeAds();
 }
 
 void AdsManager::Update() {
+    notePlay();
+    for (int k = 0; k < kAdKinds; ++k)
+        if (retry_[k].out() && loaded(static_cast<AdKind>(k))) retry_[k].loaded();
     if (!inbox_) return;
-    for (Inbox::Note note : inbox_->take()) {
-        if (note == Inbox::Note::Rewarded) {
+    for (const Note& note : inbox_->take()) handle(note);
+}
+
+void AdsManager::handle(const Note& note) {
+    switch (note.what) {
+        case Note::What::Rewarded:
             // The pending reward stays stored: the facade grants nothing itself.
             onRewardedVideoResult.raise(_rewardType, _rewardAmount);
-        } else {
+            break;
+        case Note::What::VideoClosed:
+            videoUp_ = false;
             // One video per request: ask for the next as soon as one is over.
             RequestRewardBasedVideo();
+            releaseHeldDialogs();
+            break;
+        case Note::What::Failed: {
+            if (note.ask != asks_[note.ad] || !retry_[note.ad].out()) return;  // an older load's answer
+            const double wait = retry_[note.ad].failed(scene().time());
+            scene().log().debug("AdsLogs_LoadFailed, asking again in " + std::to_string(int(wait)) + " s");
+            scene().invoke(id(), "RetryLoads", static_cast<float>(wait));
+            break;
         }
+        case Note::What::Closed:
+            if (!showing_ || note.ad != showingKind_ || note.ask != showingAsk_) return;
+            showing_.reset();
+            pacing_.closed();
+            keepPlay(true);
+            // The slot's next ad loads while the player plays on.
+            if (retry_[note.ad].idle() && !loaded(note.ad)) request(note.ad);
+            releaseHeldDialogs();
+            break;
     }
 }
 
@@ -104,6 +155,7 @@ void AdsManager::OnDestroy() {
     if (subscribedTo_) {
         subscribedTo_->onAdRewarded.remove(rewardedSub_);
         subscribedTo_->onAdClosed.remove(closedSub_);
+        subscribedTo_->onAdFailedToLoad.remove(failedSub_);
         subscribedTo_ = nullptr;
     }
     if (Instance == this) Instance = nullptr;
@@ -112,12 +164,17 @@ void AdsManager::OnDestroy() {
 AdNetwork* AdsManager::network() const { return scene().hasPlatform() ? scene().platform().ads : nullptr; }
 
 // ---------------------------------------------------------------------------
-// [SECTION] ads
+// [SECTION] loads and back-off
+// An ad is asked for at start-up, again once it has been shown, and after a
+// failed or empty load when its back-off runs out. A placement that finds its
+// slot empty asks only if nothing is on its way: replacing a load that is
+// still out would only throw its answer away.
 // ---------------------------------------------------------------------------
 
 void AdsManager::InitializeAds() {
     AdNetwork* ads = network();
     if (!ads) return;
+    if (!inbox_) inbox_ = std::make_shared<Inbox>();
     ads->initialize(adAppId);
     RequestBanner();
     RequestInterstitial(onLoadingInterstitialAd, onLoadingId);
@@ -131,13 +188,30 @@ void AdsManager::RequestBanner() {
     if (!ads) return;
     if (testMode) adBannerId = GameSettings::kTestBanner;
     bannerView = ads->createBanner(adBannerId, AdSize::SmartBanner, AdPosition::Bottom);
+    const uint64_t ask = ++asks_[kBanner];
+    std::weak_ptr<Inbox> inbox = inbox_;
+    bannerView->onAdFailedToLoad.add([inbox, ask] {
+        if (auto i = inbox.lock()) i->post({Note::What::Failed, kBanner, ask});
+    });
+    retry_[kBanner].asked();
     bannerView->load(ads->buildRequest());
 }
 
 void AdsManager::RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
     AdNetwork* ads = network();
     if (!ads) return;
+    const AdKind kind = kindOf(slot);
     slot = ads->createInterstitial(testMode ? std::string(GameSettings::kTestInterstitial) : id);
+    // The ad's own events go with it when it is replaced.
+    const uint64_t ask = ++asks_[kind];
+    std::weak_ptr<Inbox> inbox = inbox_;
+    slot->onAdFailedToLoad.add([inbox, kind, ask] {
+        if (auto i = inbox.lock()) i->post({Note::What::Failed, kind, ask});
+    });
+    slot->onAdClosed.add([inbox, kind, ask] {
+        if (auto i = inbox.lock()) i->post({Note::What::Closed, kind, ask});
+    });
+    retry_[kind].asked();
     slot->load(ads->buildRequest());
 }
 
@@ -146,57 +220,168 @@ void AdsManager::RequestRewardBasedVideo() {
     if (!ads) return;
     if (testMode) adRewardedVideoId = GameSettings::kTestRewarded;
     rewardBaseVideoAd = &ads->rewardedVideo();
+    if (!inbox_) inbox_ = std::make_shared<Inbox>();
     if (subscribedTo_ != rewardBaseVideoAd) {
         // Once, however often a video is asked for. On the network's thread
         // only a note is left; Update acts on it.
-        if (!inbox_) inbox_ = std::make_shared<Inbox>();
         std::weak_ptr<Inbox> inbox = inbox_;
         rewardedSub_ = rewardBaseVideoAd->onAdRewarded.add([inbox] {
-            if (auto i = inbox.lock()) i->post(Inbox::Note::Rewarded);
+            if (auto i = inbox.lock()) i->post({Note::What::Rewarded});
         });
         closedSub_ = rewardBaseVideoAd->onAdClosed.add([inbox] {
-            if (auto i = inbox.lock()) i->post(Inbox::Note::Closed);
+            if (auto i = inbox.lock()) i->post({Note::What::VideoClosed});
+        });
+        failedSub_ = rewardBaseVideoAd->onAdFailedToLoad.add([inbox] {
+            if (auto i = inbox.lock()) i->post({Note::What::Failed, kVideo, i->videoAsk.load()});
         });
         subscribedTo_ = rewardBaseVideoAd;
     }
+    inbox_->videoAsk = ++asks_[kVideo];
+    retry_[kVideo].asked();
     rewardBaseVideoAd->load(ads->buildRequest(), adRewardedVideoId);
 }
 
+AdsManager::AdKind AdsManager::kindOf(const std::unique_ptr<InterstitialAd>& slot) const {
+    if (&slot == &onLoadingInterstitialAd) return kNextPuzzle;
+    if (&slot == &onSettingsIterstitialAd) return kMenu;
+    return kCompletion;
+}
+
+void AdsManager::request(AdKind kind) {
+    switch (kind) {
+        case kBanner: RequestBanner(); break;
+        case kNextPuzzle: RequestInterstitial(onLoadingInterstitialAd, onLoadingId); break;
+        case kMenu: RequestInterstitial(onSettingsIterstitialAd, onSettingsId); break;
+        case kCompletion: RequestInterstitial(onGameCompleteIinterstitialAd, onGameCompleteId); break;
+        case kVideo: RequestRewardBasedVideo(); break;
+        case kAdKinds: break;
+    }
+}
+
+bool AdsManager::loaded(AdKind kind) const {
+    switch (kind) {
+        case kNextPuzzle: return onLoadingInterstitialAd && onLoadingInterstitialAd->isLoaded();
+        case kMenu: return onSettingsIterstitialAd && onSettingsIterstitialAd->isLoaded();
+        case kCompletion: return onGameCompleteIinterstitialAd && onGameCompleteIinterstitialAd->isLoaded();
+        case kVideo: return rewardBaseVideoAd && rewardBaseVideoAd->isLoaded();
+        case kBanner:  // a banner says only when it fails; a load that did not is taken as good
+        case kAdKinds: break;
+    }
+    return false;
+}
+
+void AdsManager::RetryLoads() {
+    const double now = scene().time();
+    for (int k = 0; k < kAdKinds; ++k)
+        if (retry_[k].due(now)) request(static_cast<AdKind>(k));
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] placements
+// ---------------------------------------------------------------------------
+
 bool AdsManager::HasInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
     if (slot && slot->isLoaded()) return true;
-    RequestInterstitial(slot, id);
+    if (retry_[kindOf(slot)].idle()) RequestInterstitial(slot, id);
     return false;
 }
 
 void AdsManager::ShowAdInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
+    const AdKind kind = kindOf(slot);
     if (slot && slot->isLoaded()) {
         scene().log().debug("AdsLogs_ShowingInterstital");
-        slot->show();
+        retry_[kind].loaded();
+        showingKind_ = kind;
+        showingAsk_ = asks_[kind];
+        showing_ = std::move(slot);
+        pacing_.shown();
+        showing_->show();
     } else {
         scene().log().debug("AdsLogs_InterstitialNotLoaded, ForceFully Showing");
-        RequestInterstitial(slot, id);
+        if (retry_[kind].idle()) RequestInterstitial(slot, id);
     }
 }
 
-void AdsManager::placement(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
-    if (HasInterstitial(slot, id)) ShowAdInterstitial(slot, id);
+bool AdsManager::placement(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
+    const InterstitialPacing::Hold hold = pacing_.hold(solvedPuzzles(), adOnScreen() || dialogUp());
+    if (hold != InterstitialPacing::Hold::None) {
+        scene().log().debug(std::string("AdsLogs_InterstitialHeldBack, ") + InterstitialPacing::why(hold));
+        // Held back, the slot still gets an ad ready for a later break.
+        if (!(slot && slot->isLoaded()) && retry_[kindOf(slot)].idle()) RequestInterstitial(slot, id);
+        return false;
+    }
+    if (!HasInterstitial(slot, id)) return false;
+    ShowAdInterstitial(slot, id);
+    return true;
 }
 
-void AdsManager::OnLoading() { placement(onLoadingInterstitialAd, onLoadingId); }
-void AdsManager::OnGameComplete() { placement(onGameCompleteIinterstitialAd, onGameCompleteId); }
-void AdsManager::OnSettingsScreen() { placement(onSettingsIterstitialAd, onSettingsId); }
+void AdsManager::OnLoading() {
+    pacing_.beginBreak();
+    const bool afterSolve = std::exchange(completionBreak_, false);
+    if (afterSolve && placement(onGameCompleteIinterstitialAd, onGameCompleteId)) return;
+    placement(onLoadingInterstitialAd, onLoadingId);
+}
 
-bool AdsManager::HasRewardedVideo() { return rewardBaseVideoAd && rewardBaseVideoAd->isLoaded(); }
+void AdsManager::OnGameComplete() { completionBreak_ = true; }
+
+void AdsManager::OnSettingsScreen() {
+    pacing_.beginBreak();
+    placement(onSettingsIterstitialAd, onSettingsId);
+}
+
+// The play time the pacing counts: game time, read from the scene's clock so
+// that a stretch the frame loop slept through counts as well.
+void AdsManager::notePlay() {
+    const double now = scene().time();
+    pacing_.played(now - lastTime_);
+    lastTime_ = now;
+    keepPlay(false);
+}
+
+// Kept in steps of 5 s and only up to the interval: a restart loses a few
+// seconds of it at most (erring on the side of fewer ads), and a long session
+// writes nothing once it is enough.
+void AdsManager::keepPlay(bool always) {
+    constexpr double kStep = 5;
+    const auto since = pacing_.playedSinceLast();
+    if (!since || !scene().hasPlatform() || !scene().platform().prefs) return;
+    const double interval = pacing_.settings().minIntervalSeconds;
+    const int whole = *since >= interval ? static_cast<int>(std::ceil(interval))
+                                         : static_cast<int>(std::floor(*since / kStep) * kStep);
+    if (!always && whole == keptPlay_) return;
+    scene().platform().prefs->setInt(keys::kPlaySinceInterstitial, whole);
+    keptPlay_ = whole;
+}
+
+int AdsManager::solvedPuzzles() const {
+    if (!scene().hasPlatform() || !scene().platform().prefs) return 0;
+    PreferenceStore& prefs = *scene().platform().prefs;
+    int solved = 0;
+    for (int n = 1; n <= keys::kPuzzleCount; ++n) solved += prefs.getInt(keys::completed(n), 0) == 1;
+    return solved;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] rewarded video and banner
+// ---------------------------------------------------------------------------
+
+bool AdsManager::HasRewardedVideo() {
+    if (rewardBaseVideoAd && rewardBaseVideoAd->isLoaded()) return true;
+    if (!videoUp_ && !retry_[kVideo].out()) RequestRewardBasedVideo();
+    return false;
+}
 
 void AdsManager::ShowRewardedVideo(RewardType rewardType, float rewardAmount) {
     if (rewardBaseVideoAd && rewardBaseVideoAd->isLoaded()) {
         _rewardAmount = rewardAmount;
         _rewardType = rewardType;
+        retry_[kVideo].loaded();
+        videoUp_ = true;
         rewardBaseVideoAd->show();
         return;
     }
     scene().log().debug("AdsLogs_RewardBasedVideoNotLoaded");
-    RequestRewardBasedVideo();
+    if (!retry_[kVideo].out()) RequestRewardBasedVideo();
 }
 
 void AdsManager::ShowBanner() {
@@ -243,6 +428,12 @@ void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string&
 void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string& heading,
                                const std::string& description, const std::optional<std::string>& positiveButtonName,
                                const std::string& negativeButtonName, const Sprite* displayImage) {
+    if (adOnScreen()) {
+        scene().log().debug("dialog: \"" + dialogName + "\" waits for the ad on the screen to close");
+        held_.push_back({dialogName, heading, description, positiveButtonName, negativeButtonName,
+                         displayImage ? std::optional<Sprite>(*displayImage) : std::nullopt});
+        return;
+    }
     if (!scene().get(canvas)) FindCanvas();
     if (!scene().get(canvas)) {
         scene().log().warning("dialog: no canvas to show \"" + dialogName + "\" on; nothing shown");
@@ -265,15 +456,39 @@ void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string&
         scene().log().debug("hello");
         box->autoDestruct = true;
     }
+    dialogs_.push_back(made.root);
     box->SetDialogBoxDetails(dialogName, heading, description, positiveButtonName, negativeButtonName, displayImage);
 }
 
+void AdsManager::releaseHeldDialogs() {
+    if (adOnScreen()) return;
+    for (const HeldDialog& d : std::exchange(held_, {}))
+        ShowDialogBox(d.name, d.heading, d.description, d.positive, d.negative, d.image ? &*d.image : nullptr);
+}
+
+bool AdsManager::dialogUp() {
+    std::erase_if(dialogs_, [&](ObjectId d) {
+        const DialogBox* box = scene().getComponent<DialogBox>(d);
+        return !box || box->closing();
+    });
+    return !dialogs_.empty() || !held_.empty() || rateUsComing_;
+}
+
+static bool rateUsAccepted(Scene& scene) {
+    return scene.hasPlatform() && scene.platform().prefs &&
+           scene.platform().prefs->getString(keys::kRateUsPressed, "false") == "true";
+}
+
 void AdsManager::ShowRateUsDialog() {
-    const std::string pressed = scene().hasPlatform() && scene().platform().prefs
-                                    ? scene().platform().prefs->getString(keys::kRateUsPressed, "false")
-                                    : std::string("false");
-    if (pressed == "true") return;
+    rateUsComing_ = false;
+    if (rateUsAccepted(scene())) return;
     ShowDialogBox("RateUs", "RATE US?", "your feedback will be very useful for us", std::string("Yes"), "No", nullptr);
+}
+
+void AdsManager::OfferRateUs(float delay) {
+    if (rateUsAccepted(scene())) return;
+    rateUsComing_ = true;
+    scene().invoke(id(), "ShowRateUsDialog", delay);
 }
 
 // ---------------------------------------------------------------------------

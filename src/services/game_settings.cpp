@@ -31,6 +31,29 @@ bool webAddress(const std::string& s) {
     return true;
 }
 
+// A day of play is the longest wait that still means something; 78 is every puzzle.
+template <class Complain>
+void readPacing(const nlohmann::json& p, PacingSettings& out, Complain&& complain) {
+    if (!p.is_object()) {
+        complain("ads.interstitials must be an object; keeping a " + std::to_string(int(out.minIntervalSeconds)) +
+                 " s interval after " + std::to_string(out.solvesBeforeFirst) + " puzzles");
+        return;
+    }
+    if (p.contains("minIntervalSeconds")) {
+        const auto& v = p["minIntervalSeconds"];
+        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 86400) out.minIntervalSeconds = v.get<double>();
+        else complain("ads.interstitials.minIntervalSeconds must be a number of seconds from 0 to 86400; keeping " +
+                      std::to_string(int(out.minIntervalSeconds)));
+    }
+    if (p.contains("solvesBeforeFirst")) {
+        const auto& v = p["solvesBeforeFirst"];
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 78)
+            out.solvesBeforeFirst = static_cast<int>(v.get<long long>());
+        else complain("ads.interstitials.solvesBeforeFirst must be a whole number from 0 to 78; keeping " +
+                      std::to_string(out.solvesBeforeFirst));
+    }
+}
+
 }  // namespace
 
 std::string percentEncode(const std::string& text) {
@@ -93,6 +116,7 @@ GameSettings loadGameSettings(const std::string& file, Log& log) {
                 if (a["testMode"].is_boolean()) s.testMode = a["testMode"].get<bool>();
                 else complain("ads.testMode must be true or false; keeping true");
             }
+            if (a.contains("interstitials")) readPacing(a["interstitials"], s.interstitials, complain);
         }
     }
     std::string host = s.storeWebHost;

@@ -1,11 +1,13 @@
 // The settings of the game's outside services, read from assets/settings.json:
-// the ad network's app id, ad units and test mode, the store's web host and
-// the privacy-policy page's address (none: the page shipped with the game).
-// A missing or bad entry gives one log line naming the file and the entry,
-// and its default.
+// the ad network's app id, ad units and test mode, the pacing of the
+// interstitials, the store's web host and the privacy-policy page's address
+// (none: the page shipped with the game). A missing or bad entry gives one log
+// line naming the file and the entry, and its default.
 #pragma once
 
 #include <string>
+
+#include "services/interstitial_pacing.h"
 
 namespace qw {
 
@@ -26,6 +28,7 @@ struct GameSettings {
     std::string onGameCompleteId = kTestInterstitial;
     std::string onSettingsId = kTestInterstitial;
     bool testMode = true;
+    PacingSettings interstitials;  // ads.interstitials.minIntervalSeconds, .solvesBeforeFirst
     std::string storeWebHost = "play.google.com";
     std::string privacyPolicyUrl;  // "" : the privacy policy shipped with the game
 };

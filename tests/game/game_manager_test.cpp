@@ -130,17 +130,25 @@ void PrintTo(const RateUsCase& c, std::ostream* os) { *os << "puzzle " << c.puzz
 
 class RateUsPrompt : public ::testing::TestWithParam<RateUsCase> {};
 
-TEST_P(RateUsPrompt, IsAskedForOneSecondAfterEveryThirdPuzzle) {
+TEST_P(RateUsPrompt, IsAskedWhenThePlayerLeavesTheCompletionPanelOfEveryThirdPuzzle) {
     const RateUsCase c = GetParam();
     FlowGame g;
     g.prefs().setInt(keys::kPuzzleNumber, c.puzzle);
     ASSERT_EQ(g.boot(), "");
     g.rt.advance(0.3);
-    ASSERT_TRUE(g.solve());  // completion came about 0.05 s ago
-    g.rt.advance(0.9);
+    ASSERT_TRUE(g.solve());
+    g.rt.advance(6);  // the celebration is over and the panel up
+    EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 0) << "never over the completion panel";
+    const ObjectId solved = g.gm().loadedPuzzle();
+    ASSERT_TRUE(g.press("Next"));
+    g.rt.advance(0.55);
     EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 0);
-    g.rt.advance(0.2);
+    g.rt.advance(0.1);
     EXPECT_EQ(g.ads->count("ShowRateUsDialog"), c.prompts);
+    // It comes when the panel has gone, before the next puzzle flips in.
+    EXPECT_FALSE(g.active(g.modals().Panel));
+    EXPECT_EQ(g.gm().loadedPuzzle(), solved);
+    EXPECT_EQ(g.puzzleScaleX(), 1.f);
     g.rt.advance(3);
     EXPECT_EQ(g.ads->count("ShowRateUsDialog"), c.prompts);
 }
@@ -188,8 +196,13 @@ TEST(Completion, ReplayWritesTheSameFlagsAndShowsThePanelAgain) {
     EXPECT_EQ(g.prefs().getInt(keys::completed(3), 0), 1);
     EXPECT_TRUE(g.active(g.modals().Panel));
     EXPECT_EQ(g.plays("Completion"), 2);
-    g.rt.advance(1.2);
-    EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 2);
+    // Replay left the first panel for the same puzzle: the prompt waits for
+    // the player to go on from the second.
+    g.rt.advance(3.5);
+    EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 0);
+    ASSERT_TRUE(g.press("Next"));
+    g.rt.advance(0.7);
+    EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 1);
 }
 
 TEST(Completion, NextKeepsTheOldPuzzleForOneSecondAndIgnoresASecondPress) {

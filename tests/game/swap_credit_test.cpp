@@ -87,7 +87,10 @@ TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
     EXPECT_EQ(flag(g, keys::completed(2)), 0);
     ASSERT_FALSE(g.ads->events.empty());
     EXPECT_EQ(g.ads->events.back(), (test::RecordingAds::Analytics{"CompletePuzzle", "Number", 6}));
-    g.rt.advance(1.1);
+    g.rt.advance(3.5);  // the panel is up
+    EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 0) << "never over the completion panel";
+    ASSERT_TRUE(g.press("Next"));
+    g.rt.advance(0.7);
     EXPECT_EQ(g.ads->count("ShowRateUsDialog"), 1) << "6 is a multiple of 3";
 }
 

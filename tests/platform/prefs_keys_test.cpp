@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{keys::unlocked(12), "PuzzleNumber12IsUnlocked"},
                       KeyCase{keys::completed(12), "PuzzleNumber12IsCompleted"},
                       KeyCase{keys::unlocked(78), "PuzzleNumber78IsUnlocked"},
-                      KeyCase{keys::completed(7), "PuzzleNumber7IsCompleted"}));
+                      KeyCase{keys::completed(7), "PuzzleNumber7IsCompleted"},
+                      KeyCase{keys::kPlaySinceInterstitial, "PlaySinceInterstitial"}));
 
 TEST(Progress, AnEmptyStoreStartsWithTwoHintsAndEverySwitchOn) {
     test::FlowGame g;

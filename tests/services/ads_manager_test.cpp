@@ -39,57 +39,75 @@ TEST(AdsFacade, TestModeNeverUsesTheConfiguredUnits) {
     EXPECT_EQ(w.fake.calls.front(), "initialize app-7");  // the app id is not a unit
 }
 
-TEST(AdsFacade, TwoPlacementsRightAfterAShowOnlyRequestUntilOneFindsTheAdLoaded) {
+// Placements with the pacing out of the way (no interval, no solves first).
+constexpr PacingSettings kUnpaced{0, 0};
+
+TEST(AdsFacade, AShownInterstitialMakesWayForANewAdWhenItClosesAndALoadStillOutIsNeverThrownAway) {
     ServicesWorld w;
-    AdsManager& ads = w.facade(false);
+    AdsManager& ads = w.facade(false, kUnpaced);
     auto first = w.fake.last("interstitial");  // the completion slot's
     first->loaded = true;
     ads.OnGameComplete();
+    EXPECT_EQ(first->shows, 0) << "nothing over the solve itself";
+    ads.OnLoading();
     EXPECT_EQ(first->shows, 1);
     EXPECT_TRUE(w.log.contains("AdsLogs_ShowingInterstital"));
+    EXPECT_TRUE(ads.adOnScreen());
 
-    // Used up: the next call asks for a new ad and shows nothing.
-    ads.OnGameComplete();
+    // Closed: the ad is let go and the slot asks for its next one.
+    first->interstitial->onAdClosed.raise();
+    w.frames(1);
+    EXPECT_FALSE(ads.adOnScreen());
+    EXPECT_FALSE(first->alive);
     auto second = w.fake.last("interstitial");
     EXPECT_NE(second, first);
-    EXPECT_FALSE(first->alive);
+    EXPECT_EQ(second->unit, "my-complete");
     EXPECT_EQ(second->loads, 1);
-    // Still loading: another call replaces it with yet another request.
+
+    // Still loading: the next break shows nothing and asks for nothing more.
+    const size_t made = w.fake.ads.size();
     ads.OnGameComplete();
-    auto third = w.fake.last("interstitial");
-    EXPECT_NE(third, second);
-    EXPECT_FALSE(second->alive);
-    EXPECT_EQ(second->shows + third->shows, 0);
-    // Only a call that finds the ad loaded shows it.
-    third->loaded = true;
+    ads.OnLoading();
+    EXPECT_EQ(w.fake.ads.size(), made);
+    EXPECT_TRUE(second->alive);
+    EXPECT_EQ(second->shows, 0);
+    // Only a break that finds it loaded shows it.
+    second->loaded = true;
     ads.OnGameComplete();
-    EXPECT_EQ(third->shows, 1);
-    EXPECT_EQ(w.fake.last("interstitial"), third);
+    ads.OnLoading();
+    EXPECT_EQ(second->shows, 1);
 }
 
-TEST(AdsFacade, APlacementLeavesTheOtherTwoSlotsAlone) {
+TEST(AdsFacade, APlacementShowsItsOwnSlotAndLeavesTheOtherTwoAlone) {
     struct Case {
         const char* name;
-        void (AdsManager::*placement)();
+        void (*place)(AdsManager&);
         std::unique_ptr<InterstitialAd> AdsManager::*slot;
     };
     const Case cases[] = {
-        {"next", &AdsManager::OnLoading, &AdsManager::onLoadingInterstitialAd},
-        {"menu", &AdsManager::OnSettingsScreen, &AdsManager::onSettingsIterstitialAd},
-        {"complete", &AdsManager::OnGameComplete, &AdsManager::onGameCompleteIinterstitialAd},
+        {"next", [](AdsManager& a) { a.OnLoading(); }, &AdsManager::onLoadingInterstitialAd},
+        {"menu", [](AdsManager& a) { a.OnSettingsScreen(); }, &AdsManager::onSettingsIterstitialAd},
+        {"complete", [](AdsManager& a) { a.OnGameComplete(), a.OnLoading(); }, &AdsManager::onGameCompleteIinterstitialAd},
     };
     for (const Case& c : cases) {
         ServicesWorld w;
-        AdsManager& ads = w.facade(false);
+        AdsManager& ads = w.facade(false, kUnpaced);
+        for (auto& ad : w.fake.ads) ad->loaded = true;
         std::vector<InterstitialAd*> before;
         for (const Case& o : cases) before.push_back((ads.*o.slot).get());
-        (ads.*c.placement)();
-        (ads.*c.placement)();
+        c.place(ads);
         for (size_t i = 0; i < 3; ++i) {
-            if (cases[i].slot == c.slot) EXPECT_NE((ads.*cases[i].slot).get(), before[i]) << c.name;
+            if (cases[i].slot == c.slot) EXPECT_EQ((ads.*cases[i].slot).get(), nullptr) << c.name << ": shown, off the slot";
             else EXPECT_EQ((ads.*cases[i].slot).get(), before[i]) << c.name << " touched " << cases[i].name;
         }
-        EXPECT_EQ(w.fake.last("interstitial")->unit, std::string("my-") + c.name);
+        int shows = 0;
+        for (auto& ad : w.fake.ads) {
+            shows += ad->shows;
+            if (ad->shows) {
+                EXPECT_EQ(ad->unit, std::string("my-") + c.name);
+            }
+        }
+        EXPECT_EQ(shows, 1) << c.name;
     }
 }
 

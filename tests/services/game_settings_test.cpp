@@ -21,6 +21,8 @@ TEST(GameSettings, TheGamesFileHoldsTheTestUnitsAndTestMode) {
     EXPECT_EQ(s.onLoadingId, GameSettings::kTestInterstitial);
     EXPECT_EQ(s.storeWebHost, "play.google.com");
     EXPECT_EQ(s.privacyPolicyUrl, "") << "the game shows the policy it ships";
+    EXPECT_EQ(s.interstitials.minIntervalSeconds, 90);
+    EXPECT_EQ(s.interstitials.solvesBeforeFirst, 3);
 }
 
 TEST(GameSettings, ThePrivacyAddressIsAWebAddressOrEmpty) {
@@ -46,6 +48,16 @@ TEST(GameSettings, ThePrivacyAddressIsAWebAddressOrEmpty) {
     }
 }
 
+TEST(GameSettings, ThePacingOfTheInterstitialsIsReadWhereGiven) {
+    test::TempDir dir;
+    std::ofstream(dir.file("settings.json")) << R"({"ads": {"interstitials": {"minIntervalSeconds": 45.5, "solvesBeforeFirst": 0}}})";
+    Log log;
+    const GameSettings s = loadGameSettings(dir.file("settings.json"), log);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(s.interstitials.minIntervalSeconds, 45.5);
+    EXPECT_EQ(s.interstitials.solvesBeforeFirst, 0);
+}
+
 TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
     struct Case {
         const char* name;
@@ -58,6 +70,13 @@ TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
         {"test mode as text", R"({"ads": {"testMode": "yes"}})", "ads.testMode must be true or false"},
         {"unit as number", R"({"ads": {"bannerId": 7}})", "ads.bannerId must be a non-empty text"},
         {"privacy page as a command", R"({"privacyPolicyUrl": "file:///etc/passwd"})", "privacyPolicyUrl must be"},
+        {"pacing as a number", R"({"ads": {"interstitials": 90}})", "ads.interstitials must be an object"},
+        {"interval below 0", R"({"ads": {"interstitials": {"minIntervalSeconds": -1}}})",
+         "ads.interstitials.minIntervalSeconds must be a number of seconds from 0 to 86400; keeping 90"},
+        {"interval as text", R"({"ads": {"interstitials": {"minIntervalSeconds": "90"}}})", "minIntervalSeconds must be"},
+        {"solves in halves", R"({"ads": {"interstitials": {"solvesBeforeFirst": 2.5}}})",
+         "ads.interstitials.solvesBeforeFirst must be a whole number from 0 to 78; keeping 3"},
+        {"more solves than puzzles", R"({"ads": {"interstitials": {"solvesBeforeFirst": 79}}})", "solvesBeforeFirst must be"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -70,6 +89,8 @@ TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
         EXPECT_EQ(s.storeWebHost, "play.google.com") << c.name;
         EXPECT_TRUE(s.testMode) << c.name;
         EXPECT_EQ(s.adBannerId, GameSettings::kTestBanner) << c.name;
+        EXPECT_EQ(s.interstitials.minIntervalSeconds, 90) << c.name;
+        EXPECT_EQ(s.interstitials.solvesBeforeFirst, 3) << c.name;
     }
 }
 

@@ -36,6 +36,9 @@ public:
         bool loaded = false;
         bool hidden = false;
         bool alive = true;
+        // The ad object while it lives, for raising its events as the network would.
+        BannerAd* banner = nullptr;
+        InterstitialAd* interstitial = nullptr;
     };
 
     std::vector<std::string> calls;  // "initialize ID", "banner UNIT", "interstitial UNIT", "video UNIT", "load UNIT"
@@ -86,8 +89,11 @@ private:
         return ad;
     }
     struct Banner : BannerAd {
-        Banner(FakeAdNetwork& n, std::shared_ptr<Ad> a) : net(n), ad(std::move(a)) {}
-        ~Banner() override { ad->alive = false; }
+        Banner(FakeAdNetwork& n, std::shared_ptr<Ad> a) : net(n), ad(std::move(a)) { ad->banner = this; }
+        ~Banner() override {
+            ad->alive = false;
+            ad->banner = nullptr;
+        }
         void load(const AdRequest&) override {
             net.calls.push_back("load " + ad->unit);
             ++ad->loads;
@@ -98,8 +104,11 @@ private:
         std::shared_ptr<Ad> ad;
     };
     struct Interstitial : InterstitialAd {
-        Interstitial(FakeAdNetwork& n, std::shared_ptr<Ad> a) : net(n), ad(std::move(a)) {}
-        ~Interstitial() override { ad->alive = false; }
+        Interstitial(FakeAdNetwork& n, std::shared_ptr<Ad> a) : net(n), ad(std::move(a)) { ad->interstitial = this; }
+        ~Interstitial() override {
+            ad->alive = false;
+            ad->interstitial = nullptr;
+        }
         void load(const AdRequest&) override {
             net.calls.push_back("load " + ad->unit);
             ++ad->loads;
@@ -138,8 +147,8 @@ public:
     }
     Scene& scene() { return engine.scene(); }
 
-    // The facade as the scene makes it, with these units and test mode, started.
-    AdsManager& facade(bool testMode = true) {
+    // The facade as the scene makes it, with these units, test mode and pacing, started.
+    AdsManager& facade(bool testMode = true, PacingSettings pacing = {}) {
         GameObject& o = scene().create("AdsManager");
         AdsManager& a = o.add<AdsManager>();
         a.settings = "";
@@ -150,6 +159,7 @@ public:
         a.onGameCompleteId = "my-complete";
         a.onSettingsId = "my-menu";
         a.testMode = testMode;
+        a.interstitialPacing = pacing;
         a.dialogBox = {"PREFABS/DialogBox"};
         scene().runStarts();
         return a;
