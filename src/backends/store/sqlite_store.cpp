@@ -128,6 +128,22 @@ bool exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// Waits until what `path` holds is on the disk: a file's bytes, or a
+// folder's names (a file made, renamed or removed in it). A power cut keeps
+// neither without it.
+bool syncToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool syncFolderOf(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    return syncToDisk(folder.empty() ? "." : folder);
+}
+
 bool nonEmptyFile(const std::string& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -282,26 +298,30 @@ bool taken(const std::string& name) {
 }
 
 // Renames the file and its companions to a fresh <path>.corrupt-<time> name.
-// On failure `error` says what could not be moved.
+// On failure `error` says what could not be moved. The companions go first
+// and the file last: cut short anywhere (a crash, a power cut that keeps
+// only some of the renames), no log is left beside a store that is not its
+// own, and the file is still there to be moved aside at the next start.
 bool moveAside(const std::string& path, std::string& movedTo, std::string& error) {
     const std::string base = path + ".corrupt-" + fileTimestamp();
     movedTo = base;
     for (int n = 2; taken(movedTo); ++n) movedTo = base + "-" + std::to_string(n);
 
     std::error_code ec;
-    fs::rename(path, movedTo, ec);
-    if (ec) {
-        error = "could not be moved aside: " + ec.message();
-        return false;
-    }
     for (const char* suffix : kCompanions) {
         if (!exists(path + suffix)) continue;
         fs::rename(path + suffix, movedTo + suffix, ec);
         if (ec) {
-            error = "was moved to " + movedTo + " but its " + suffix + " file could not follow: " + ec.message();
+            error = "could not be moved aside: its " + std::string(suffix) + " file cannot be moved (" + ec.message() + ")";
             return false;
         }
     }
+    fs::rename(path, movedTo, ec);
+    if (ec) {
+        error = "could not be moved aside (" + ec.message() + "); its companions are in " + movedTo + "-*";
+        return false;
+    }
+    syncFolderOf(path);
     return true;
 }
 
@@ -318,11 +338,20 @@ void makeCompanionsWritable(const std::string& path, Log& log) {
         if (std::string(suffix) == "-shm") {
             fs::remove(companion, ec);
         } else {
+            // A copy an earlier try left behind may be read-only itself. The
+            // copy's bytes are on the disk before its name replaces the log's,
+            // and the new name before SQLite writes commits into it.
             const std::string copy = companion + ".writable";
-            fs::copy_file(companion, copy, fs::copy_options::overwrite_existing, ec);
+            fs::remove(copy, ec);
+            fs::copy_file(companion, copy, ec);
             if (!ec) fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+            if (!ec && !syncToDisk(copy)) ec = std::make_error_code(std::errc::io_error);
             if (!ec) fs::rename(copy, companion, ec);
-            if (ec) fs::remove(copy, ec);
+            if (!ec && !syncFolderOf(companion)) ec = std::make_error_code(std::errc::io_error);
+            if (ec && exists(copy)) {
+                std::error_code ignored;
+                fs::remove(copy, ignored);
+            }
         }
         if (!ec) log.info("prefs: made " + companion + " writable again");
     }
