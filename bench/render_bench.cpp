@@ -1,5 +1,6 @@
 // One software-rendered frame of a busy 1080 x 1920 scene: 500 objects of
 // every kind the renderer draws, on an offscreen window.
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -108,6 +109,85 @@ void BM_RenderFrame500FreshText(benchmark::State& state) { renderFrames(state, t
 
 BENCHMARK(BM_RenderFrame500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame500FreshText)->Unit(benchmark::kMillisecond);
+
+// One label of `state.range(0)` characters (words of five letters) over the
+// whole screen, wrapped, drawn again and again with nothing changing: what a
+// frame costs once the text has been laid out.
+void renderLongLabel(benchmark::State& state, bool shrink, bool changing = false) {
+    Window window;
+    if (!window.renderer()) {
+        state.SkipWithError("no offscreen software renderer");
+        return;
+    }
+    Log log;
+    Scene scene(log, nullptr);
+    scene.camera().setScreenSize(1080, 1920);
+    GameObject& canvas = scene.create("Canvas");
+    canvas.add<Canvas>();
+    canvas.rect.sizeDelta = {1080, 1920};
+    GameObject& o = scene.create("Text", canvas.id());
+    o.rect.sizeDelta = {1000, 1800};
+    Label& l = o.add<Label>();
+    l.fontSize = 30;
+    l.shrinkToFit = shrink;
+    const auto n = static_cast<size_t>(state.range(0));
+    while (l.text.size() < n) l.text += "words ";
+    l.text.resize(n);
+    SdlRenderer renderer(log, window.renderer(), QW_SOURCE_ASSETS);
+    renderer.draw(scene);
+    SDL_RenderFlush(window.renderer());
+    int frame = 0;
+    for (auto _ : state) {
+        if (changing) l.text[static_cast<size_t>(frame++) % n] = 'x';
+        renderer.draw(scene);
+        SDL_RenderFlush(window.renderer());
+    }
+    state.counters["characters"] = static_cast<double>(n);
+}
+void BM_RenderLongLabel(benchmark::State& state) { renderLongLabel(state, false); }
+void BM_RenderLongLabelShrinking(benchmark::State& state) { renderLongLabel(state, true); }
+// A letter of the text changes every frame: each frame lays it out afresh,
+// what one change of a long text costs.
+void BM_RenderLongLabelChanging(benchmark::State& state) { renderLongLabel(state, false, true); }
+void BM_RenderLongLabelShrinkingChanging(benchmark::State& state) { renderLongLabel(state, true, true); }
+BENCHMARK(BM_RenderLongLabel)->Arg(100)->Arg(1000)->Arg(4096)->Arg(16384)->Arg(65536)->Arg(262144)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLongLabelChanging)->Arg(100)->Arg(1000)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLongLabelShrinkingChanging)->Arg(100)->Arg(1000)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLongLabelShrinking)->Arg(100)->Arg(1000)->Arg(4096)->Arg(16384)->Arg(65536)->Arg(262144)->Unit(benchmark::kMillisecond);
+
+// A star-like polygon of `state.range(0)` points filling a 900 x 900 box.
+void BM_RenderPolygon(benchmark::State& state) {
+    Window window;
+    if (!window.renderer()) {
+        state.SkipWithError("no offscreen software renderer");
+        return;
+    }
+    Log log;
+    Scene scene(log, nullptr);
+    scene.camera().setScreenSize(1080, 1920);
+    GameObject& canvas = scene.create("Canvas");
+    canvas.add<Canvas>();
+    canvas.rect.sizeDelta = {1080, 1920};
+    GameObject& o = scene.create("Shape", canvas.id());
+    o.rect.sizeDelta = {900, 900};
+    Image& img = o.add<Image>();
+    img.sprite.kind = Sprite::Kind::Polygon;
+    const auto n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const float r = i % 2 ? 0.5f : 0.35f;
+        img.sprite.points.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
+    }
+    SdlRenderer renderer(log, window.renderer(), QW_SOURCE_ASSETS);
+    renderer.draw(scene);
+    SDL_RenderFlush(window.renderer());
+    for (auto _ : state) {
+        renderer.draw(scene);
+        SDL_RenderFlush(window.renderer());
+    }
+    state.counters["points"] = n;
+}
+BENCHMARK(BM_RenderPolygon)->Arg(16)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw

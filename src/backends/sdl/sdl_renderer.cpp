@@ -35,7 +35,12 @@ constexpr float kPressedShade = 0.85f;
 constexpr float kDisabledFade = 0.45f;
 constexpr size_t kTextureBudgetBytes = 64u << 20;
 constexpr size_t kEmojiSourceBudgetBytes = 8u << 20;
-constexpr size_t kLayoutEntries = 4096;
+// Laid-out texts, by the bytes they hold: long texts take their share, and a
+// text that keeps changing cannot push the total past these.
+constexpr size_t kLayoutBudgetBytes = 2u << 20;
+constexpr size_t kFitBudgetBytes = 2u << 20;
+constexpr size_t kWidthBudgetBytes = 2u << 20;
+constexpr size_t kWidthEntryBytes = 96;  // an entry's list node, index slot and key header
 constexpr int kMaxTextureSide = 4096;
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 // Device pixels of a slanted edge's pieces: longer ones make feather slivers
@@ -85,6 +90,11 @@ struct SdlRenderer::State {
         int lineSkip = 0;    // pixels from one line's top to the next
         int lineHeight = 0;  // pixels of one line's box
     };
+    // A label fitted to its box, and its lines joined as drawn.
+    struct Fitted {
+        FittedText fit;
+        std::string drawn;
+    };
     struct TextStyle {
         float fontSize;
         bool bold;
@@ -103,9 +113,12 @@ struct SdlRenderer::State {
     FontLibrary fonts;
     LruCache<std::string, Texture> textures{kTextureBudgetBytes};
     LruCache<std::string, SurfacePtr> emojiSources{kEmojiSourceBudgetBytes};
-    LruCache<std::string, TextLayout> layouts{kLayoutEntries};
+    LruCache<std::string, TextLayout> layouts{kLayoutBudgetBytes};
+    LruCache<std::string, Fitted> fits{kFitBudgetBytes};
+    LruCache<std::string, int> widths{kWidthBudgetBytes};  // of single lines, for fitting
     std::unordered_map<std::string, SurfacePtr> pngSources;
     std::unordered_set<std::string> reported;  // problems already logged, by key
+    TextWork work;
 
     // Per frame.
     const Scene* scene = nullptr;
@@ -150,6 +163,8 @@ struct SdlRenderer::State {
     bool outsideClip(const Affine& world, Rect r, float margin) const;
     const TextLayout* layout(const std::string& text, bool bold, int px, bool wrap, float maxWidthPx);
     int runWidth(const TextRun& run, TTF_Font* font, int lineHeight);
+    // Font pixels of a line of text (up to its first line break).
+    int lineWidth(std::string_view text, bool bold, int px);
     // Screen pixels per local unit of text under `world`, and a font size in them.
     float fontScale(const Affine& world) const;
     int fontPixels(float fontSize, const Affine& world) const;
@@ -160,8 +175,10 @@ struct SdlRenderer::State {
     TextMeasure measureAt(bool bold, float scale);
     // `shrink` false lays it out at its own size only.
     // Below `cap` (a size group's size) when grown.
-    FittedText fitLabel(const Label& label, Vec2 size, float scale, float textScale,
-                        float cap = std::numeric_limits<float>::infinity());
+    // Laid out once for each text, box and size: later frames find it here.
+    const Fitted& fitLabel(const Label& label, Vec2 size, float scale, float textScale,
+                           float cap = std::numeric_limits<float>::infinity());
+    FittedText fitLabelAfresh(const Label& label, Vec2 size, float scale, float textScale, float cap);
     // Each size group's size at `textScale`: the largest every label of it fits.
     std::unordered_map<std::string, float> groupSizes(const Scene& scene, float textScale);
     std::unordered_map<std::string, float> groups;  // this frame's
@@ -472,6 +489,7 @@ int SdlRenderer::State::fontPixels(float fontSize, const Affine& world) const {
 }
 
 int SdlRenderer::State::runWidth(const TextRun& run, TTF_Font* font, int lineHeight) {
+    ++work.measured;
     int w = 0, h = 0;
     if (run.emoji) {
         TTF_Font* emoji = fonts.emoji();
@@ -491,13 +509,19 @@ const SdlRenderer::State::TextLayout* SdlRenderer::State::layout(const std::stri
     if (TextLayout* l = layouts.find(key)) return l;
     TTF_Font* font = fonts.text(bold, px);
     if (!font) return nullptr;
+    ++work.laidOut;
     TextLayout out;
     out.lineHeight = TTF_FontHeight(font);
     out.lineSkip = std::max(out.lineHeight, TTF_FontLineSkip(font));
+    // Balancing a paragraph wraps it again at a dozen widths, which try
+    // mostly the same lines: each is measured once.
+    std::unordered_map<std::string, float> measured;
     auto measure = [&](std::string_view s) {
+        auto [it, fresh] = measured.try_emplace(std::string(s), 0.f);
+        if (!fresh) return it->second;
         int total = 0;
         for (const TextRun& run : splitEmojiRuns(s)) total += runWidth(run, font, out.lineHeight);
-        return static_cast<float>(total);
+        return it->second = static_cast<float>(total);
     };
     for (const std::string& line : wrapText(text, wrap, static_cast<float>(maxW), measure)) {
         LineLayout l;
@@ -508,7 +532,12 @@ const SdlRenderer::State::TextLayout* SdlRenderer::State::layout(const std::stri
         }
         out.lines.push_back(std::move(l));
     }
-    return &layouts.insert(key, std::move(out), 1);
+    size_t bytes = key.size() + sizeof(TextLayout);
+    for (const LineLayout& l : out.lines) {
+        bytes += sizeof(LineLayout) + l.widths.size() * sizeof(int);
+        for (const TextRun& run : l.runs) bytes += sizeof(TextRun) + run.text.size();
+    }
+    return &layouts.insert(key, std::move(out), bytes);
 }
 
 float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::string& text, const TextStyle& style,
@@ -534,6 +563,12 @@ float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::st
         if (style.align == HAlign::Center) x = area.x + (area.w - width) / 2;
         if (style.align == HAlign::Right) x = area.x + area.w - width;
         const float lineTop = top - lineSkip * static_cast<float>(i);
+        // A line nobody can see costs no texture: a long text's lines beyond
+        // the screen would otherwise be rendered, every one, every frame.
+        if (outsideClip(world, {x, lineTop - lineHeight, width, lineHeight}, 0)) {
+            endX = x + width;
+            continue;
+        }
         for (size_t k = 0; k < line.runs.size(); ++k) {
             const TextRun& run = line.runs[k];
             const float runW = line.widths[k] * unit;
@@ -557,21 +592,33 @@ float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::st
 
 TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
     auto px = [scale](float size) { return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 1000); };
-    auto lines = [this, bold, px](std::string_view text, float size) {
-        return layout(std::string(text.empty() ? " " : text), bold, px(size), false, 0);
+    auto metrics = [this, bold, px, scale](float size) {
+        const TextLayout* l = layout(" ", bold, px(size), false, 0);
+        return l ? std::pair{static_cast<float>(l->lineSkip), static_cast<float>(l->lineHeight)}
+                 : std::pair{size * scale, size * scale};
     };
-    return {[=](std::string_view text, float size) {
-                const TextLayout* l = text.empty() ? nullptr : lines(text, size);
-                return l && !l->lines.empty() ? static_cast<float>(l->lines.front().width) / scale : 0.f;
+    return {[=, this](std::string_view text, float size) {
+                return text.empty() ? 0.f : static_cast<float>(lineWidth(text, bold, px(size))) / scale;
             },
-            [=](float size) {
-                const TextLayout* l = lines(" ", size);
-                return l ? static_cast<float>(l->lineSkip) / scale : size;
-            },
-            [=](float size) {
-                const TextLayout* l = lines(" ", size);
-                return l ? static_cast<float>(l->lineHeight) / scale : size;
-            }};
+            [=](float size) { return metrics(size).first / scale; },
+            [=](float size) { return metrics(size).second / scale; }};
+}
+
+int SdlRenderer::State::lineWidth(std::string_view text, bool bold, int px) {
+    // As a line is drawn: up to its end, without a carriage return before it.
+    text = text.substr(0, text.find('\n'));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    std::string key(1, bold ? 'b' : 'r');
+    key += std::to_string(px);
+    key += '\x1f';
+    key += text;
+    if (const int* w = widths.find(key)) return *w;
+    TTF_Font* font = fonts.text(bold, px);
+    if (!font) return 0;
+    const int lineHeight = TTF_FontHeight(font);
+    int total = 0;
+    for (const TextRun& run : splitEmojiRuns(text)) total += runWidth(run, font, lineHeight);
+    return widths.insert(key, total, key.size() + kWidthEntryBytes);
 }
 
 // A larger text size asks for a font that much larger. The text reflows
@@ -581,7 +628,28 @@ TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
 // was full stays as it was. A picture keeps its size. A caption keeps its
 // button's inner margin at every size, and never wraps onto more lines than
 // it was made on.
-FittedText SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale, float sizeFactor, float cap) {
+const SdlRenderer::State::Fitted& SdlRenderer::State::fitLabel(const Label& label, Vec2 size, float scale,
+                                                                float sizeFactor, float cap) {
+    // Everything the fitting below reads, beside the text itself.
+    struct Inputs {
+        float fontSize, smallest, room, margin, width, height, scale, sizeFactor, cap;
+        bool bold, wrap, shrink, picture;
+    } inputs{label.fontSize, label.smallestFontSize(), label.room, captionMargin(label), size.x, size.y, scale,
+             sizeFactor, cap, label.bold, label.wrap, label.shrinkToFit, label.picture};
+    std::string key(reinterpret_cast<const char*>(&inputs), sizeof inputs);
+    key += label.text;
+    if (Fitted* f = fits.find(key)) return *f;
+    Fitted made{fitLabelAfresh(label, size, scale, sizeFactor, cap), {}};
+    size_t bytes = key.size() + sizeof(Fitted);
+    for (const std::string& line : made.fit.lines) {
+        made.drawn += (made.drawn.empty() ? "" : "\n") + line;
+        bytes += sizeof(std::string) + line.size() * 2;
+    }
+    return fits.insert(key, std::move(made), bytes);
+}
+
+FittedText SdlRenderer::State::fitLabelAfresh(const Label& label, Vec2 size, float scale, float sizeFactor, float cap) {
+    ++work.laidOut;
     const TextMeasure m = measureAt(label.bold, scale);
     const float width = std::max(0.f, size.x - 2 * captionMargin(label));
     const FittedText made = label.shrinkToFit ? shrinkToFit(label.text, label.fontSize, label.smallestFontSize(),
@@ -610,7 +678,7 @@ std::unordered_map<std::string, float> SdlRenderer::State::groupSizes(const Scen
         s.walkFrom(root, [&](const GameObject& o) {
             const Label* l = o.get<Label>();
             if (!l || l->sizeGroup.empty() || l->text.empty()) return true;
-            const float px = fitLabel(*l, o.size(), 1.f, sizeFactor).fontSize;
+            const float px = fitLabel(*l, o.size(), 1.f, sizeFactor).fit.fontSize;
             auto [it, fresh] = out.emplace(l->sizeGroup, px);
             if (!fresh) it->second = std::min(it->second, px);
             return true;
@@ -632,16 +700,15 @@ void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect
     // Drawn as fitted, line by line, so the breaks are the ones measured.
     float cap = std::numeric_limits<float>::infinity();
     if (auto g = groups.find(label.sizeGroup); !label.sizeGroup.empty() && g != groups.end()) cap = g->second;
-    const FittedText fit = fitLabel(label, {r.w, r.h}, camera.scale(), textScale, cap);
-    std::string lines;
-    for (const std::string& line : fit.lines) lines += (lines.empty() ? "" : "\n") + line;
+    const Fitted& fitted = fitLabel(label, {r.w, r.h}, camera.scale(), textScale, cap);
+    const FittedText& fit = fitted.fit;
     // A text grown past its box takes the room it was given on its open side.
     Rect area{r.x + margin, r.y, std::max(0.f, r.w - 2 * margin), r.h};
     if (const float extra = std::min(fit.height - r.h, std::max(0.f, label.room)); extra > 0) {
         area.h += extra;
         if (label.valign != VAlign::Bottom) area.y -= extra;
     }
-    drawText(world, area, lines, {fit.fontSize, label.bold, color, label.align, label.valign, false}, false);
+    drawText(world, area, fitted.drawn, {fit.fontSize, label.bold, color, label.align, label.valign, false}, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -798,8 +865,10 @@ FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size, float textSca
         const auto groups = state_->groupSizes(*scene, textScale);
         if (auto g = groups.find(label.sizeGroup); g != groups.end()) cap = g->second;
     }
-    return state_->fitLabel(label, size, 1.f, textScale, cap);
+    return state_->fitLabel(label, size, 1.f, textScale, cap).fit;
 }
+
+SdlRenderer::TextWork SdlRenderer::textWork() const { return state_->work; }
 
 float SdlRenderer::fieldFontSize(const InputField& field, Vec2 size, float textScale) {
     // A line's box is about 1.2 of its font size; a little air above and below.

@@ -5,6 +5,7 @@
 // Main thread only, like SDL rendering itself.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,16 @@ public:
     // A typed answer's font size in a field of `size` at `textScale`: grown
     // with the text size as far as the field's height lets it.
     static float fieldFontSize(const InputField& field, Vec2 size, float textScale);
+
+    // Text work done so far: labels fitted to their boxes and texts broken
+    // into lines (each a walk over the whole text), and strings measured in a
+    // font. A text that has not changed is laid out once, whatever the
+    // number of frames that draw it; a check can count on that.
+    struct TextWork {
+        uint64_t laidOut = 0;
+        uint64_t measured = 0;
+    };
+    TextWork textWork() const;
 
 private:
     struct State;

@@ -750,9 +750,6 @@ void DemoScene::build() {
     para.align = HAlign::Left;
 }
 
-}  // namespace
-}  // namespace qw
-
 namespace qw {
 namespace {
 
@@ -772,6 +769,74 @@ TEST_F(RenderTest, ACharacterAFontLacksIsOneLineNamingTheFontAndTheCharacter) {
     EXPECT_EQ(linesWith(log, "no glyph for U+0041", ""), 0);
     EXPECT_EQ(linesWith(log, "no glyph for U+0020", ""), 0);
 }
+
+}  // namespace
+}  // namespace qw
+
+// Text is laid out once per change: frames that draw the same texts again,
+// or move them, break no line and measure nothing, however long the text.
+struct LayoutOnceCase {
+    const char* name;
+    std::function<void(Label&, Scene&)> setUp;
+    size_t words;  // of the label's text
+};
+std::ostream& operator<<(std::ostream& out, const LayoutOnceCase& c) { return out << c.name; }
+
+class LayoutOnce : public RenderTest, public ::testing::WithParamInterface<LayoutOnceCase> {};
+
+std::string manyWords(size_t n, const std::string& first) {
+    std::string text = first;
+    // Each word its own, so no two lines share their measures.
+    for (size_t i = 1; i < n; ++i) text += (i % 7 ? " w" : " longer") + std::to_string(i);
+    return text;
+}
+
+TEST_P(LayoutOnce, UnchangedTextIsNotLaidOutAgain) {
+    const LayoutOnceCase& c = GetParam();
+    Label& l = label("Text", {0, 0}, {900, 1500}, manyWords(c.words, "first"));
+    l.fontSize = 40;
+    label("Neighbour", {0, 800}, {600, 100}, "Level 12").sizeGroup = "rows";
+    c.setUp(l, scene);
+    renderer_->draw(scene);
+    const SdlRenderer::TextWork first = renderer_->textWork();
+    GameObject& o = l.gameObject();
+    for (int frame = 0; frame < 3; ++frame) {
+        o.rect.anchoredPosition.y += 5;  // moving draws it elsewhere, laid out as before
+        renderer_->draw(scene);
+    }
+    EXPECT_EQ(renderer_->textWork().laidOut, first.laidOut);
+    EXPECT_EQ(renderer_->textWork().measured, first.measured);
+
+    l.text = manyWords(c.words, "changed");
+    renderer_->draw(scene);
+    const SdlRenderer::TextWork changed = renderer_->textWork();
+    EXPECT_GT(changed.laidOut, first.laidOut) << "a new text is laid out";
+    renderer_->draw(scene);
+    renderer_->draw(scene);
+    EXPECT_EQ(renderer_->textWork().laidOut, changed.laidOut);
+    EXPECT_EQ(renderer_->textWork().measured, changed.measured);
+}
+
+const LayoutOnceCase kLayoutOnceCases[] = {
+    {"Plain", [](Label&, Scene&) {}, 12},
+    {"Shrinking", [](Label& l, Scene&) { l.shrinkToFit = true; }, 150},
+    {"AtTheLargestTextSize", [](Label&, Scene& s) { s.textScale = 1.4f; }, 40},
+    {"InASizeGroup",
+     [](Label& l, Scene& s) {
+         l.sizeGroup = "rows";
+         s.textScale = 1.4f;
+     },
+     40},
+    {"LongerThanTheCachesOfMeasures", [](Label& l, Scene&) { l.shrinkToFit = true; }, 1200},
+    {"OneLongLine",
+     [](Label& l, Scene&) {
+         l.wrap = false;
+         l.shrinkToFit = true;
+     },
+     3000},
+};
+INSTANTIATE_TEST_SUITE_P(Labels, LayoutOnce, ::testing::ValuesIn(kLayoutOnceCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace qw
