@@ -29,6 +29,34 @@ std::string assetPathProblem(const std::string& path) {
     return "";
 }
 
+static std::string withThousands(size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// "" when a list of `n` items may stand in a template, else why not.
+static std::string listProblem(size_t n, size_t most = kMaxTemplateList) {
+    if (n <= most) return "";
+    return "a list of " + withThousands(n) + " items is longer than the " + withThousands(most) +
+           " a template may hold";
+}
+
+static std::string shortNumber(double v) {
+    std::string s = json(v).dump();
+    if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
+    return s;
+}
+
+std::string rangeProblem(const json& j, double value, Range range) {
+    if (value >= range.min && value <= range.max) return "";
+    return "number " + j.dump() + " is outside " + shortNumber(range.min) + " to " + shortNumber(range.max);
+}
+
 std::string readValue(const json& j, bool& out, FieldContext&) {
     if (!j.is_boolean()) return "expected true or false";
     out = j.get<bool>();
@@ -57,11 +85,17 @@ static std::string readFloat32(const json& j, float& out) {
 }
 std::string readValue(const json& j, int& out, FieldContext&) { return readInt32(j, out); }
 std::string readValue(const json& j, float& out, FieldContext&) { return readFloat32(j, out); }
-std::string readValue(const json& j, std::string& out, FieldContext&) {
+// Every text a template holds comes through here, list items too.
+static std::string readText(const json& j, std::string& out) {
     if (!j.is_string()) return "expected a text";
-    out = j.get<std::string>();
+    const auto& text = j.get_ref<const std::string&>();
+    if (text.size() > kMaxTemplateText)
+        return "a text of " + withThousands(text.size()) + " bytes is longer than the " +
+               withThousands(kMaxTemplateText) + " a template may hold";
+    out = text;
     return "";
 }
+std::string readValue(const json& j, std::string& out, FieldContext&) { return readText(j, out); }
 static std::string readFloats(const json& j, float* out, size_t n) {
     if (j.is_number() && n > 0) {
         float v = 0;
@@ -120,16 +154,20 @@ std::string readValue(const json& j, ObjectId& out, FieldContext& ctx) {
 }
 std::string readValue(const json& j, std::vector<ObjectId>& out, FieldContext& ctx) {
     if (!j.is_array()) return "expected a list of object paths";
+    if (auto e = listProblem(j.size()); !e.empty()) return e;
     std::vector<std::string> paths;
     for (auto& e : j) {
         if (!e.is_string()) return "expected a list of object paths";
-        paths.push_back(e.get<std::string>());
+        std::string path;
+        if (auto err = readText(e, path); !err.empty()) return err;
+        paths.push_back(std::move(path));
     }
     ctx.deferObjectList(paths, &out);
     return "";
 }
 std::string readValue(const json& j, std::vector<int>& out, FieldContext&) {
     if (!j.is_array()) return "expected a list of whole numbers";
+    if (auto e = listProblem(j.size()); !e.empty()) return e;
     out.clear();
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number_integer()) return "expected a list of whole numbers";
@@ -141,10 +179,13 @@ std::string readValue(const json& j, std::vector<int>& out, FieldContext&) {
 }
 std::string readValue(const json& j, std::vector<std::string>& out, FieldContext&) {
     if (!j.is_array()) return "expected a list of texts";
+    if (auto e = listProblem(j.size()); !e.empty()) return e;
     out.clear();
-    for (auto& e : j) {
-        if (!e.is_string()) return "expected a list of texts";
-        out.push_back(e.get<std::string>());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_string()) return "expected a list of texts";
+        std::string text;
+        if (auto e = readText(j[i], text); !e.empty()) return "item " + std::to_string(i + 1) + ": " + e;
+        out.push_back(std::move(text));
     }
     return "";
 }
@@ -183,6 +224,7 @@ std::string readValue(const json& j, Sprite& out, FieldContext& ctx) {
         else if (k == "emoji") err = readValue(v, s.emoji, ctx);
         else if (k == "points") {
             if (!v.is_array()) return "sprite points: expected a list of [x, y]";
+            if (auto e = listProblem(v.size(), kMaxSpritePoints); !e.empty()) return "sprite points: " + e;
             for (auto& p : v) {
                 Vec2 q;
                 if (auto e = readValue(p, q, ctx); !e.empty()) return "sprite points: " + e;
@@ -201,13 +243,16 @@ std::string readValue(const json& j, Sprite& out, FieldContext& ctx) {
 }
 std::string readValue(const json& j, TemplateRef& out, FieldContext& ctx) {
     if (!j.is_string()) return "expected a template path";
-    if (auto e = assetPathProblem(j.get<std::string>()); !e.empty()) return e;
-    if (!ctx.templateExists(j.get<std::string>())) return "no template \"" + j.get<std::string>() + "\"";
-    out.path = j.get<std::string>();
+    std::string path;
+    if (auto e = readText(j, path); !e.empty()) return e;
+    if (auto e = assetPathProblem(path); !e.empty()) return e;
+    if (!ctx.templateExists(path)) return "no template \"" + path + "\"";
+    out.path = std::move(path);
     return "";
 }
 std::string readValue(const json& j, std::vector<Binding>& out, FieldContext& ctx) {
     if (!j.is_array()) return "expected a list of bindings";
+    if (auto e = listProblem(j.size()); !e.empty()) return e;
     for (auto& b : j)
         if (!b.is_object() || !b.contains("method") || !b["method"].is_string())
             return "each binding needs \"method\" (and \"target\", \"arg\")";

@@ -63,6 +63,19 @@ private:
     const FieldTable* base_ = nullptr;
 };
 
+// The most a template may ask for. Beyond these a template is a mistake (or
+// an attack): a text or a shape that large would stall every frame drawn, a
+// list that long every frame that walks it. What the game's own templates
+// hold is far below each.
+inline constexpr size_t kMaxTemplateText = 4096;  // bytes of one text
+inline constexpr size_t kMaxTemplateList = 1024;  // items of one list
+inline constexpr size_t kMaxSpritePoints = 128;   // points of one polygon or line
+
+// A number field that must lie between two values, both included.
+struct Range {
+    double min, max;
+};
+
 // Readers for each supported member type; "" on success.
 // "" when an assets-relative path stays inside the assets folder, else why not.
 std::string assetPathProblem(const std::string& path);
@@ -93,6 +106,20 @@ template <class T, class M>
 FieldEntry field(std::string_view name, M T::*member) {
     return {name, [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                 return readValue(j, static_cast<T&>(c).*member, ctx);
+            }};
+}
+
+// "number 5000 is outside 1 to 1000" (or "" when `value` lies in `range`).
+std::string rangeProblem(const nlohmann::json& j, double value, Range range);
+
+template <class T, class M>
+FieldEntry field(std::string_view name, M T::*member, Range range) {
+    return {name, [member, range](Component& c, const nlohmann::json& j, FieldContext& ctx) -> std::string {
+                M v{};
+                if (auto e = readValue(j, v, ctx); !e.empty()) return e;
+                if (auto e = rangeProblem(j, static_cast<double>(v), range); !e.empty()) return e;
+                static_cast<T&>(c).*member = v;
+                return "";
             }};
 }
 

@@ -35,14 +35,16 @@ public:
     void resolve();
 
     // FieldContext
-    void deferObject(const std::string& path, ObjectId* out) override { objects_.push_back({where_, path, out}); }
+    void deferObject(const std::string& path, ObjectId* out) override {
+        objects_.push_back({here(where_.field), path, out});
+    }
     void deferObjectList(const std::vector<std::string>& paths, std::vector<ObjectId>* out) override {
         out->clear();
-        lists_.push_back({where_, paths, out});
+        lists_.push_back({here(where_.field), paths, out});
     }
     void deferBindings(const json& value, std::vector<Binding>* out) override {
         out->clear();
-        bindings_.push_back({where_, value, out});
+        bindings_.push_back({here(where_.field), value, out});
     }
     bool templateExists(const std::string& path) const override { return loader_.exists(path); }
 
@@ -57,7 +59,39 @@ private:
         ObjectId fileRoot;
         ObjectId object;
         std::string field;  // "Type.field"
+        std::string json;   // where in the file ("children[2].components[0].text"); "" : where the build is now
     };
+    // One step into the document being built: a key, or a list position.
+    struct Step {
+        std::string_view key;
+        size_t index = 0;
+        bool isIndex = false;
+    };
+    // Steps in and out again, also when a fault unwinds the build.
+    class Enter {
+    public:
+        Enter(Builder& b, std::string_view key) : b_(b) { b_.at_.push_back({key, 0, false}); }
+        Enter(Builder& b, size_t index) : b_(b) { b_.at_.push_back({{}, index, true}); }
+        ~Enter() { b_.at_.pop_back(); }
+        Enter(const Enter&) = delete;
+        Enter& operator=(const Enter&) = delete;
+
+    private:
+        Builder& b_;
+    };
+    std::string jsonPath() const {
+        std::string out;
+        for (const Step& s : at_) {
+            if (s.isIndex)
+                out += "[" + std::to_string(s.index) + "]";
+            else
+                out += (out.empty() ? "" : ".") + std::string(s.key);
+        }
+        return out;
+    }
+    Where here(std::string field) const {
+        return {where_.file, where_.fileRoot, where_.object, std::move(field), where_.json.empty() ? jsonPath() : where_.json};
+    }
     struct PendingObject {
         Where where;
         std::string path;
@@ -87,8 +121,9 @@ private:
     }
     [[noreturn]] void fail(const Where& w, const std::string& what) {
         GameObject* o = scene_.get(w.object);
+        const std::string at = w.json.empty() ? jsonPath() : w.json;
         throw LoadError{w.file + ": " + (o ? o->path() : std::string("?")) + (w.field.empty() ? "" : ": " + w.field) +
-                        ": " + what};
+                        ": " + what + (at.empty() ? "" : " (at " + at + ")")};
     }
     ObjectId lookup(const Where& w, const std::string& path) {
         GameObject* found = nullptr;
@@ -115,6 +150,7 @@ private:
     };
     std::vector<PendingOverride> overrides_;
     std::vector<std::string> chain_;
+    std::vector<Step> at_;  // into the file being built now
     size_t created_ = 0;
 };
 
@@ -123,6 +159,7 @@ void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
     for (auto it = r.begin(); it != r.end(); ++it) {
         const std::string& k = it.key();
         const json& v = it.value();
+        const Enter key(*this, k);
         std::string err;
         if (k == "anchorMin") err = readValue(v, rect.anchorMin, *this);
         else if (k == "anchorMax") err = readValue(v, rect.anchorMax, *this);
@@ -144,12 +181,12 @@ void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
         else if (k == "rot") err = readValue(v, rect.rotation, *this);
         else if (k == "scale") err = readValue(v, rect.localScale, *this);
         else fail(w, "unknown key \"" + k + "\"");
-        if (!err.empty()) fail(Where{w.file, w.fileRoot, w.object, "rect." + k}, err);
+        if (!err.empty()) fail(Where{w.file, w.fileRoot, w.object, "rect." + k, ""}, err);
     }
 }
 
 ObjectId Builder::build(const std::string& file, const json& node, ObjectId parent, ObjectId fileRoot, int depth) {
-    Where w{file, fileRoot, parent, ""};
+    Where w{file, fileRoot, parent, "", ""};
     if (chain_.empty()) chain_.push_back(file);
     if (depth > 32) fail(w, "templates include each other too deeply (includes: " + includeChain() + ")");
     if (!node.is_object()) fail(w, "expected an object node");
@@ -159,16 +196,25 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
         if (!node["template"].is_string()) fail(w, "template: expected a template path");
         const std::string inc = node["template"].get<std::string>();
         std::string err;
-        const json* doc = docs_(inc, err);
-        if (!doc) fail(w, "template: " + err);
+        const json* doc = nullptr;
+        {
+            const Enter key(*this, "template");
+            doc = docs_(inc, err);
+            if (!doc) fail(w, "template: " + err);
+        }
         chain_.push_back(inc);
+        // The included file's paths start from its own top.
+        std::vector<Step> outer = std::move(at_);
+        at_.clear();
         const ObjectId id = build(inc + ".json", *doc, parent, {}, depth + 1);
+        at_ = std::move(outer);
         chain_.pop_back();
         GameObject& o = *scene_.get(id);
-        w = {file, fileRoot.isNone() ? id : fileRoot, id, ""};
+        w = {file, fileRoot.isNone() ? id : fileRoot, id, "", ""};
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
             if (k == "template" || k == "children" || k == "components" || k == "overrides") continue;
+            const Enter key(*this, k);
             if (k == "name") {
                 if (!it->is_string()) fail(w, "name: expected a text");
                 o.name = it->get<std::string>();
@@ -182,13 +228,18 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
         }
         if (node.contains("overrides")) {
             if (!node["overrides"].is_array()) fail(w, "overrides: expected a list");
-            overrides_.push_back({Where{file, id, id, "overrides"}, &node["overrides"]});
+            const Enter key(*this, "overrides");
+            overrides_.push_back({Where{file, id, id, "overrides", jsonPath()}, &node["overrides"]});
         }
         ObjectId root = fileRoot.isNone() ? id : fileRoot;
         if (node.contains("components")) fail(w, "components: an included template takes \"overrides\", not new components");
         if (node.contains("children")) {
+            const Enter key(*this, "children");
             if (!node["children"].is_array()) fail(w, "children: expected a list");
-            for (auto& c : node["children"]) build(file, c, id, root, depth + 1);
+            for (size_t i = 0; i < node["children"].size(); ++i) {
+                const Enter item(*this, i);
+                build(file, node["children"][i], id, root, depth + 1);
+            }
         }
         return id;
     }
@@ -198,9 +249,10 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
     const ObjectId id = o.id();
     if (fileRoot.isNone()) fileRoot = id;
     if (outerRoot.isNone()) outerRoot = id;
-    w = {file, fileRoot, id, ""};
+    w = {file, fileRoot, id, "", ""};
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& k = it.key();
+        const Enter key(*this, k);
         if (k == "name") {
             if (!it->is_string()) fail(w, "name: expected a text");
         } else if (k == "active") {
@@ -214,8 +266,11 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
     }
     if (node.contains("components")) {
         const json& comps = node["components"];
+        const Enter key(*this, "components");
         if (!comps.is_array()) fail(w, "components: expected a list");
-        for (auto& c : comps) {
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const json& c = comps[i];
+            const Enter item(*this, i);
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail(w, "component without \"type\"");
             const std::string type = c["type"].get<std::string>();
             const ComponentTypes::Type* t = types_.find(type);
@@ -223,7 +278,8 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
             Component& comp = o.addComponent(t->make());
             for (auto it = c.begin(); it != c.end(); ++it) {
                 if (it.key() == "type") continue;
-                where_ = {file, fileRoot, id, type + "." + it.key()};
+                const Enter field(*this, it.key());
+                where_ = {file, fileRoot, id, type + "." + it.key(), ""};
                 if (it.key() == "enabled") {
                     bool on = true;
                     if (auto e = readValue(*it, on, *this); !e.empty()) fail(where_, e);
@@ -237,8 +293,12 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
         }
     }
     if (node.contains("children")) {
+        const Enter key(*this, "children");
         if (!node["children"].is_array()) fail(w, "children: expected a list");
-        for (auto& c : node["children"]) build(file, c, id, fileRoot, depth + 1);
+        for (size_t i = 0; i < node["children"].size(); ++i) {
+            const Enter item(*this, i);
+            build(file, node["children"][i], id, fileRoot, depth + 1);
+        }
     }
     return id;
 }
@@ -246,7 +306,11 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
 void Builder::resolve() {
     // Overrides first: they may set fields that hold references.
     for (auto& ov : overrides_) {
-        for (auto& entry : *ov.value) {
+        const std::string listAt = ov.where.json;
+        for (size_t i = 0; i < ov.value->size(); ++i) {
+            const json& entry = (*ov.value)[i];
+            const std::string entryAt = listAt + "[" + std::to_string(i) + "]";
+            ov.where.json = entryAt;
             if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() || !entry.contains("type") ||
                 !entry["type"].is_string())
                 fail(ov.where, "each override needs \"path\" and \"type\"");
@@ -258,7 +322,7 @@ void Builder::resolve() {
             const ComponentTypes::Type* t = types_.find(type);
             for (auto it = entry.begin(); it != entry.end(); ++it) {
                 if (it.key() == "path" || it.key() == "type") continue;
-                where_ = {ov.where.file, ov.where.fileRoot, target, type + "." + it.key()};
+                where_ = {ov.where.file, ov.where.fileRoot, target, type + "." + it.key(), entryAt + "." + it.key()};
                 if (it.key() == "enabled") {
                     bool on = true;
                     if (auto e = readValue(*it, on, *this); !e.empty()) fail(where_, e);
@@ -302,10 +366,13 @@ void Builder::resolve() {
                     bind.arg = v;
                     break;
                 }
-                case ArgKind::String:
+                case ArgKind::String: {
                     if (!arg.is_string()) fail(b.where, bind.method + ": expected a text argument");
-                    bind.arg = arg.get<std::string>();
+                    std::string text;
+                    if (auto e = readValue(arg, text, *this); !e.empty()) fail(b.where, bind.method + ": " + e);
+                    bind.arg = std::move(text);
                     break;
+                }
                 case ArgKind::Object: {
                     if (!arg.is_string()) fail(b.where, bind.method + ": expected an object path argument");
                     const ObjectId a = lookup(b.where, arg.get<std::string>());

@@ -6,17 +6,21 @@
 
 namespace qw {
 
+// Reference pixels: the screen is 1080 across, and the fonts open at most
+// at 1000 pixels.
+constexpr Range kFontSizes{1, 1000};
+
 void registerEngineComponents(ComponentTypes& types) {
     static const FieldTable canvas({field("sortingOrder", &Canvas::sortingOrder)});
     static const FieldTable image({
         field("color", &Image::color), field("sprite", &Image::sprite), field("fillAmount", &Image::fillAmount),
         field("raycastTarget", &Image::raycastTarget), field("preserveAspect", &Image::preserveAspect)});
     static const FieldTable label({
-        field("text", &Label::text), field("fontSize", &Label::fontSize), field("color", &Label::color),
+        field("text", &Label::text), field("fontSize", &Label::fontSize, kFontSizes), field("color", &Label::color),
         enumField("align", &Label::align, {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}),
         enumField("valign", &Label::valign, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}),
         field("wrap", &Label::wrap), field("bold", &Label::bold), field("raycastTarget", &Label::raycastTarget),
-        field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize),
+        field("shrinkToFit", &Label::shrinkToFit), field("minFontSize", &Label::minFontSize, Range{0, kFontSizes.max}),
         field("picture", &Label::picture), field("room", &Label::room), field("sizeGroup", &Label::sizeGroup)});
     static const FieldTable button({
         field("onClick", &Button::onClick), field("onRefused", &Button::onRefused),
@@ -28,10 +32,12 @@ void registerEngineComponents(ComponentTypes& types) {
         enumField("contentType", &InputField::contentType,
                   {{"standard", ContentType::Standard}, {"integer", ContentType::IntegerNumber},
                    {"alphanumeric", ContentType::Alphanumeric}}),
-        field("characterLimit", &InputField::characterLimit), field("fontSize", &InputField::fontSize),
+        field("characterLimit", &InputField::characterLimit, Range{0, kMaxTemplateText}),
+        field("fontSize", &InputField::fontSize, kFontSizes),
         field("textColor", &InputField::textColor), field("accessibleName", &InputField::accessibleName),
         field("onSubmit", &InputField::onSubmit), field("interactable", &InputField::interactable)});
-    static const FieldTable particles({field("burst", &ParticleEffect::burst), field("duration", &ParticleEffect::duration)});
+    static const FieldTable particles({field("burst", &ParticleEffect::burst, Range{0, 1000}),
+                                       field("duration", &ParticleEffect::duration, Range{0, 60})});
     static const FieldTable collider({field("size", &BoxCollider2D::size), field("offset", &BoxCollider2D::offset)});
 
     auto add = [&]<class T>(const FieldTable& t) {

@@ -51,6 +51,19 @@ std::vector<std::pair<std::string, std::string>> fanOut() {
     return files;
 }
 
+// `n` points ("[0, 1], [1, 0], ..."), and `n` whole numbers.
+std::string points(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += std::string(i ? ", " : "") + (i % 2 ? "[1, 0]" : "[0, 1]");
+    return out;
+}
+
+std::string numbers(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += std::string(i ? ", " : "") + std::to_string(i);
+    return out;
+}
+
 class BadTemplates : public EngineTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadTemplates, AreRejectedWithOneMessageAndLeaveNothing) {
@@ -89,11 +102,11 @@ const BadCase kBadCases[] = {
     {"UnknownField", {}, puzzle(panel(R"({"type": "Image", "colour": "#FFFFFF"})")),
      {"LEVELS/Bad.json", "Puzzle/Panel", "Image.colour", "unknown field"}},
     {"WrongValueType", {}, puzzle(panel(R"({"type": "Image"}, {"type": "Label", "fontSize": "big"})")),
-     {"LEVELS/Bad.json", "Puzzle/Panel", "Label.fontSize", "expected a number"}},
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Label.fontSize", "expected a number", "(at children[0].components[1].fontSize)"}},
     {"WrongColour", {}, puzzle(panel(R"({"type": "Image", "color": "red"})")),
      {"LEVELS/Bad.json", "Puzzle/Panel", "Image.color"}},
     {"WrongRectValue", {}, puzzle(panel("", R"(, "rect": {"pos": "left"})")),
-     {"LEVELS/Bad.json", "Puzzle/Panel", "rect.pos"}},
+     {"LEVELS/Bad.json", "Puzzle/Panel", "rect.pos", "(at children[0].rect.pos)"}},
     {"UnknownNodeKey", {}, puzzle(panel("", R"(, "colour": 1)")), {"LEVELS/Bad.json", "Puzzle/Panel", "colour"}},
     {"MissingObject", {}, puzzle(panel(R"({"type": "ScrollRect", "content": "Panel/Nowhere"})")),
      {"LEVELS/Bad.json", "Puzzle/Panel", "ScrollRect.content", "Panel/Nowhere"}},
@@ -144,6 +157,38 @@ const BadCase kBadCases[] = {
      {"LEVELS/Bad.json", "Puzzle", "template", "leaves the assets folder"}},
     {"IncludesThatFanOut", fanOut(), puzzle(R"({"template": "PREFABS/F0"})"),
      {"expands to more than 100000 objects", "LEVELS/Bad.json > PREFABS/F0 > PREFABS/F1 > PREFABS/F2"}},
+    // What a template may ask for is capped, with the place in the file named.
+    {"TextLongerThanATemplateMayHold", {}, puzzle(panel(R"({"type": "Label", "text": ")" + std::string(5000, 'a') + R"("})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Label.text", "a text of 5,000 bytes is longer than the 4,096 a template may hold",
+      "(at children[0].components[0].text)"}},
+    {"PolygonOfMorePointsThanATemplateMayHold", {},
+     puzzle(panel(R"({"type": "Image", "sprite": {"shape": "polygon", "points": [)" + points(129) + "]}}")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Image.sprite", "sprite points: a list of 129 items is longer than the 128",
+      "(at children[0].components[0].sprite)"}},
+    {"ListLongerThanATemplateMayHold", {}, puzzle(panel(R"({"type": "Probe", "tag": "inside", "counts": [)" + numbers(1025) + "]}")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Probe.counts", "a list of 1,025 items is longer than the 1,024"}},
+    {"FontSizeBeyondItsRange", {}, puzzle(panel(R"({"type": "Label", "fontSize": 1e9})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Label.fontSize", "number 1000000000.0 is outside 1 to 1000",
+      "(at children[0].components[0].fontSize)"}},
+    {"CharacterLimitBeyondItsRange", {}, puzzle(panel(R"({"type": "InputField", "characterLimit": 2000000000})")),
+     {"LEVELS/Bad.json", "InputField.characterLimit", "number 2000000000 is outside 0 to 4096"}},
+    {"ParticleBurstBeyondItsRange", {}, puzzle(panel(R"({"type": "ParticleEffect", "burst": 2147483647})")),
+     {"LEVELS/Bad.json", "ParticleEffect.burst", "number 2147483647 is outside 0 to 1000"}},
+    {"TextArgumentLongerThanATemplateMayHold", {},
+     puzzle(panel(R"({"type": "Button", "onClick": [{"target": "/", "method": "TakeText", "arg": ")" + std::string(4097, 'b') +
+                  R"("}]})")),
+     {"LEVELS/Bad.json", "Puzzle/Panel", "Button.onClick", "TakeText", "a text of 4,097 bytes",
+      "(at children[0].components[0].onClick)"}},
+    {"OverriddenTextLongerThanATemplateMayHold",
+     {{"PREFABS/Badge", R"({"name": "Badge", "components": [{"type": "Label", "text": "base"}]})"}},
+     puzzle(R"({"template": "PREFABS/Badge", "overrides": [{"path": ".", "type": "Label", "text": ")" + std::string(4097, 'c') +
+            R"("}]})"),
+     {"LEVELS/Bad.json", "Puzzle/Badge", "Label.text", "a text of 4,097 bytes", "(at children[0].overrides[0].text)"}},
+    {"TooLongATextInsideAnInclude",
+     {{"PREFABS/Wordy", R"({"name": "Wordy", "children": [{"name": "Inner", "components": [{"type": "Label", "text": ")" +
+                            std::string(4097, 'd') + R"("}]}]})"}},
+     puzzle(R"({"name": "Spacer"}, {"template": "PREFABS/Wordy"})"),
+     {"PREFABS/Wordy.json", "Puzzle/Wordy/Inner", "Label.text", "(at children[0].components[0].text)"}},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, BadTemplates, ::testing::ValuesIn(kBadCases),
                          [](const auto& tp) { return std::string(tp.param.name); });
