@@ -419,6 +419,15 @@ Script parseScript(std::string_view text) {
         if (std::string why = tokenize(line, tokens); !why.empty()) return fail(why);
         if (tokens.empty()) continue;
         if (tokens[0].quoted) return fail("a line starts with a command, not a text");
+        ScriptCommand::Ads ads = ScriptCommand::Ads::Either;
+        if (tokens[0].text == "with-ads" || tokens[0].text == "without-ads") {
+            ads = tokens[0].text == "with-ads" ? ScriptCommand::Ads::With : ScriptCommand::Ads::Without;
+            const std::string word = tokens[0].text;
+            tokens.erase(tokens.begin());
+            if (tokens.empty() || tokens[0].quoted) return fail(word + " must be followed by a command");
+            if (tokens[0].text == "with-ads" || tokens[0].text == "without-ads")
+                return fail(word + " cannot be followed by another " + tokens[0].text);
+        }
 
         const CommandInfo* info = nullptr;
         for (const auto& c : kCommands)
@@ -427,6 +436,7 @@ Script parseScript(std::string_view text) {
 
         ScriptCommand c;
         c.kind = info->kind;
+        c.ads = ads;
         c.line = lineNumber;
         if (std::string why = readArguments(tokens, *info, c); !why.empty()) return fail(info->word + (": " + why));
         const bool setsPref = c.kind == Kind::PrefInt || c.kind == Kind::PrefString;

@@ -39,7 +39,12 @@ struct ScriptCommand {
         ExpectInterstitials,       // expect-interstitials N
         ExpectInterstitialsApart,  // expect-interstitials-apart SECONDS
     };
+    // A line written `with-ads COMMAND` or `without-ads COMMAND` plays only
+    // when the game runs with the simulated ad network, or with ads off: one
+    // journey says what differs for a player who sees ads.
+    enum class Ads { Either, With, Without };
     Kind kind = Kind::Dump;
+    Ads ads = Ads::Either;
     int line = 0;
     std::string name;             // the key, the text, the element's name, the key name, the screenshot name,
                                   // ad-network's setting, the URL, the share's subject, the event, the pattern

@@ -91,7 +91,9 @@ ScriptRunner::ScriptRunner(HeadlessRuntime& runtime, std::string file, std::stri
     : rt_(runtime), file_(std::move(file)), screenshotsDir_(std::move(screenshotsDir)), out_(out) {}
 
 int ScriptRunner::run(const Script& script) {
+    const ScriptCommand::Ads mode = rt_.simulatedAds() ? ScriptCommand::Ads::With : ScriptCommand::Ads::Without;
     for (const ScriptCommand& c : script.commands) {
+        if (c.ads != ScriptCommand::Ads::Either && c.ads != mode) continue;
         current_ = &c;
         if (!isSetupCommand(c.kind) && !booted_ && !boot()) return 1;
         if (!execute(c)) return 1;

@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"expect-interstitials-apart -5", 1, "outside 0..3600"},
         Bad{"expect-interstitials-apart 1 2", 1, "too many arguments"},
         Bad{"\"Hint\"", 1, "starts with a command"},
+        Bad{"with-ads", 1, "with-ads must be followed by a command"},
+        Bad{"without-ads \"Hint\"", 1, "without-ads must be followed by a command"},
+        Bad{"with-ads without-ads wait 1", 1, "cannot be followed by another without-ads"},
+        Bad{"with-ads jump 3", 1, "unknown command jump"},
+        Bad{"with-ads wait", 1, "wait: too few arguments"},
         Bad{"pref-int HintKey 1\nwait 1\npref-int HintKey 2", 3, "must come before every other command"},
         Bad{"# set up\npref-int HintKey 1\ndump\npref-string SoundIs \"OFF\"", 4, "before every other command"}));
 
@@ -187,6 +192,18 @@ TEST(Script, PreferencesBeforeTheFirstCommandAreAllowed) {
     const Script s = parseScript("pref-int PuzzleNumber 4\n# comment\npref-string SoundIs \"OFF\"\nwait 1");
     ASSERT_TRUE(s.ok()) << s.error;
     EXPECT_EQ(s.commands.size(), 3u);
+}
+
+TEST(Script, ALineMayHoldForOneAdModeOnly) {
+    const Script s = parseScript("wait 1\nwith-ads press \"Close ad\"\nwithout-ads  expect-text \"No video\"");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].ads, ScriptCommand::Ads::Either);
+    EXPECT_EQ(s.commands[1].ads, ScriptCommand::Ads::With);
+    EXPECT_EQ(s.commands[1].kind, Kind::Press);
+    EXPECT_EQ(s.commands[1].name, "Close ad");
+    EXPECT_EQ(s.commands[2].ads, ScriptCommand::Ads::Without);
+    EXPECT_EQ(s.commands[2].kind, Kind::ExpectText);
 }
 
 TEST(Script, AnEmptyScriptHasNoCommands) {
