@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backends/desktop/desktop_app.h"
-#include "backends/headless/headless_runtime.h"
+#include "backends/assets_dir.h"
 #include "backends/sdl/app_icon.h"
 #include "backends/headless/script_runner.h"
 #include "platform/prefs_keys.h"

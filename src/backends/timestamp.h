@@ -1,10 +1,13 @@
-// The local time as "YYYYMMDD-HHMMSS", for names of files the runtimes write
-// beside others (a damaged store moved aside, a shared picture), or in any
-// other strftime format (the time of an analytics line).
+// The machine's local time, read one way for every runtime: as the game's
+// LocalTime, as "YYYYMMDD-HHMMSS" for names of files the runtimes write beside
+// others (a damaged store moved aside), or in any strftime format (the time of
+// an analytics line).
 #pragma once
 
 #include <ctime>
 #include <string>
+
+#include "platform/system.h"
 
 namespace qw {
 
@@ -16,6 +19,13 @@ inline std::string localTimestamp(const char* format) {
     char text[64];
     std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+inline LocalTime localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 inline std::string fileTimestamp() { return localTimestamp("%Y%m%d-%H%M%S"); }

@@ -7,7 +7,7 @@
 
 #include "backends/ads/simulated_ads.h"
 #include "backends/headless/headless_runtime.h"
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "engine/ui/events.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/game_manager.h"

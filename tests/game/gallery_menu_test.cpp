@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/flow_fixture.h"
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "game/gallery_entry.h"
 
 namespace qw {

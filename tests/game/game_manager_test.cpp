@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/flow_fixture.h"
 #include "puzzles/pieces/properties.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "backends/headless/headless_runtime.h"
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "puzzles/catalog.h"
 #include "puzzles/options/options.h"
 #include "puzzles/pieces/properties.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/headless/headless_runtime.h"
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "engine/ui/events.h"
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"

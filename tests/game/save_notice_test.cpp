@@ -7,7 +7,7 @@
 #include <sqlite3.h>
 
 #include "backends/headless/headless_runtime.h"
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "backends/store/fault_vfs.h"
 #include "backends/temp_dir.h"
 #include "engine/ui/events.h"

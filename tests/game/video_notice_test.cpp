@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_runtime.h"
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "game/game_manager.h"
 #include "game/hint_economy.h"
 #include "game/modal_panels.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "game/game_manager.h"
 
 namespace qw::test {

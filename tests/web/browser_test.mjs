@@ -101,7 +101,11 @@ try {
   await finger.tap(SUN);
   await until('PuzzleNumber3IsCompleted', 1, 'after the sun on puzzle 3');
   await wait(3.8);
-  await press(finger, 'No');  // the rate-us question after the third solve
+  // The rate-us question comes as the player goes on from the third solve,
+  // once its completion panel has gone.
+  await press(finger, 'Next');
+  await wait(0.9);
+  await press(finger, 'No');
   await wait(0.4);
   await next(finger, 4);
 

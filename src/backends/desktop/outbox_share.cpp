@@ -12,6 +12,7 @@
 
 #include "backends/application_id.h"
 #include "backends/log_text.h"
+#include "backends/timestamp.h"
 #include "platform/files.h"
 
 namespace qw {
@@ -59,13 +60,6 @@ bool writeAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
-}
-
-LocalTime localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 // Creates a file that did not exist before, so two shares in the same second

@@ -6,27 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "backends/ads/off_ads.h"
 #include "backends/headless/memory_store.h"
 #include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/store/sqlite_store.h"
-#include "game/boot.h"
 
 namespace qw {
-
-std::string defaultAssetsDir() {
-    if (const char* env = std::getenv("QUIZZLEWICK_ASSETS"); env && *env) return env;
-    // Installed, the assets lie beside the binary's folder (prefix/bin and
-    // prefix/share/quizzlewick/assets); built, they are the source tree's.
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "quizzlewick" / "assets";
-        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
-    }
-    return QW_SOURCE_ASSETS;
-}
 
 static std::string makeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quizzlewick-XXXXXX").string();
@@ -52,20 +37,16 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
       prefs_(options.dataDir.empty() ? std::unique_ptr<PreferenceStore>(std::make_unique<MemoryPreferenceStore>())
                                      : std::unique_ptr<PreferenceStore>(SqlitePreferenceStore::open(options.dataDir, log_))),
       system_(std::make_unique<HeadlessSystemServices>(dataDir_.empty() ? std::string("/tmp/") : dataDir_ + "/")),
-      simulatedAds_(options.adsOff ? nullptr : std::make_unique<SimulatedAdNetwork>(log_, options.ads)),
-      offAds_(options.adsOff ? std::make_unique<OffAdNetwork>() : nullptr),
       imaging_(std::make_unique<SdlImaging>(
           log_, [this]() -> SdlRenderer* { return ensureRenderer() ? video_->painter.get() : nullptr; },
           [this] { video_->painter->draw(scene()); })),
-      platform_{prefs_.get(), &audio_, &haptics_, system_.get(), imaging_.get(), &share_,
-                simulatedAds_ ? static_cast<AdNetwork*>(simulatedAds_.get()) : offAds_.get(), &analytics_},
-      engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {
-    if (simulatedAds_) simulatedAds_->attach(engine_.scene());
+      session_(log_, {prefs_.get(), &audio_, &haptics_, system_.get(), imaging_.get(), &share_, nullptr, &analytics_},
+               {options.assetsDir, options.adsOff, options.ads}) {
     log_.setEchoLevel(options.quiet ? LogLevel::Warning : LogLevel::Debug);
     system_->log = &log_;
     if (auto* store = dynamic_cast<SqlitePreferenceStore*>(prefs_.get()); store && store->refused())
         refusal_ = store->refusal();
-    engine_.scene().camera().setScreenSize(kWidth, kHeight);
+    scene().camera().setScreenSize(kWidth, kHeight);
 }
 
 HeadlessRuntime::~HeadlessRuntime() {
@@ -76,17 +57,13 @@ HeadlessRuntime::~HeadlessRuntime() {
     }
 }
 
-std::string HeadlessRuntime::boot(const std::string& scene) {
-    registerGameComponents(engine_.types());
-    LoadResult r = engine_.loadScene(scene);
-    return r.error;
-}
+std::string HeadlessRuntime::boot(const std::string& scene) { return session_.start(scene); }
 
 void HeadlessRuntime::frames(int n) {
     for (int i = 0; i < n; ++i) {
         system_->advance(kFrame);
         audio_.advance(kFrame);
-        engine_.frame(kFrame);
+        engine().frame(kFrame);
     }
 }
 
@@ -118,7 +95,7 @@ bool HeadlessRuntime::ensureRenderer() {
         log_.error(std::string("headless renderer could not be created: ") + SDL_GetError());
         return false;
     }
-    video_->painter = std::make_unique<SdlRenderer>(log_, video_->renderer, engine_.loader().assetsDir());
+    video_->painter = std::make_unique<SdlRenderer>(log_, video_->renderer, engine().loader().assetsDir());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backends/ads/simulated_ads.h"
+#include "backends/game_session.h"
 #include "backends/headless/headless_system.h"
 #include "backends/headless/recording_analytics.h"
 #include "backends/headless/recording_audio.h"
@@ -47,19 +48,19 @@ public:
     void frames(int n = 1);
     // Whole frames covering `seconds`.
     void advance(double seconds);
-    void down(int finger, Vec2 screen) { engine_.touches().down(finger, screen); }
-    void move(int finger, Vec2 screen) { engine_.touches().move(finger, screen); }
-    void up(int finger, Vec2 screen) { engine_.touches().up(finger, screen); }
+    void down(int finger, Vec2 screen) { engine().touches().down(finger, screen); }
+    void move(int finger, Vec2 screen) { engine().touches().move(finger, screen); }
+    void up(int finger, Vec2 screen) { engine().touches().up(finger, screen); }
     // Down for one frame, then up, then one more frame so the press lands.
     void tap(Vec2 screen);
-    void tilt(Vec3 g) { engine_.nextInput().acceleration = g; }
-    void type(const std::string& text) { engine_.nextInput().typedText += text; }
-    void enter() { engine_.nextInput().enter = true; }
+    void tilt(Vec3 g) { engine().nextInput().acceleration = g; }
+    void type(const std::string& text) { engine().nextInput().typedText += text; }
+    void enter() { engine().nextInput().enter = true; }
     // Draws the current state and writes a PNG; false with a log line if it fails.
     bool screenshot(const std::string& path);
 
-    Engine& engine() { return engine_; }
-    Scene& scene() { return engine_.scene(); }
+    Engine& engine() { return session_.engine(); }
+    Scene& scene() { return session_.scene(); }
     Log& log() { return log_; }
     PreferenceStore& prefs() { return *prefs_; }
     RecordingAudioDevice& audio() { return audio_; }
@@ -68,7 +69,7 @@ public:
     RecordingShareSheet& share() { return share_; }
     RecordingAnalytics& analytics() { return analytics_; }
     // The simulated ad network; null when the run has ads off.
-    SimulatedAdNetwork* simulatedAds() { return simulatedAds_.get(); }
+    SimulatedAdNetwork* simulatedAds() { return session_.simulatedAds(); }
     const std::string& dataDir() const { return dataDir_; }
     // Not empty when another game holds the data folder: nothing may be played.
     const std::string& refusal() const { return refusal_; }
@@ -86,17 +87,10 @@ private:
     std::unique_ptr<HeadlessSystemServices> system_;
     RecordingShareSheet share_;
     RecordingAnalytics analytics_;
-    std::unique_ptr<SimulatedAdNetwork> simulatedAds_;
-    std::unique_ptr<AdNetwork> offAds_;
     std::unique_ptr<Imaging> imaging_;
-    Platform platform_;
-    Engine engine_;
+    GameSession session_;
     struct Video;
     std::unique_ptr<Video> video_;
 };
-
-// The assets folder: QUIZZLEWICK_ASSETS, else the installed one beside the
-// binary (prefix/share/quizzlewick/assets), else the source tree's.
-std::string defaultAssetsDir();
 
 }  // namespace qw

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 #include "engine/file_text.h"
 #include "engine/ui/events.h"
 #include "game/game_manager.h"

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "backends/log_text.h"
+#include "backends/timestamp.h"
 
 namespace qw {
 
@@ -44,12 +45,7 @@ bool SdlSystemServices::openURL(const std::string& url) {
     return true;
 }
 
-LocalTime SdlSystemServices::localTime() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-}
+LocalTime SdlSystemServices::localTime() const { return localTimeNow(); }
 
 std::string sdlPrefPath(const std::string& organisation, const std::string& application) {
     char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());

@@ -13,30 +13,20 @@
 #include <utility>
 #include <vector>
 
-#include "backends/ads/off_ads.h"
-#include "backends/ads/simulated_ads.h"
-#include "backends/desktop/jsonl_analytics.h"
-#include "backends/frame_loop.h"
-#include "backends/headless/headless_runtime.h"
-#include "backends/headless/screen_query.h"
-#include "backends/sdl/notice.h"
+#include "backends/game_session.h"
+#include "backends/jsonl_analytics.h"
+#include "backends/screen_query.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/web/web_services.h"
 #include "backends/window_events.h"
-#include "engine/engine.h"
-#include "game/boot.h"
 #include "game/player_settings.h"
-#include "platform/platform.h"
 
 namespace qw {
 
 namespace {
-
-// Scene seconds the first screen may take to settle before it is shown anyway.
-constexpr double kSettleLimit = 1.0;
 
 // ---------------------------------------------------------------------------
 // [SECTION] page calls (web/pre.js)
@@ -93,34 +83,28 @@ public:
           system_(log_, dataDir_),
           share_(log_),
           analytics_(log_, dataDir_),
-          simulatedAds_(log_, options.ads),
-          adsOff_(options.adsOff),
           settings_(options.settings),
           // A capture draws the current frame afresh: the loop draws only frames that changed.
-          imaging_(log_, [this] { return painter_.get(); }, [this] { painter_->draw(engine_.scene()); }),
-          platform_{prefs_.get(), &audio_, &haptics_, &system_, &imaging_, &share_,
-                    adsOff_ ? static_cast<AdNetwork*>(&offAds_) : &simulatedAds_, &analytics_},
-          engine_(log_, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {}
+          imaging_(log_, [this] { return painter_.get(); }, [this] { painter_->draw(session_.scene()); }),
+          session_(log_, {prefs_.get(), &audio_, &haptics_, &system_, &imaging_, &share_, nullptr, &analytics_},
+                   {options.assetsDir, options.adsOff, options.ads}) {}
 
     // "" when the game is on screen.
     std::string start() {
         if (prefs_->refused()) return prefs_->refusal();
         for (const auto& [key, value] : settings_) prefs_->setString(key, value);
         if (!sdl_.renderer) return std::string("the page could not draw (") + SDL_GetError() + ")";
-        painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, engine_.loader().assetsDir());
-        if (!adsOff_) simulatedAds_.attach(engine_.scene());
-        registerGameComponents(engine_.types());
+        painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, session_.engine().loader().assetsDir());
         events_.sizeCamera();
-        if (LoadResult r = engine_.loadScene(kMainScene); !r) return "the main scene could not be loaded: " + r.error;
-        banner_ = makeUpsideDownNotice(engine_.scene());
+        if (std::string error = session_.start(); !error.empty()) return "the main scene could not be loaded: " + error;
         // The first picture the player sees is the finished first screen.
-        loop_.settle(kSettleLimit);
+        session_.settle();
         return {};
     }
 
     void frame();
     PreferenceStore& prefs() { return *prefs_; }
-    Scene& scene() { return engine_.scene(); }
+    Scene& scene() { return session_.scene(); }
     // A text handed to the page; it stays valid until the next one.
     const char* answer(std::string text) {
         answer_ = std::move(text);
@@ -141,19 +125,14 @@ private:
     WebSystemServices system_;
     WebShareSheet share_;
     JsonlAnalytics analytics_;
-    SimulatedAdNetwork simulatedAds_;
-    OffAdNetwork offAds_;
-    bool adsOff_;
     std::vector<std::pair<std::string, std::string>> settings_;
     SdlImaging imaging_;
-    Platform platform_;
     SdlContext sdl_;
-    Engine engine_;
-    FrameLoop loop_{engine_};
-    WindowEvents events_{engine_, loop_, sdl_.window, sdl_.renderer};
+    GameSession session_;
+    FrameLoop& loop_ = session_.loop();
+    WindowEvents events_{session_.engine(), loop_, sdl_.window, sdl_.renderer};
     std::unique_ptr<SdlRenderer> painter_;
-    ObjectId banner_;
-    Vec3 gravity_{0, -1, 0};
+    Vec3 gravity_ = GameSession::heldGravity(false);
     std::string answer_;
 };
 
@@ -171,17 +150,17 @@ void WebSession::takeEvents() {
 void WebSession::takeTyping() {
     std::unique_ptr<char, decltype(&std::free)> text(qw_page_take_text(), &std::free);
     if (text && *text) {
-        engine_.nextInput().typedText += text.get();
+        session_.engine().nextInput().typedText += text.get();
         loop_.inputArrived();
     }
     if (qw_page_take_backspaces() > 0) {
-        engine_.nextInput().backspace = true;
+        session_.engine().nextInput().backspace = true;
         loop_.inputArrived();
     }
 }
 
 void WebSession::takeTilt() {
-    Vec3 g{0, events_.upsideDownKey() ? 1.f : -1.f, 0};
+    Vec3 g = GameSession::heldGravity(events_.upsideDownKey());
     float sensed[3];
     if (!events_.upsideDownKey() && qw_page_gravity(sensed)) g = {sensed[0], sensed[1], sensed[2]};
     // A phone in the hand never holds still; only a real turn wakes the game.
@@ -190,8 +169,8 @@ void WebSession::takeTilt() {
         gravity_ = g;
         loop_.inputArrived();
     }
-    engine_.nextInput().acceleration = gravity_;
-    events_.showUpsideDown(banner_);
+    session_.engine().nextInput().acceleration = gravity_;
+    events_.showUpsideDown(session_.upsideDownNotice());
 }
 
 // Runs at every animation frame the browser gives (and from the page's touch
@@ -202,7 +181,7 @@ void WebSession::frame() {
     takeEvents();
     takeTyping();
     takeTilt();
-    if (loop_.step(clock(), [&] { painter_->draw(engine_.scene()); })) SDL_RenderPresent(sdl_.renderer);
+    if (loop_.step(clock(), [&] { painter_->draw(session_.scene()); })) SDL_RenderPresent(sdl_.renderer);
 
     // After the frame, so a tap that focused a field raises the keyboard
     // while the page still counts it as the player's gesture.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "backends/log_text.h"
+#include "backends/timestamp.h"
 
 namespace qw {
 
@@ -84,12 +85,7 @@ std::string WebSystemServices::shippedPageUrl(const std::string& assetFile) cons
     return url ? std::string(url.get()) : std::string();
 }
 
-LocalTime WebSystemServices::localTime() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-}
+LocalTime WebSystemServices::localTime() const { return localTimeNow(); }
 
 bool WebSystemServices::prefersReducedMotion() const { return qw_page_reduced_motion() != 0; }
 

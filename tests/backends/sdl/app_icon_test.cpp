@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/headless/headless_runtime.h"
+#include "backends/assets_dir.h"
 #include "backends/temp_dir.h"
 
 namespace qw {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backends/desktop/jsonl_analytics.h"
+#include "backends/jsonl_analytics.h"
 #include "backends/temp_dir.h"
 
 namespace qw {

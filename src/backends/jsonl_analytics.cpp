@@ -1,4 +1,4 @@
-#include "backends/desktop/jsonl_analytics.h"
+#include "backends/jsonl_analytics.h"
 
 #include <filesystem>
 #include <fstream>

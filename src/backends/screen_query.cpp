@@ -1,4 +1,4 @@
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Looking at a small scene as a player would: rectangles in screen pixels,
 // which texts are on show, and which element a name presses.
-#include "backends/headless/screen_query.h"
+#include "backends/screen_query.h"
 
 #include <gtest/gtest.h>
 

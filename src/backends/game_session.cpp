@@ -1,0 +1,43 @@
+#include "backends/game_session.h"
+
+#include "backends/assets_dir.h"
+#include "backends/sdl/notice.h"
+#include "engine/ui/widgets.h"
+
+namespace qw {
+
+namespace {
+
+Platform withAds(Platform services, SimulatedAdNetwork* simulated, OffAdNetwork& off) {
+    services.ads = simulated ? static_cast<AdNetwork*>(simulated) : &off;
+    return services;
+}
+
+}  // namespace
+
+GameSession::GameSession(Log& log, const Platform& services, const SessionOptions& options)
+    : simulatedAds_(options.adsOff ? nullptr : std::make_unique<SimulatedAdNetwork>(log, options.ads)),
+      platform_(withAds(services, simulatedAds_.get(), offAds_)),
+      engine_(log, platform_, options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir) {
+    if (simulatedAds_) simulatedAds_->attach(engine_.scene());
+}
+
+std::string GameSession::start(const std::string& scene) {
+    registerGameComponents(engine_.types());
+    if (LoadResult r = engine_.loadScene(scene); !r) return r.error;
+    upsideDown_ = makeUpsideDownNotice(engine_.scene());
+    shareNotice_ = makeShareNotice(engine_.scene());
+    return {};
+}
+
+void GameSession::showShareNotice(const std::string& where) {
+    Scene& s = engine_.scene();
+    GameObject* notice = s.get(shareNotice_);
+    GameObject* text = s.find("Notice/Text", shareNotice_);
+    if (!notice || !text) return;
+    text->get<Label>()->text = shareNoticeText(where);
+    notice->setActive(true);
+    s.invoke(notice->get<NoticeTimer>()->id(), "Hide", 4.0f);
+}
+
+}  // namespace qw

@@ -1,0 +1,22 @@
+# No runtime includes another: the desktop, the headless runtime and the
+# browser page share what they share through src/backends/ itself.
+# Run by CTest: cmake -DSRC=<source>/src -P this file.
+set(runtimes desktop headless web)
+set(faults "")
+foreach(runtime ${runtimes})
+  file(GLOB_RECURSE files ${SRC}/backends/${runtime}/*.h ${SRC}/backends/${runtime}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} includes REGEX "^#include \"backends/")
+    foreach(line ${includes})
+      foreach(other ${runtimes})
+        if(NOT other STREQUAL runtime AND line MATCHES "\"backends/${other}/")
+          file(RELATIVE_PATH rel ${SRC} ${f})
+          string(APPEND faults "${rel}: ${line} (the ${runtime} runtime includes the ${other} one)\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()
