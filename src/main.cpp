@@ -10,6 +10,7 @@
 #include "backends/sdl/app_icon.h"
 #include "backends/headless/script_runner.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/web_app.h"
 #else
@@ -22,9 +23,8 @@
 namespace {
 
 void usage() {
+    std::printf("Quizzlewick: %zu trick puzzles.\n\n", qw::puzzleCatalog().size());
     std::puts(
-        "Quizzlewick: 78 trick puzzles.\n"
-        "\n"
         "usage: quizzlewick [--data-dir DIR] [--ads simulated|off] [--ad-fill RATE] [--ad-latency SECONDS]\n"
         "                   [--text-size SIZE] [--reduce-motion on|off]\n"
         "       quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR] [--ads ...]\n"

@@ -7,6 +7,9 @@ text; the gallery's first child's first child holds one entry per puzzle,
 each entry with its number label first and its status holder second.
 """
 
+import os
+import re
+
 from .lib import *  # noqa: F401,F403
 
 GM = "/Managers/GameManager"
@@ -16,7 +19,22 @@ SM = "/Managers/SoundManager"
 EM = "/Managers/ExternalManager"
 PS_ = "/Managers/PlayerSettings"
 CE = "/Managers/CodeEntry"
-PUZZLES = 78
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+
+
+def puzzle_count():
+    """How many puzzles the game has: its templates LEVELS/P<N>.json, those the
+    other generators write and those written by hand under assets/. They run
+    from 1 without a gap, as the catalogue's rows do."""
+    from . import buttons, options, patterns, select, typed
+    paths = {entry[0] for module in (typed, buttons, options, patterns, select) for entry in module.templates()}
+    paths.update("LEVELS/" + name for name in os.listdir(os.path.join(ASSETS, "LEVELS")))
+    numbers = sorted(int(m.group(1)) for m in (re.fullmatch(r"LEVELS/P([0-9]+)\.json", p) for p in paths) if m)
+    if numbers != list(range(1, len(numbers) + 1)):
+        missing = sorted(set(range(1, max(numbers, default=0) + 1)) - set(numbers))
+        raise SystemExit("the puzzle templates must run from P1.json without a gap; missing: %s" %
+                         ", ".join("P%d.json" % n for n in missing))
+    return len(numbers)
 
 
 def top_button(name, icon, x, method, access):
@@ -166,11 +184,12 @@ def gallery_entry(n):
 def gallery():
     cols, w, h, gap = 5, 180, 200, 20
     entries = []
-    for i in range(PUZZLES):
+    puzzles = puzzle_count()
+    for i in range(puzzles):
         e = gallery_entry(i + 1)
         e["rect"]["pos"] = [(i % cols) * (w + gap), -(i // cols) * (h + gap)]
         entries.append(e)
-    rows = (PUZZLES + cols - 1) // cols
+    rows = (puzzles + cols - 1) // cols
     content_h = rows * (h + gap) - gap + 40
     container = node("Entries", rect((50, 0), (980, content_h), anchor=(0, 1), pivot=(0, 1)), [], entries)
     # The list ends above the foot of the panel, where the notice shows.
@@ -245,7 +264,7 @@ def menu():
                     color=INDIGO, font=50, access="Privacy"),
     ])
     # Above the banner's strip at the foot of the screen.
-    footer = node("Footer", rect((0, -770), (900, 80)), [label("Quizzlewick · 78 trick puzzles", 36, MUTED)])
+    footer = node("Footer", rect((0, -770), (900, 80)), [label("Quizzlewick · %d trick puzzles" % puzzle_count(), 36, MUTED)])
     return node("MenuPanel", rect((0, 0), (1080, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)), [
         image(CREAM, "rect"),
     ], [header, body, progress, external, footer])
@@ -363,7 +382,6 @@ def managers():
     }
     hints = {
         "type": "HintEconomy",
-        "DontHaveHints": [49, 51, 53, 57, 70],
         "KeyDisplay": "/Canvas/TopBar/KeyDisplay",
         "videoNotAvailableText": "/Canvas/VideoNotAvailable",
         "Progress": GM,

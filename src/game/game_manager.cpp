@@ -273,7 +273,8 @@ void GameManager::OnCompletion() {
     }
     if (SoundManager::instance) SoundManager::instance->CallBackForCompletion();
     OnCompletionPanelAppear();
-    rateUsDue_ = n % 3 == 0;  // asked when the player leaves the panel for the next puzzle
+    // Asked when the player leaves the panel for the next puzzle.
+    rateUsDue_ = AdsManager::Instance && n % std::max(1, AdsManager::Instance->rateUsEvery) == 0;
 }
 
 void GameManager::RateUs() {

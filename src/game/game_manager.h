@@ -84,7 +84,7 @@ public:
     // From the moment the loaded puzzle's answer is judged right until its
     // completion panel is up.
     bool succeeding() const { return judged_ && !completionShown_; }
-    // A puzzle number that has a template (1 to 78 and its file exists).
+    // A puzzle number of the game whose template is there.
     bool hasTemplate(int n) const;
 
     // -- for the runtimes and tests -------------------------------------------

@@ -20,12 +20,13 @@
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 
 namespace qw {
 
 const FieldTable& HintEconomy::Fields() {
     using H = HintEconomy;
-    static const FieldTable t({field("DontHaveHints", &H::DontHaveHints), field("KeyDisplay", &H::KeyDisplay),
+    static const FieldTable t({field("KeyDisplay", &H::KeyDisplay),
                                field("videoNotAvailableText", &H::videoNotAvailableText),
                                field("Progress", &H::Game), field("Modals", &H::Modals)});
     return t;
@@ -102,7 +103,8 @@ void HintEconomy::OnHint() {
     if (!game) return;
     const int n = game->PuzzleNumber();
     Progress record(scene());
-    if (std::find(DontHaveHints.begin(), DontHaveHints.end(), n) != DontHaveHints.end() || record.hintBought(n)) {
+    const PuzzleInfo* row = findPuzzle(n);
+    if ((row && row->freeHint) || record.hintBought(n)) {
         openPanel(&ModalPanels::HintShowPanel);
     } else if (HintKey() < 1) {
         openPanel(&ModalPanels::HintFailPanel);

@@ -24,7 +24,6 @@ public:
     const MethodTable* methods() const override;
 
     // -- scene references ---------------------------------------------------
-    std::vector<int> DontHaveHints;  // puzzles whose hint is free
     ObjectId KeyDisplay;             // the counter: its first label shows the count
     ObjectId videoNotAvailableText;  // the notice that no video is ready
     ObjectId Game;                   // the object that carries the GameManager ("Progress" in the scene)

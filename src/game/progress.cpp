@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/template/loader.h"
 #include "game/solve_records.h"
+#include "puzzles/catalog.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -18,7 +19,7 @@ PreferenceStore& store(Scene& s) { return *s.platform().prefs; }
 
 std::string puzzleResourcePath(int n) { return "LEVELS/P" + std::to_string(n); }
 
-int Progress::count() const { return keys::kPuzzleCount; }
+int Progress::count() const { return scene_.templates() ? registeredPuzzleCount(scene_.templates()->types()) : 0; }
 
 bool Progress::exists(int n) const {
     return n >= 1 && n <= count() && scene_.templates() && scene_.templates()->exists(puzzleResourcePath(n));

@@ -17,7 +17,7 @@ class Progress {
 public:
     explicit Progress(Scene& scene) : scene_(scene) {}
 
-    // The puzzles in the game.
+    // The puzzles in the game: one for each row of the catalogue it plays.
     int count() const;
     // Puzzle n is in the game: 1 to count(), and its template is there.
     bool exists(int n) const;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 
 namespace qw {
 
@@ -308,7 +309,7 @@ int intOf(const StoreContents& c, const std::string& key, int fallback) {
 
 std::string describeProgress(const StoreContents& c) {
     int solved = 0;
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) solved += intOf(c, keys::completed(n), 0) == 1;
+    for (const PuzzleInfo& row : puzzleCatalog()) solved += intOf(c, keys::completed(row.number), 0) == 1;
     std::ostringstream s;
     const int hints = intOf(c, keys::kHintKey, keys::kDefaultHints);
     s << "puzzle " << intOf(c, keys::kPuzzleNumber, keys::kDefaultPuzzleNumber) << " current, " << solved

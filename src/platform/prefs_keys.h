@@ -21,7 +21,6 @@ inline constexpr const char* kPlaySinceInterstitial = "PlaySinceInterstitial";
 
 inline constexpr int kDefaultPuzzleNumber = 1;
 inline constexpr int kDefaultHints = 2;
-inline constexpr int kPuzzleCount = 78;
 
 // "PuzzleNumber" + n + "IsUnlocked": non-zero unlocks puzzle n in the gallery.
 inline std::string unlocked(int n) { return "PuzzleNumber" + std::to_string(n) + "IsUnlocked"; }

@@ -130,15 +130,15 @@ constexpr PuzzleInfo kRows[] = {
     {.number = 48, .hint = "Triangle.", .completion = "Happy you found it!",
      .reveal = R::MirrorResults, .finish = F::Continue, .family = P::Typed, .answer = K::ContainedText},
     {.number = 49, .hint = "No hint for this puzzle.", .completion = "Luckily, you found every object!",
-     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.5f, .family = P::HiddenObject, .waitForAll = true},
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.5f, .family = P::HiddenObject, .waitForAll = true, .freeHint = true},
     {.number = 50, .hint = "Queue.", .completion = "You did it!",
      .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
     {.number = 51, .hint = "No hint for this puzzle.", .completion = "Luckily, you found the panda!",
-     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject, .freeHint = true},
     {.number = 52, .hint = "There would be only one birth day, the day on which he was born, so it's 'birth day', not 'birthday'.", .completion = "So, happy birthday, Johnny!",
      .family = P::Spinner},
     {.number = 53, .hint = "No hint for this puzzle.", .completion = "Luckily, you found the pig!",
-     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject, .freeHint = true},
     {.number = 54, .hint = "8 - 3 = 5.", .completion = "You definitely played with matchsticks in your childhood!",
      .copies = C::CanvasPanelPS, .family = P::DragToTarget, .miss = Snd::Failure},
     {.number = 55, .hint = "Incorrectly.", .completion = "You have good diction!",
@@ -146,7 +146,7 @@ constexpr PuzzleInfo kRows[] = {
     {.number = 56, .hint = "The spouts of both teapots are at the same height, so their capacity is the same.", .completion = "You have made it!",
      .family = P::Spinner},
     {.number = 57, .hint = "No hint for this puzzle.", .completion = "Luckily, you found the boy!",
-     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject, .freeHint = true},
     {.number = 58, .hint = "These are just digits with their reflections, so option C is the right answer.", .completion = "This was really a tough puzzle!",
      .reveal = R::DisappearInTurn, .finish = F::Timed, .finishDelay = 2.0f, .family = P::OptionChoice},
     {.number = 59, .hint = "The Earth has lived the longest of them all.", .completion = "Obviously, the Earth has lived the longest of them all!",
@@ -172,7 +172,7 @@ constexpr PuzzleInfo kRows[] = {
     {.number = 69, .hint = "You will be in 2nd position.", .completion = "That's excellent!",
      .family = P::Spinner},
     {.number = 70, .hint = "No hint for this puzzle.", .completion = "Luckily, you found the unusual thing!",
-     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject},
+     .copies = C::PanelPS, .finish = F::Timed, .finishDelay = 0.3f, .family = P::HiddenObject, .freeHint = true},
     {.number = 71, .hint = "May has only three letters.", .completion = "You did it!",
      .reveal = R::GrowResult, .finish = F::Timed, .finishDelay = 2.0f, .family = P::Typed, .answer = K::ExactText},
     {.number = 72, .hint = "Every month has at least 28 days.", .completion = "That's excellent!",
@@ -197,7 +197,6 @@ constexpr bool numberedInOrder() {
     return true;
 }
 static_assert(numberedInOrder(), "the catalogue lists puzzles 1, 2, 3, ... in order");
-static_assert(std::size(kRows) == 78, "the game has 78 puzzles");
 
 }  // namespace
 
@@ -336,9 +335,16 @@ ComponentTypes::Type controllerType(const PuzzleInfo& row) {
 
 }  // namespace
 
-void registerPuzzleControllers(ComponentTypes& types) {
-    for (const PuzzleInfo& row : kRows)
-        types.add("Puzzle" + std::to_string(row.number) + "Controller", controllerType(row));
+std::string puzzleControllerName(int n) { return "Puzzle" + std::to_string(n) + "Controller"; }
+
+void registerPuzzleControllers(ComponentTypes& types, std::span<const PuzzleInfo> rows) {
+    for (const PuzzleInfo& row : rows) types.add(puzzleControllerName(row.number), controllerType(row));
+}
+
+int registeredPuzzleCount(const ComponentTypes& types) {
+    int n = 0;
+    while (types.find(puzzleControllerName(n + 1))) ++n;
+    return n;
 }
 
 }  // namespace qw

@@ -30,8 +30,12 @@ std::string answerName(const PuzzleInfo& row);
 // The table of every puzzle (number, family, answer, reveal) in Markdown.
 std::string catalogTable();
 
-// Registers Puzzle1Controller to Puzzle78Controller, each its family's class
-// made from its row.
-void registerPuzzleControllers(ComponentTypes& types);
+// "Puzzle" + n + "Controller": the component type that plays puzzle n.
+std::string puzzleControllerName(int n);
+// Registers a Puzzle<N>Controller for every row, each its family's class made
+// from its row; the rows must outlive the types.
+void registerPuzzleControllers(ComponentTypes& types, std::span<const PuzzleInfo> rows = puzzleCatalog());
+// The puzzles `types` can play: 1 up to the first number with no controller.
+int registeredPuzzleCount(const ComponentTypes& types);
 
 }  // namespace qw

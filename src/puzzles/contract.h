@@ -113,6 +113,7 @@ struct PuzzleInfo {
     bool allPlaced = false;        // DragToTarget: Check waits until every HaveTargetObjects piece is placed
     bool waitForAll = false;       // HiddenObject: each find hides its reference; Check waits for the last
     const char* revealText = "";   // LabelsOn: the text NeedsToChange then shows
+    bool freeHint = false;         // its hint panel opens for nothing (a puzzle with no hint to sell)
 };
 
 class PuzzleController : public Component {

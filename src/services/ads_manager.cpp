@@ -97,6 +97,7 @@ void AdsManager::Awake() {
         onSettingsId = s.onSettingsId;
         testMode = s.testMode;
         interstitialPacing = s.interstitials;
+        rateUsEvery = s.rateUsEvery;
     }
 }
 
@@ -356,8 +357,11 @@ void AdsManager::keepPlay(bool always) {
 int AdsManager::solvedPuzzles() const {
     if (!scene().hasPlatform() || !scene().platform().prefs) return 0;
     PreferenceStore& prefs = *scene().platform().prefs;
+    // Puzzles open one after another and a solve opens the next, so the
+    // solved ones are among the first run of puzzles open or solved.
     int solved = 0;
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) solved += prefs.getInt(keys::completed(n), 0) == 1;
+    for (int n = 1; n == 1 || prefs.getInt(keys::unlocked(n), 0) != 0 || prefs.getInt(keys::completed(n), 0) == 1; ++n)
+        solved += prefs.getInt(keys::completed(n), 0) == 1;
     return solved;
 }
 

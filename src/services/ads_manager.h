@@ -56,6 +56,7 @@ public:
     std::string onSettingsId;
     bool testMode = true;  // the network's test units replace the configured ones
     PacingSettings interstitialPacing;  // read from the settings resource with the units
+    int rateUsEvery = 3;                // likewise: the rate-us prompt follows every rateUsEvery-th puzzle
 
     // Raised on the main thread when a rewarded video was watched to the end.
     Event<RewardType, float> onRewardedVideoResult;

@@ -31,7 +31,7 @@ bool webAddress(const std::string& s) {
     return true;
 }
 
-// A day of play is the longest wait that still means something; 78 is every puzzle.
+// A day of play is the longest wait that still means something.
 template <class Complain>
 void readPacing(const nlohmann::json& p, PacingSettings& out, Complain&& complain) {
     if (!p.is_object()) {
@@ -47,9 +47,9 @@ void readPacing(const nlohmann::json& p, PacingSettings& out, Complain&& complai
     }
     if (p.contains("solvesBeforeFirst")) {
         const auto& v = p["solvesBeforeFirst"];
-        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 78)
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 1000)
             out.solvesBeforeFirst = static_cast<int>(v.get<long long>());
-        else complain("ads.interstitials.solvesBeforeFirst must be a whole number from 0 to 78; keeping " +
+        else complain("ads.interstitials.solvesBeforeFirst must be a whole number from 0 to 1000; keeping " +
                       std::to_string(out.solvesBeforeFirst));
     }
 }
@@ -131,6 +131,14 @@ GameSettings loadGameSettings(const std::string& file, Log& log) {
         else
             complain("privacyPolicyUrl must be empty or an https:// or http:// address without spaces; "
                      "showing the page shipped with the game");
+    }
+    if (j.contains("rateUsEvery")) {
+        const auto& v = j["rateUsEvery"];
+        if (v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 1000)
+            s.rateUsEvery = static_cast<int>(v.get<long long>());
+        else
+            complain("rateUsEvery must be a whole number of puzzles from 1 to 1000; keeping " +
+                     std::to_string(s.rateUsEvery));
     }
     return s;
 }

@@ -31,6 +31,7 @@ struct GameSettings {
     PacingSettings interstitials;  // ads.interstitials.minIntervalSeconds, .solvesBeforeFirst
     std::string storeWebHost = "play.google.com";
     std::string privacyPolicyUrl;  // "" : the privacy policy shipped with the game
+    int rateUsEvery = 3;           // the rate-us prompt follows every rateUsEvery-th puzzle solved
 };
 
 // `file` is the path of the settings file (for messages and reading).

@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 #include "puzzles/pieces/properties.h"
 #include "support/test_support.h"
 
@@ -23,7 +24,7 @@ TEST(BannerRoom, NothingThePlayerNeedsSitsUnderTheBanner) {
     ASSERT_EQ(rt.boot(), "");
     const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
     std::vector<std::string> under;
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         const ObjectId puzzle = test::settleOnPuzzle(rt, n);
         Scene& scene = rt.scene();
         scene.walkFrom(puzzle, [&](GameObject& o) {
@@ -55,7 +56,7 @@ TEST(BannerRoom, TheCardTheMenuItsPanelsAndTheGalleryEndAboveTheBanner) {
         const ScreenRect r = screenRect(scene, o);
         if (r.y1 > top + 0.5f) under.push_back(o.path() + " reaches " + std::to_string(static_cast<int>(r.y1)));
     };
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) check(*scene.get(test::settleOnPuzzle(rt, n)));
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) check(*scene.get(test::settleOnPuzzle(rt, n)));
     // The menu's own panels open over it and keep above the banner as well.
     for (const char* panel : {"Main/Canvas/MenuPanel", "Main/Canvas/GalleryPanel", "Main/Canvas/CodePanel",
                               "Main/Canvas/ProgressPanel"}) {

@@ -22,6 +22,7 @@
 #include "game/hint_economy.h"
 #include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 #include "puzzles/contract.h"
 #include "services/ads_manager.h"
 #include "support/test_support.h"
@@ -137,7 +138,7 @@ inline std::string assembleFlowAssets(const std::string& dir) {
     fs::copy(source, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string puzzle = readText((source.parent_path() / "tests/fixtures/solve_button_puzzle.json").string());
     if (puzzle.empty()) throw std::runtime_error("tests/fixtures/solve_button_puzzle.json is missing or empty");
-    for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         std::ofstream out(fs::path(dir) / "LEVELS" / ("P" + std::to_string(n) + ".json"), std::ios::trunc);
         out << replaceAll(puzzle, "{N}", std::to_string(n));
     }

@@ -124,17 +124,19 @@ TEST(Completion, RecordsTheFlagsAndShowsThePanelWithItsCelebration) {
 struct RateUsCase {
     int puzzle;
     int prompts;
+    int every = 3;  // the settings' rateUsEvery
 };
 
-void PrintTo(const RateUsCase& c, std::ostream* os) { *os << "puzzle " << c.puzzle; }
+void PrintTo(const RateUsCase& c, std::ostream* os) { *os << "puzzle " << c.puzzle << " of every " << c.every; }
 
 class RateUsPrompt : public ::testing::TestWithParam<RateUsCase> {};
 
-TEST_P(RateUsPrompt, IsAskedWhenThePlayerLeavesTheCompletionPanelOfEveryThirdPuzzle) {
+TEST_P(RateUsPrompt, IsAskedWhenThePlayerLeavesTheCompletionPanelOfEveryNthPuzzle) {
     const RateUsCase c = GetParam();
     FlowGame g;
     g.prefs().setInt(keys::kPuzzleNumber, c.puzzle);
     ASSERT_EQ(g.boot(), "");
+    g.ads->rateUsEvery = c.every;
     g.rt.advance(0.3);
     ASSERT_TRUE(g.solve());
     g.rt.advance(6);  // the celebration is over and the panel up
@@ -155,7 +157,8 @@ TEST_P(RateUsPrompt, IsAskedWhenThePlayerLeavesTheCompletionPanelOfEveryThirdPuz
 
 INSTANTIATE_TEST_SUITE_P(Completion, RateUsPrompt,
                          ::testing::Values(RateUsCase{1, 0}, RateUsCase{2, 0}, RateUsCase{3, 1}, RateUsCase{4, 0},
-                                           RateUsCase{6, 1}, RateUsCase{78, 1}));
+                                           RateUsCase{6, 1}, RateUsCase{78, 1}, RateUsCase{2, 1, 2},
+                                           RateUsCase{3, 0, 2}, RateUsCase{5, 1, 5}, RateUsCase{1, 1, 1}));
 
 TEST(Completion, WithoutAFacadeEverythingButTheAdsHappens) {
     FlowGame g(Facade::None);

@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/modal_panels.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 #include "support/test_support.h"
 
 namespace qw {
@@ -62,7 +63,7 @@ protected:
     // Each puzzle at rest, with each panel's resting body over it.
     template <typename Check>
     void forEachPuzzleAndPanel(Check check) {
-        for (int n = 1; n <= keys::kPuzzleCount; ++n) {
+        for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
             const ObjectId puzzle = test::settleOnPuzzle(rt, n);
             for (const Panel& panel : panels) check(n, puzzle, panel.what, restingBody(rt.scene(), panel.id));
         }

@@ -16,6 +16,7 @@
 #include "game/hint_economy.h"
 #include "game/player_settings.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 #include "support/test_support.h"
 
 namespace qw {
@@ -104,7 +105,7 @@ TEST(SaveNotice, LeavesEveryPuzzlesNumberAndQuestionInView) {
     const GameObject* notice = scene.find("Main/Canvas/SaveNotice");
     ASSERT_TRUE(notice && isVisible(scene, *notice));
     const ScreenRect n = screenRect(scene, *notice);
-    for (int p = 1; p <= keys::kPuzzleCount; ++p) {
+    for (int p = 1; p <= static_cast<int>(puzzleCatalog().size()); ++p) {
         const ObjectId puzzle = test::settleOnPuzzle(rt, p);
         std::vector<std::string> names = test::questionLabels(p);
         names.push_back("Number");

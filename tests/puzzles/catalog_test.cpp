@@ -15,9 +15,9 @@ namespace qw {
 namespace {
 
 TEST(Catalog, HoldsEveryPuzzleOnceInNumberOrder) {
-    const auto rows = puzzleCatalog();
-    ASSERT_EQ(rows.size(), 78u);
-    for (int n = 1; n <= 78; ++n) {
+    const int last = static_cast<int>(puzzleCatalog().size());
+    ASSERT_GT(last, 0);
+    for (int n = 1; n <= last; ++n) {
         ASSERT_NE(findPuzzle(n), nullptr) << n;
         EXPECT_EQ(findPuzzle(n)->number, n);
         EXPECT_EQ(&puzzleRow(n), findPuzzle(n));
@@ -35,11 +35,13 @@ TEST_P(UnknownNumber, IsRefusedNamingTheNumber) {
         ADD_FAILURE() << "puzzle " << n << " was found";
     } catch (const std::out_of_range& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "the puzzle catalogue has no puzzle " + std::to_string(n) + " (it holds 1 to 78)");
+                  "the puzzle catalogue has no puzzle " + std::to_string(n) + " (it holds 1 to " +
+                      std::to_string(puzzleCatalog().size()) + ")");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalog, UnknownNumber, ::testing::Values(0, 79, -1, 1000),
+INSTANTIATE_TEST_SUITE_P(Catalog, UnknownNumber,
+                         ::testing::Values(0, static_cast<int>(puzzleCatalog().size()) + 1, -1, 1000),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return p.param < 0 ? "minus" + std::to_string(-p.param) : "n" + std::to_string(p.param);
                          });

@@ -95,7 +95,7 @@ TEST_P(RevealWithReduceMotion, CutsFromStepToStepAndStillShowsTheSolution) {
 
 std::vector<RevealCase> puzzlesWithReveals() {
     std::vector<RevealCase> out;
-    for (int n = 1; n <= keys::kPuzzleCount; ++n)
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n)
         if (puzzleRow(n).reveal != Reveal::None) out.push_back({n});
     return out;
 }

@@ -23,6 +23,7 @@ TEST(GameSettings, TheGamesFileHoldsTheTestUnitsAndTestMode) {
     EXPECT_EQ(s.privacyPolicyUrl, "") << "the game shows the policy it ships";
     EXPECT_EQ(s.interstitials.minIntervalSeconds, 90);
     EXPECT_EQ(s.interstitials.solvesBeforeFirst, 3);
+    EXPECT_EQ(s.rateUsEvery, 3);
 }
 
 TEST(GameSettings, ThePrivacyAddressIsAWebAddressOrEmpty) {
@@ -75,8 +76,11 @@ TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
          "ads.interstitials.minIntervalSeconds must be a number of seconds from 0 to 86400; keeping 90"},
         {"interval as text", R"({"ads": {"interstitials": {"minIntervalSeconds": "90"}}})", "minIntervalSeconds must be"},
         {"solves in halves", R"({"ads": {"interstitials": {"solvesBeforeFirst": 2.5}}})",
-         "ads.interstitials.solvesBeforeFirst must be a whole number from 0 to 78; keeping 3"},
-        {"more solves than puzzles", R"({"ads": {"interstitials": {"solvesBeforeFirst": 79}}})", "solvesBeforeFirst must be"},
+         "ads.interstitials.solvesBeforeFirst must be a whole number from 0 to 1000; keeping 3"},
+        {"rate-us after no puzzle", R"({"rateUsEvery": 0})",
+         "rateUsEvery must be a whole number of puzzles from 1 to 1000; keeping 3"},
+        {"rate-us as text", R"({"rateUsEvery": "3"})", "rateUsEvery must be"},
+        {"more solves than the bound", R"({"ads": {"interstitials": {"solvesBeforeFirst": 1001}}})", "solvesBeforeFirst must be"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
+
+#include "puzzles/catalog.h"
 
 namespace qw {
 
@@ -317,7 +320,8 @@ std::string readArguments(const std::vector<Token>& tokens, const CommandInfo& i
         case Kind::ExpectPuzzle:
             if (!r.count(1, 1)) break;
             c.value = r.integer("the puzzle number");
-            if (r.error.empty() && (c.value < 1 || c.value > 78)) r.error = "the puzzle number must be 1..78";
+            if (const int last = static_cast<int>(puzzleCatalog().size()); r.error.empty() && (c.value < 1 || c.value > last))
+                r.error = "the puzzle number must be 1.." + std::to_string(last);
             break;
         case Kind::AdNetwork: {
             if (!r.count(2, 2)) break;

@@ -36,6 +36,8 @@ public:
     LoadResult instantiateText(Scene& scene, const std::string& name, const std::string& text, ObjectId parent = {});
     bool exists(const std::string& resourcePath) const;
     const std::string& assetsDir() const { return assetsDir_; }
+    // The component types its templates may name.
+    const ComponentTypes& types() const { return types_; }
     // Parses and validates without keeping anything; "" when the file is good.
     std::string validate(Scene& scene, const std::string& resourcePath);
 
