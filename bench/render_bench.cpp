@@ -2,6 +2,7 @@
 // every kind the renderer draws, on an offscreen window.
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,12 +36,46 @@ private:
     SDL_Renderer* sdl_ = nullptr;
 };
 
+// The offscreen window and a scene of its size with one canvas, which every
+// benchmark here fills and draws; without a renderer the benchmark is skipped.
+class Stage {
+public:
+    explicit Stage(benchmark::State& state) : scene_(log_, nullptr) {
+        if (!window_.renderer()) state.SkipWithError("no offscreen software renderer");
+        scene_.camera().setScreenSize(1080, 1920);
+        canvas_ = &scene_.create("Canvas");
+        canvas_->add<Canvas>();
+        canvas_->rect.sizeDelta = {1080, 1920};
+    }
+    bool ok() const { return window_.renderer() != nullptr; }
+    Scene& scene() { return scene_; }
+    GameObject& canvas() { return *canvas_; }
+    // One frame drawn first to fill the caches (the steady state is what a
+    // frame costs), then one a loop of `state`, `change` before each.
+    void frames(benchmark::State& state, const std::function<void()>& change = {}) {
+        SdlRenderer renderer(log_, window_.renderer(), QW_SOURCE_ASSETS);
+        draw(renderer);
+        for (auto _ : state) {
+            if (change) change();
+            draw(renderer);
+        }
+    }
+
+private:
+    void draw(SdlRenderer& renderer) {
+        renderer.draw(scene_);
+        SDL_RenderFlush(window_.renderer());  // SDL queues draws; this is when the pixels are made
+    }
+
+    Window window_;
+    Log log_;
+    Scene scene_;
+    GameObject* canvas_ = nullptr;
+};
+
 // 500 objects under one canvas: shapes, lines, labels (some with emoji) and
 // emoji images, spread over the screen, a few turned or mirrored.
-std::vector<Label*> buildScene(Scene& scene) {
-    GameObject& canvas = scene.create("Canvas");
-    canvas.add<Canvas>();
-    canvas.rect.sizeDelta = {1080, 1920};
+std::vector<Label*> buildScene(Scene& scene, GameObject& canvas) {
     uint32_t rng = 12345;
     auto next = [&] {
         rng = rng * 1664525u + 1013904223u;
@@ -79,27 +114,16 @@ std::vector<Label*> buildScene(Scene& scene) {
 }
 
 void renderFrames(benchmark::State& state, bool freshText) {
-    Window window;
-    if (!window.renderer()) {
-        state.SkipWithError("no offscreen software renderer");
-        return;
-    }
-    Log log;
-    Scene scene(log, nullptr);
-    scene.camera().setScreenSize(1080, 1920);
-    const std::vector<Label*> labels = buildScene(scene);
-    SdlRenderer renderer(log, window.renderer(), QW_SOURCE_ASSETS);
-    renderer.draw(scene);  // fill the caches first: the steady state is what a frame costs
-    SDL_RenderFlush(window.renderer());
+    Stage stage(state);
+    if (!stage.ok()) return;
+    const std::vector<Label*> labels = buildScene(stage.scene(), stage.canvas());
     int frame = 0;
-    for (auto _ : state) {
+    stage.frames(state, [&] {
         if (freshText)
             for (Label* l : labels) l->text = "Score " + std::to_string(frame * 1000 + static_cast<int>(l->fontSize));
-        renderer.draw(scene);
-        SDL_RenderFlush(window.renderer());  // SDL queues draws; this is when the pixels are made
         ++frame;
-    }
-    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    });
+    state.counters["objects"] = static_cast<double>(stage.scene().objectCount());
 }
 
 void BM_RenderFrame500(benchmark::State& state) { renderFrames(state, false); }
@@ -114,18 +138,9 @@ BENCHMARK(BM_RenderFrame500FreshText)->Unit(benchmark::kMillisecond);
 // whole screen, wrapped, drawn again and again with nothing changing: what a
 // frame costs once the text has been laid out.
 void renderLongLabel(benchmark::State& state, bool shrink, bool changing = false) {
-    Window window;
-    if (!window.renderer()) {
-        state.SkipWithError("no offscreen software renderer");
-        return;
-    }
-    Log log;
-    Scene scene(log, nullptr);
-    scene.camera().setScreenSize(1080, 1920);
-    GameObject& canvas = scene.create("Canvas");
-    canvas.add<Canvas>();
-    canvas.rect.sizeDelta = {1080, 1920};
-    GameObject& o = scene.create("Text", canvas.id());
+    Stage stage(state);
+    if (!stage.ok()) return;
+    GameObject& o = stage.scene().create("Text", stage.canvas().id());
     o.rect.sizeDelta = {1000, 1800};
     Label& l = o.add<Label>();
     l.fontSize = 30;
@@ -133,15 +148,10 @@ void renderLongLabel(benchmark::State& state, bool shrink, bool changing = false
     const auto n = static_cast<size_t>(state.range(0));
     while (l.text.size() < n) l.text += "words ";
     l.text.resize(n);
-    SdlRenderer renderer(log, window.renderer(), QW_SOURCE_ASSETS);
-    renderer.draw(scene);
-    SDL_RenderFlush(window.renderer());
     int frame = 0;
-    for (auto _ : state) {
+    stage.frames(state, [&] {
         if (changing) l.text[static_cast<size_t>(frame++) % n] = 'x';
-        renderer.draw(scene);
-        SDL_RenderFlush(window.renderer());
-    }
+    });
     state.counters["characters"] = static_cast<double>(n);
 }
 void BM_RenderLongLabel(benchmark::State& state) { renderLongLabel(state, false); }
@@ -157,18 +167,9 @@ BENCHMARK(BM_RenderLongLabelShrinking)->Arg(100)->Arg(1000)->Arg(4096)->Arg(1638
 
 // A star-like polygon of `state.range(0)` points filling a 900 x 900 box.
 void BM_RenderPolygon(benchmark::State& state) {
-    Window window;
-    if (!window.renderer()) {
-        state.SkipWithError("no offscreen software renderer");
-        return;
-    }
-    Log log;
-    Scene scene(log, nullptr);
-    scene.camera().setScreenSize(1080, 1920);
-    GameObject& canvas = scene.create("Canvas");
-    canvas.add<Canvas>();
-    canvas.rect.sizeDelta = {1080, 1920};
-    GameObject& o = scene.create("Shape", canvas.id());
+    Stage stage(state);
+    if (!stage.ok()) return;
+    GameObject& o = stage.scene().create("Shape", stage.canvas().id());
     o.rect.sizeDelta = {900, 900};
     Image& img = o.add<Image>();
     img.sprite.kind = Sprite::Kind::Polygon;
@@ -178,13 +179,7 @@ void BM_RenderPolygon(benchmark::State& state) {
         const float r = i % 2 ? 0.5f : 0.35f;
         img.sprite.points.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
     }
-    SdlRenderer renderer(log, window.renderer(), QW_SOURCE_ASSETS);
-    renderer.draw(scene);
-    SDL_RenderFlush(window.renderer());
-    for (auto _ : state) {
-        renderer.draw(scene);
-        SDL_RenderFlush(window.renderer());
-    }
+    stage.frames(state);
     state.counters["points"] = n;
 }
 BENCHMARK(BM_RenderPolygon)->Arg(16)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
