@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -28,19 +28,36 @@ namespace {
 const std::vector<std::string>& knownSlips() {
     static const std::vector<std::string> slips{
         "ninty", "nine's", "dices", "jhonny", "ofcourse", "untill", "unusal", "atleast", "thats", "anwer",
-        "barefeet", "alot", "recieved?", "seperate", "definately", "occured", "wich", "teh",
+        "barefeet", "alot", "recieve", "recieved", "seperate", "definately", "occured", "wich", "teh",
         "turn you phone", "well acquaintance", "acquainted this", "'o clock", "good in counting",
         "good in maths", "good in solving", "going good", "1 hints", "1 puzzles"};
     return slips;
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether `slip` stands in `text` (both lower case) as words of their own: no
+// letter or digit runs on at either end, nor an apostrophe before it.
+bool holdsPhrase(const std::string& text, const std::string& slip) {
+    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = text.find(slip); at != std::string::npos; at = text.find(slip, at + 1)) {
+        const bool clearBefore = at == 0 || !(wordChar(text[at - 1]) || text[at - 1] == '\'');
+        const size_t end = at + slip.size();
+        const bool clearAfter = end == text.size() || !wordChar(text[end]);
+        if (clearBefore && clearAfter) return true;
+    }
+    return false;
+}
+
 // The slips `text` holds, as its words read.
 std::vector<std::string> slipsIn(const std::string& text) {
+    const std::string words = lowered(text);
     std::vector<std::string> found;
-    for (const std::string& slip : knownSlips()) {
-        const std::regex word("(^|[^A-Za-z0-9'])" + slip + "($|[^A-Za-z0-9])", std::regex::icase);
-        if (std::regex_search(text, word)) found.push_back(slip);
-    }
+    for (const std::string& slip : knownSlips())
+        if (holdsPhrase(words, slip)) found.push_back(slip);
     return found;
 }
 
