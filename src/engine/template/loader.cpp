@@ -79,6 +79,24 @@ private:
     private:
         Builder& b_;
     };
+    // Builds an included file from its own top, and steps back out.
+    class IncludedFile {
+    public:
+        IncludedFile(Builder& b, const std::string& file) : b_(b), outer_(std::move(b.at_)) {
+            b_.at_.clear();
+            b_.chain_.push_back(file);
+        }
+        ~IncludedFile() {
+            b_.at_ = std::move(outer_);
+            b_.chain_.pop_back();
+        }
+        IncludedFile(const IncludedFile&) = delete;
+        IncludedFile& operator=(const IncludedFile&) = delete;
+
+    private:
+        Builder& b_;
+        std::vector<Step> outer_;
+    };
     std::string jsonPath() const {
         std::string out;
         for (const Step& s : at_) {
@@ -202,13 +220,14 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
             doc = docs_(inc, err);
             if (!doc) fail(w, "template: " + err);
         }
-        chain_.push_back(inc);
-        // The included file's paths start from its own top.
-        std::vector<Step> outer = std::move(at_);
-        at_.clear();
-        const ObjectId id = build(inc + ".json", *doc, parent, {}, depth + 1);
-        at_ = std::move(outer);
-        chain_.pop_back();
+        ObjectId id;
+        {
+            // The included file's paths start from its own top; the outer
+            // path and chain come back however its build ends, as the steps
+            // still open out here unwind through them when it fails.
+            const IncludedFile included(*this, inc);
+            id = build(inc + ".json", *doc, parent, {}, depth + 1);
+        }
         GameObject& o = *scene_.get(id);
         w = {file, fileRoot.isNone() ? id : fileRoot, id, "", ""};
         for (auto it = node.begin(); it != node.end(); ++it) {
