@@ -421,7 +421,10 @@ def managers():
 
 
 def main_scene():
-    canvas = node("Canvas", rect((0, 0), (1080, 1920)), [
+    # Stretched over the screen (as the scene's root is): on a screen longer or
+    # wider than 9:16 the background and the bars reach its edges around the
+    # 1080 x 1920 design.
+    canvas = node("Canvas", rect(stretch=True), [
         {"type": "Canvas", "sortingOrder": 0},
         image(CREAM, "rect", raycast=False),
     ], [
@@ -452,7 +455,7 @@ def main_scene():
     kids[kids.index(next(k for k in kids if k["name"] == "MenuPanel"))] = menu()
     kids.append(code_panel()[0])
     kids.append(progress_panel())
-    return node("Main", None, [], [canvas, managers()])
+    return node("Main", rect(stretch=True), [], [canvas, managers()])
 
 
 def indication(name, glyph, color):

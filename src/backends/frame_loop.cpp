@@ -77,7 +77,9 @@ void addObject(Digest& d, const GameObject& o) {
 
 uint64_t pictureFingerprint(const Scene& scene) {
     Digest d;
+    const SafeInsets& safe = scene.camera().safeInsets();
     d.add(scene.camera().screenWidth()), d.add(scene.camera().screenHeight());
+    d.add(safe.top), d.add(safe.right), d.add(safe.bottom), d.add(safe.left);
     walkInDrawOrder(scene, [&](GameObject& o) {
         addObject(d, o);
         return true;

@@ -4,12 +4,22 @@
 
 namespace qw {
 
-void Camera::setScreenSize(int w, int h) {
+void Camera::setScreenSize(int w, int h, SafeInsets safe) {
     w_ = std::max(1, w);
     h_ = std::max(1, h);
-    scale_ = std::min(w_ / kReferenceWidth, h_ / kReferenceHeight);
-    offset_ = {(w_ - kReferenceWidth * scale_) / 2, (h_ - kReferenceHeight * scale_) / 2};
+    // Insets that leave no room are no safe area at all: the whole screen is.
+    const float safeW = w_ - safe.left - safe.right, safeH = h_ - safe.top - safe.bottom;
+    const bool usable = safe.top >= 0 && safe.right >= 0 && safe.bottom >= 0 && safe.left >= 0 && safeW >= 1 && safeH >= 1;
+    safe_ = usable ? safe : SafeInsets{};
+    const float sw = usable ? safeW : static_cast<float>(w_), sh = usable ? safeH : static_cast<float>(h_);
+    scale_ = std::min(sw / kReferenceWidth, sh / kReferenceHeight);
+    offset_ = {safe_.left + (sw - kReferenceWidth * scale_) / 2, safe_.top + (sh - kReferenceHeight * scale_) / 2};
+    canvasSize_ = {sw / scale_, sh / scale_};
 }
+
+Vec2 Camera::screenMin() const { return screenToWorld({0, static_cast<float>(h_), 0}).xy(); }
+
+Vec2 Camera::screenMax() const { return screenToWorld({static_cast<float>(w_), 0, 0}).xy(); }
 
 Vec3 Camera::screenToWorld(Vec3 s) const {
     return {(s.x - offset_.x) / scale_ - kReferenceWidth / 2, kReferenceHeight / 2 - (s.y - offset_.y) / scale_, s.z};

@@ -43,17 +43,36 @@ struct Ray {
     Vec3 direction;
 };
 
+// Edges of the screen the system draws over (a notch, rounded corners, a
+// home bar), in screen pixels.
+struct SafeInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
+
+// The 1080 x 1920 design area is scaled to fit the screen's safe area and
+// centred in it; a screen of another shape shows more world around it,
+// which whatever is laid out against the screen's edges fills.
 class Camera {
 public:
     static constexpr float kReferenceWidth = 1080.f;
     static constexpr float kReferenceHeight = 1920.f;
 
-    void setScreenSize(int w, int h);
+    void setScreenSize(int w, int h, SafeInsets safe = {});
     int screenWidth() const { return w_; }
     int screenHeight() const { return h_; }
-    // Letterbox: the reference canvas scaled to fit, centred.
+    const SafeInsets& safeInsets() const { return safe_; }
+    // Screen pixels of one reference pixel, and where the design area's top
+    // left corner lies on the screen.
     float scale() const { return scale_; }
     Vec2 offset() const { return offset_; }
+    // The safe area in world units, centred on the world's origin: at least
+    // the design area, longer than it one way on a screen of another shape.
+    // The rectangle that root objects are anchored in.
+    Vec2 canvasSize() const { return canvasSize_; }
+    // The whole screen in world units: its bottom left and top right corners.
+    Vec2 screenMin() const;
+    Vec2 screenMax() const;
 
     Vec3 screenToWorld(Vec3 screen) const;
     Vec3 worldToScreen(Vec3 world) const;
@@ -62,8 +81,10 @@ public:
 
 private:
     int w_ = 1080, h_ = 1920;
+    SafeInsets safe_;
     float scale_ = 1;
     Vec2 offset_{0, 0};
+    Vec2 canvasSize_{kReferenceWidth, kReferenceHeight};
 };
 
 }  // namespace qw

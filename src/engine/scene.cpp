@@ -70,9 +70,11 @@ std::string GameObject::path() const {
     return p;
 }
 
+// A root object is anchored in the screen's safe area (the camera's canvas),
+// centred on the world's origin.
 Vec2 GameObject::size() const {
     const GameObject* parent = scene_->get(parent_);
-    const Vec2 parentSize = parent ? parent->size() : Vec2{0, 0};
+    const Vec2 parentSize = parent ? parent->size() : scene_->camera().canvasSize();
     return (rect.anchorMax - rect.anchorMin) * parentSize + rect.sizeDelta;
 }
 
@@ -83,8 +85,8 @@ Rect GameObject::localRect() const {
 
 Vec2 GameObject::localPosition() const {
     const GameObject* parent = scene_->get(parent_);
-    if (!parent) return rect.anchoredPosition;
-    const Rect pr = parent->localRect();
+    const Vec2 canvas = scene_->camera().canvasSize();
+    const Rect pr = parent ? parent->localRect() : Rect{-canvas.x / 2, -canvas.y / 2, canvas.x, canvas.y};
     const Vec2 ps{pr.w, pr.h};
     const Vec2 anchorRef{rect.anchorMin.x + (rect.anchorMax.x - rect.anchorMin.x) * rect.pivot.x,
                          rect.anchorMin.y + (rect.anchorMax.y - rect.anchorMin.y) * rect.pivot.y};

@@ -85,6 +85,60 @@ TEST(Camera, ATallPhoneGetsBarsAboveAndBelow) {
     EXPECT_FLOAT_EQ(w.y, 960.f);
 }
 
+// Screens of every shape a phone, a tablet or a window has, with and without
+// a notch and a home bar: the design area fits inside the safe area, centred
+// in it, and the canvas is the safe area in world units.
+struct SafeAreaCase {
+    const char* name;
+    int w, h;
+    SafeInsets safe;
+    Vec2 canvas;  // worked out by hand
+};
+void PrintTo(const SafeAreaCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraSafeArea : public ::testing::TestWithParam<SafeAreaCase> {};
+
+TEST_P(CameraSafeArea, TheDesignAreaFitsTheSafeAreaAndTheCanvasIsIt) {
+    const SafeAreaCase& c = GetParam();
+    Camera cam;
+    cam.setScreenSize(c.w, c.h, c.safe);
+    EXPECT_NEAR(cam.canvasSize().x, c.canvas.x, 0.05f);
+    EXPECT_NEAR(cam.canvasSize().y, c.canvas.y, 0.05f);
+    // The canvas's corners are the safe area's, on the screen.
+    const Vec3 topLeft = cam.worldToScreen({-c.canvas.x / 2, c.canvas.y / 2, 0});
+    const Vec3 bottomRight = cam.worldToScreen({c.canvas.x / 2, -c.canvas.y / 2, 0});
+    EXPECT_NEAR(topLeft.x, c.safe.left, 0.05f);
+    EXPECT_NEAR(topLeft.y, c.safe.top, 0.05f);
+    EXPECT_NEAR(bottomRight.x, c.w - c.safe.right, 0.05f);
+    EXPECT_NEAR(bottomRight.y, c.h - c.safe.bottom, 0.05f);
+    // The whole screen is the safe area and its insets.
+    const Vec3 screenTopLeft = cam.worldToScreen({cam.screenMin().x, cam.screenMax().y, 0});
+    const Vec3 screenBottomRight = cam.worldToScreen({cam.screenMax().x, cam.screenMin().y, 0});
+    EXPECT_NEAR(screenTopLeft.x, 0, 0.05f);
+    EXPECT_NEAR(screenTopLeft.y, 0, 0.05f);
+    EXPECT_NEAR(screenBottomRight.x, c.w, 0.05f);
+    EXPECT_NEAR(screenBottomRight.y, c.h, 0.05f);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CameraSafeArea,
+    ::testing::Values(SafeAreaCase{"Reference", 1080, 1920, {}, {1080, 1920}},
+                      SafeAreaCase{"Phone19_5x9", 1170, 2532, {}, {1080, 2337.2f}},
+                      SafeAreaCase{"PhoneWithNotchAndHomeBar", 1170, 2532, {141, 0, 102, 0}, {1080, 2112.9f}},
+                      SafeAreaCase{"Tablet3x4", 1536, 2048, {}, {1440, 1920}},
+                      SafeAreaCase{"Landscape16x9", 1920, 1080, {}, {3413.3f, 1920}},
+                      SafeAreaCase{"Landscape21x9WithSideNotch", 2520, 1080, {0, 0, 63, 132}, {4508.3f, 1920}},
+                      SafeAreaCase{"Tall9x21", 900, 2100, {}, {1080, 2520}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(Camera, InsetsThatLeaveNoRoomAreIgnored) {
+    Camera cam;
+    cam.setScreenSize(100, 200, {150, 0, 100, 0});
+    EXPECT_EQ(cam.safeInsets(), SafeInsets{});
+    EXPECT_FLOAT_EQ(cam.canvasSize().y, 2160.f);
+    cam.setScreenSize(100, 200, {-5, 0, 0, 0});
+    EXPECT_EQ(cam.safeInsets(), SafeInsets{});
+}
+
 // ---------------------------------------------------------------------------
 // Touch tracker
 // ---------------------------------------------------------------------------

@@ -332,7 +332,10 @@ bool SimulatedAdNetwork::Impl::ensureOverlay() {
     if (scene->get(overlay)) return true;
     // Made at the first ad, after the game's own scene, so it draws over it.
     GameObject& root = scene->create("AdNetwork");
-    root.rect.sizeDelta = {1080, 1920};
+    // Over the whole screen, so the banner sits at its foot and a card covers it.
+    root.rect.anchorMin = {0, 0};
+    root.rect.anchorMax = {1, 1};
+    root.rect.sizeDelta = {0, 0};
     root.add<SimulatedAdOverlay>(net);
     overlay = root.id();
     return true;

@@ -786,7 +786,8 @@ void SdlRenderer::State::drawObject(const GameObject& o) {
     float fade = 1;
     for (const GameObject* g = &o; g && fade == 1; g = o.scene().get(g->parent()))
         if (const Button* b = g->get<Button>(); b && !b->interactable) fade = kDisabledFade;
-    if (const Image* img = o.get<Image>(); img && img->enabled) drawImage(o, *img, world, r, pixelsPerUnit, fade);
+    if (const Image* img = o.get<Image>(); img && img->enabled)
+        drawImage(o, *img, world, scene ? reachingScreenEdges(*scene, o, r) : r, pixelsPerUnit, fade);
     if (const Label* label = o.get<Label>(); label && label->enabled) drawLabel(*label, world, r, fade);
     if (const InputField* field = o.get<InputField>(); field && field->enabled) drawField(*field, world, r);
     if (const ParticleEffect* fx = o.get<ParticleEffect>(); fx && fx->enabled) drawParticles(o, *fx);
@@ -823,15 +824,18 @@ void SdlRenderer::draw(const Scene& scene) {
     SDL_RenderSetClipRect(s.sdl, nullptr);
     SDL_SetRenderDrawColor(s.sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
     SDL_RenderClear(s.sdl);
-    // Whatever strays outside the canvas stays out of the letterbox bars.
+    // What is placed about the screen's centre stays inside the design area;
+    // what is laid out against the screen's edges reaches them.
     const Vec2 off = s.camera.offset();
-    const SDL_Rect canvas{static_cast<int>(std::lround(off.x)), static_cast<int>(std::lround(off.y)),
+    const SDL_Rect design{static_cast<int>(std::lround(off.x)), static_cast<int>(std::lround(off.y)),
                           static_cast<int>(std::lround(Camera::kReferenceWidth * s.camera.scale())),
                           static_cast<int>(std::lround(Camera::kReferenceHeight * s.camera.scale()))};
+    const SDL_Rect screen{0, 0, w, h};
     // A scroll view clips what it scrolls to its own rectangle.
     std::function<void(ObjectId, SDL_Rect)> drawTree = [&](ObjectId id, SDL_Rect clip) {
         GameObject* o = scene.get(id);
         if (!o || !o->activeSelf()) return;
+        if (startsDesignArea(scene, *o) && !SDL_IntersectRect(&clip, &design, &clip)) return;
         // A zero scale hides everything below it as well.
         if (std::fabs(o->rect.localScale.x) < 1e-6f || std::fabs(o->rect.localScale.y) < 1e-6f) return;
         SDL_RenderSetClipRect(s.sdl, &clip);
@@ -854,7 +858,7 @@ void SdlRenderer::draw(const Scene& scene) {
         const std::vector<ObjectId> kids = o->children();
         for (ObjectId k : kids) drawTree(k, clip);
     };
-    for (ObjectId root : rootsInDrawOrder(scene)) drawTree(root, canvas);
+    for (ObjectId root : rootsInDrawOrder(scene)) drawTree(root, screen);
     SDL_RenderSetClipRect(s.sdl, nullptr);
     s.scene = nullptr;
 }

@@ -119,13 +119,66 @@ bool isVisible(const Scene& scene, const GameObject& o) {
         minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
     }
-    const float hw = Camera::kReferenceWidth / 2, hh = Camera::kReferenceHeight / 2;
-    if (maxX <= -hw || minX >= hw || maxY <= -hh || minY >= hh) return false;
+    const Camera& cam = scene.camera();
+    const bool design = inDesignArea(scene, o);
+    const Vec2 lo = design ? Vec2{-Camera::kReferenceWidth / 2, -Camera::kReferenceHeight / 2} : cam.screenMin();
+    const Vec2 hi = design ? Vec2{Camera::kReferenceWidth / 2, Camera::kReferenceHeight / 2} : cam.screenMax();
+    if (maxX <= lo.x || minX >= hi.x || maxY <= lo.y || minY >= hi.y) return false;
     // Any graphic of the object that shows makes it visible.
     const auto* l = o.get<Label>();
     const auto* i = o.get<Image>();
     if (!l && !i) return true;
     return (l && l->enabled && l->color.a > 0.001f) || (i && i->enabled && i->color.a > 0.001f);
+}
+
+namespace {
+
+// Stretched over its parent or set on one of its edges.
+bool onParentEdges(const RectTransform& r) {
+    if (r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y) return true;
+    return r.anchorMin.x == 0 || r.anchorMin.x == 1 || r.anchorMin.y == 0 || r.anchorMin.y == 1;
+}
+
+// Laid over the whole of the screen, as a root's stretched canvas is.
+bool spansScreen(const Scene& scene, const GameObject& o) {
+    for (const GameObject* g = &o; g; g = scene.get(g->parent())) {
+        const RectTransform& r = g->rect;
+        if (r.anchorMin != Vec2{0, 0} || r.anchorMax != Vec2{1, 1} || r.sizeDelta != Vec2{0, 0} ||
+            r.anchoredPosition != Vec2{0, 0})
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool startsDesignArea(const Scene& scene, const GameObject& o) {
+    if (onParentEdges(o.rect)) return false;
+    const GameObject* parent = scene.get(o.parent());
+    return !parent || spansScreen(scene, *parent);
+}
+
+bool inDesignArea(const Scene& scene, const GameObject& o) {
+    for (const GameObject* g = &o; g; g = scene.get(g->parent()))
+        if (startsDesignArea(scene, *g)) return true;
+    return false;
+}
+
+Rect reachingScreenEdges(const Scene& scene, const GameObject& o, Rect local) {
+    const Camera& cam = scene.camera();
+    if (cam.safeInsets() == SafeInsets{} || inDesignArea(scene, o)) return local;
+    const Affine m = o.worldMatrix();
+    if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || m.a <= 1e-6f || m.d <= 1e-6f) return local;
+    // Half a screen pixel counts as on the edge.
+    const float near = 0.5f / cam.scale();
+    const Vec2 half = cam.canvasSize() * 0.5f, lo = cam.screenMin(), hi = cam.screenMax();
+    float x0 = m.tx + m.a * local.x, x1 = x0 + m.a * local.w;
+    float y0 = m.ty + m.d * local.y, y1 = y0 + m.d * local.h;
+    if (cam.safeInsets().left > 0 && std::fabs(x0 + half.x) < near) x0 = lo.x;
+    if (cam.safeInsets().right > 0 && std::fabs(x1 - half.x) < near) x1 = hi.x;
+    if (cam.safeInsets().bottom > 0 && std::fabs(y0 + half.y) < near) y0 = lo.y;
+    if (cam.safeInsets().top > 0 && std::fabs(y1 - half.y) < near) y1 = hi.y;
+    return {(x0 - m.tx) / m.a, (y0 - m.ty) / m.d, (x1 - x0) / m.a, (y1 - y0) / m.d};
 }
 
 // ---------------------------------------------------------------------------

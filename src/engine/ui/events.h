@@ -35,8 +35,25 @@ bool reachesLayer(const Scene& scene, ObjectId layer, Vec2 screen);
 bool screenPointToLocalPointInRectangle(const Scene& scene, const GameObject& rect, Vec2 screen, Vec2& local);
 // The four world-space corners of an object's rectangle.
 void worldCorners(const GameObject& o, Vec2 out[4]);
-// A visible element: active, inside the screen, not at zero scale, not fully transparent.
+// A visible element: active, inside where it may show (below), not at zero
+// scale, not fully transparent.
 bool isVisible(const Scene& scene, const GameObject& o);
+
+// Where a drawing may show on a screen of any shape. What is laid out about
+// the screen's centre (a root so placed, or a child of a canvas stretched over
+// the whole screen, itself neither stretched nor set on an edge) is the 9:16
+// design and is cut to the
+// design area, as a letterboxed screen showed it, so what a puzzle keeps
+// just outside stays hidden; what is laid out against the screen's edges
+// (the background, bars, panels, veils) reaches them.
+bool startsDesignArea(const Scene& scene, const GameObject& o);
+// Whether `o` or one of its ancestors starts the design area.
+bool inDesignArea(const Scene& scene, const GameObject& o);
+// The local rectangle `local` of `o`, with each side that lies on an edge of
+// the screen's safe area carried on to the screen's edge: a bar's colour runs
+// under a notch or a home bar while what is on it stays clear of them.
+// Unchanged inside the design area, for a turned object and without insets.
+Rect reachingScreenEdges(const Scene& scene, const GameObject& o, Rect local);
 
 // The UI event system: presses, focus, typing and submits for one frame.
 void processUiEvents(Scene& scene);

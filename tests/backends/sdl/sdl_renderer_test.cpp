@@ -649,6 +649,58 @@ TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
     EXPECT_EQ(pixelAt(900, 500), kLetterbox);
 }
 
+// A canvas stretched over the screen, as the game's is: on a longer or wider
+// screen its background and a top bar reach every edge (under a notch too),
+// while a piece the layout keeps outside the design area stays hidden.
+struct FillCase {
+    const char* name;
+    int w, h;
+    SafeInsets safe;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+class ScreenFill : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(ScreenFill, TheBackgroundAndTheBarReachTheEdgesAndParkedPiecesStayHidden) {
+    const FillCase& c = GetParam();
+    close();
+    open(c.w, c.h);
+    scene.camera().setScreenSize(c.w, c.h, c.safe);
+    GameObject& root = scene.create("Screen");
+    root.rect.anchorMin = {0, 0};
+    root.rect.anchorMax = {1, 1};
+    root.rect.sizeDelta = {0, 0};
+    root.add<Image>().color = Color::rgba8(0, 0, 200);
+    GameObject& bar = scene.create("TopBar", root.id());
+    bar.rect.anchorMin = {0, 1};
+    bar.rect.anchorMax = {1, 1};
+    bar.rect.pivot = {0.5f, 1};
+    bar.rect.sizeDelta = {0, 210};
+    bar.add<Image>().color = Color::red();
+    GameObject& parked = scene.create("Parked", root.id());
+    parked.rect.anchoredPosition = {-640, -1060};
+    parked.rect.sizeDelta = {170, 170};
+    parked.add<Image>().color = Color::green();
+    render();
+    const Rgba8 blue{0, 0, 200, 255}, red{255, 0, 0, 255};
+    for (int x : {0, c.w / 2, c.w - 1}) {
+        EXPECT_EQ(pixelAt(x, 0), red) << "top edge at x " << x;
+        EXPECT_EQ(pixelAt(x, c.h - 1), blue) << "bottom edge at x " << x;
+    }
+    EXPECT_EQ(pixelAt(0, c.h / 2), blue);
+    EXPECT_EQ(pixelAt(c.w - 1, c.h / 2), blue);
+    // The bar's foot is 210 reference pixels under the safe area's top.
+    const int foot = static_cast<int>(c.safe.top + 210 * scene.camera().scale());
+    EXPECT_EQ(pixelAt(c.w / 2, foot - 3), red);
+    EXPECT_EQ(pixelAt(c.w / 2, foot + 3), blue);
+    EXPECT_EQ(count({-1000, -1200, 700, 300}, [](Rgba8 p) { return p.g > 150 && p.r < 100; }), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFill,
+                         ::testing::Values(FillCase{"Phone9x19_5", 390, 845, {}}, FillCase{"Tall9x21", 360, 840, {}},
+                                           FillCase{"Tablet3x4", 600, 800, {}}, FillCase{"Landscape16x9", 800, 450, {}},
+                                           FillCase{"Landscape21x9", 840, 360, {}},
+                                           FillCase{"PhoneWithNotch", 390, 845, {47, 0, 34, 0}}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
 TEST_F(RenderTest, DrawsForTheOutputWhenTheCameraWasNotTold) {
     scene.camera().setScreenSize(540, 960);
     image("Box", {0, 0}, {200, 200}, Sprite::Kind::Rect, Color::red());
