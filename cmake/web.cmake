@@ -1,8 +1,10 @@
 # The browser build (Emscripten). The libraries come from QW_WEB_PREFIX, built
 # for the browser by scripts/web/build-libs.sh; nothing of the host's is used
 # but the nlohmann/json headers copied there. The page itself (index.html,
-# manifest, service worker, icon) is copied from web/ beside the .wasm, and
-# the privacy policy from assets/.
+# manifest, service worker, icons) comes from web/, finished beside the
+# .wasm by scripts/web/page.py with the data and the cut fonts, and the pages
+# shipped with the game (the privacy policy) are served beside it, so the
+# game's links to them open in the browser.
 
 set(QW_WEB_PREFIX "" CACHE PATH "Libraries built for the browser (scripts/web/build-libs.sh)")
 if(NOT QW_WEB_PREFIX OR NOT EXISTS "${QW_WEB_PREFIX}/lib/libSDL2.a")
@@ -25,7 +27,7 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fexceptions)
 
-set(QW_WEB_FONTS "/usr/share/fonts/truetype" CACHE PATH "The folder holding dejavu/ and noto/")
+set(QW_WEB_PYTHON "/usr/bin/python3" CACHE FILEPATH "A Python with fontTools (Debian: python3-fonttools)")
 
 function(qw_web_page target)
   set(page "${CMAKE_SOURCE_DIR}/web")
@@ -37,31 +39,37 @@ function(qw_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
     -sEXIT_RUNTIME=1 -sINVOKE_RUN=1
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall]
-    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qw_web_input_frame,_qw_web_pref_int,_qw_web_pref_string,_qw_web_solved_at,_qw_web_reduce_motion,_qw_web_press_point]
+    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qw_web_input_frame,_qw_web_frame,_qw_web_set_hidden,_qw_web_loop_state,_qw_web_pref_int,_qw_web_pref_string,_qw_web_solved_at,_qw_web_reduce_motion,_qw_web_press_point]
     -lidbfs.js
     # What SDL's own browser code calls (Emscripten's SDL port adds the same);
     # read from a file, as a shell would take the dollar signs for its own.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/sdl_library_funcs.json"
     --js-library "${page}/durable_fs.js"
-    --pre-js "${page}/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${QW_WEB_FONTS}/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "SHELL:--preload-file ${QW_WEB_FONTS}/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-    "SHELL:--preload-file ${QW_WEB_FONTS}/noto/NotoColorEmoji.ttf@/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+    --pre-js "${page}/pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${page}/durable_fs.js" "${page}/pre.js")
-  # The page's own files sit beside the program.
-  file(GLOB page_files CONFIGURE_DEPENDS "${page}/*.html" "${page}/*.webmanifest" "${page}/*.png")
-  foreach(f ${page_files})
-    get_filename_component(name "${f}" NAME)
-    configure_file("${f}" "${CMAKE_BINARY_DIR}/${name}" COPYONLY)
-  endforeach()
-  # Pages shipped with the game (the privacy policy) are served beside it too,
-  # so the game's links to them open in the browser.
-  configure_file("${CMAKE_SOURCE_DIR}/assets/privacy.html" "${CMAKE_BINARY_DIR}/privacy.html" COPYONLY)
-  # The offline copy is named after the build, so a new build replaces it.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" -DDIR=$<TARGET_FILE_DIR:${target}> -DSOURCE=${page}/sw.js
-            -P "${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake"
+
+  # The fonts cut to what the game shows; the check that nothing shown is
+  # missing from them fails the build, naming the character and its place.
+  file(GLOB_RECURSE shown CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*.json"
+       "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
+  set(fonts "${CMAKE_BINARY_DIR}/fonts")
+  set(font_files "${fonts}/DejaVuSans.ttf" "${fonts}/DejaVuSans-Bold.ttf" "${fonts}/NotoColorEmoji.ttf")
+  add_custom_command(OUTPUT ${font_files}
+    COMMAND "${QW_WEB_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web/fonts.py" subset "${fonts}"
+            --source "${CMAKE_SOURCE_DIR}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/fonts.py" ${shown}
+    COMMENT "Cutting the page's fonts to what the game shows"
     VERBATIM)
+
+  # The data, the build's stamp in every file, the compressed copies.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  file(GLOB page_files CONFIGURE_DEPENDS "${page}/*.html" "${page}/*.webmanifest" "${page}/*.png" "${page}/sw.js")
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/build-stamp.txt"
+    COMMAND "${QW_WEB_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web/page.py" "${CMAKE_BINARY_DIR}"
+            --web "${page}" --assets "${CMAKE_SOURCE_DIR}/assets" --fonts "${fonts}"
+    DEPENDS ${target} ${font_files} ${assets} ${page_files} "${CMAKE_SOURCE_DIR}/scripts/web/page.py"
+    COMMENT "Finishing the page: data, build stamp, compressed copies"
+    VERBATIM)
+  add_custom_target(qw_web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/build-stamp.txt")
 endfunction()

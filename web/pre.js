@@ -10,6 +10,10 @@
 // &data=keep, on the page's saved store), and leaves its output in
 // window.qwPlay for the browser tests.
 
+// The build's stamp, written by scripts/web/page.py; index.html and the data
+// carry the same one, and the game starts only when all three agree.
+var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
+
 (function () {
   var params = new URLSearchParams(location.search);
   var playName = params.get('play');
@@ -79,13 +83,19 @@
   resetField();
 
   // -- tilt -----------------------------------------------------------------
-  var tilt = null;
+  var tilt = null, tiltWoke = null;
   function onOrientation(e) {
     if (e.beta === null || e.gamma === null) return;  // no sensor behind it
     var b = e.beta * Math.PI / 180, g = e.gamma * Math.PI / 180;
     // Gravity in the phone's axes, in units of g: y is -1 held upright and
     // +1 upside down, as the game counts it.
     tilt = [-Math.cos(b) * Math.sin(g), -Math.sin(b), Math.cos(b) * Math.cos(g)];
+    // A phone in the hand never holds still; only a real turn wakes the game (as it counts one).
+    var w = tiltWoke;
+    if (!w || Math.abs(tilt[0] - w[0]) + Math.abs(tilt[1] - w[1]) + Math.abs(tilt[2] - w[2]) > 0.05) {
+      tiltWoke = tilt;
+      wake();
+    }
   }
   var askedTilt = false;
   function askForTilt() {
@@ -186,14 +196,43 @@
     },
     takeBackspaces: function () { var n = typed.backspaces; typed.backspaces = 0; return n; },
     gravity: function () { return tilt; },
+    // After each frame, when the next is due: soon, at the next animation
+    // frame; later, by a timer; Infinity, only when input wakes the game.
+    nextFrame: function (seconds) {
+      if (wakeTimer) clearTimeout(wakeTimer);
+      wakeTimer = 0;
+      if (seconds <= STAY_AWAKE) wake();
+      else if (isFinite(seconds)) wakeTimer = setTimeout(function () { wakeTimer = 0; wake(); }, Math.ceil(seconds * 1000));
+    },
+    // Where the system draws over the page, in canvas pixels: top, right, bottom, left.
+    insets: function () {
+      var box = insetsBox ? getComputedStyle(insetsBox) : null;
+      var ratio = canvas.clientWidth ? canvas.width / canvas.clientWidth : 1;
+      if (!box) return [0, 0, 0, 0];
+      return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map(function (k) {
+        return (parseFloat(box[k]) || 0) * ratio;
+      });
+    },
+    // For the browser tests: frames run and drawn, asleep, hidden, sound paused.
+    loop: function () {
+      if (!session) return null;
+      var v = Module.ccall('qw_web_loop_state', 'string', ['number'], [session]).split(' ').map(Number);
+      return { run: v[0], drawn: v[1], asleep: !animationFrame, hidden: !!v[2], soundPaused: !!v[3],
+               audioContext: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none' };
+    },
     started: function (s) {
       session = s;
       say('');
       // The first frame is drawn in the next animation frame; it is on
-      // screen by the one after.
+      // screen by the one after. What the first screen does not need
+      // (the offline copy) waits until then.
       requestAnimationFrame(function () {
-        requestAnimationFrame(function () { window.qwFirstFrameMs = performance.now(); });
+        requestAnimationFrame(function () {
+          window.qwFirstFrameMs = performance.now();
+          setTimeout(keepOffline, 0);
+        });
       });
+      if (page.visibilityState === 'hidden') followVisibility();
     },
     failed: function (why) { say('The game could not start: ' + why, true); },
     saving: save,
@@ -233,6 +272,132 @@
   canvas.addEventListener('mouseup', inputFrame);
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
+  // -- waking the loop ------------------------------------------------------------
+  // The game's loop sleeps while nothing moves; whatever the player does
+  // wakes it (SDL's own handlers queue the event, the woken frame takes it).
+  // Below this the next frame is as good as due: a timer would only cost more.
+  var STAY_AWAKE = 0.02;
+  var wakeTimer = 0, animationFrame = 0;
+  var insetsBox = page.getElementById('insets');
+  function tick() {
+    animationFrame = 0;
+    if (session) Module._qw_web_frame(session);
+  }
+  function wake() {
+    if (session && !animationFrame && page.visibilityState !== 'hidden') animationFrame = requestAnimationFrame(tick);
+  }
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup', 'wheel',
+   'keydown', 'keyup', 'resize', 'focus', 'blur', 'orientationchange', 'pageshow'].forEach(function (type) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  });
+  field.addEventListener('input', wake);
+  // Hidden, nothing runs and the sound stops; shown, the game goes on where it was.
+  function followVisibility() {
+    if (!session) return;
+    var hidden = page.visibilityState === 'hidden';
+    Module._qw_web_set_hidden(session, hidden ? 1 : 0);
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio) (hidden ? audio.suspend() : audio.resume()).catch(function () { /* not allowed yet */ });
+  }
+  page.addEventListener('visibilitychange', followVisibility);
+
+  // -- loading ------------------------------------------------------------------
+  // index.html started both downloads; the program compiles as it arrives
+  // and is instantiated here, and the data is unpacked into the file system.
+  var whole = { checked: false };
+  function mismatch(what) {
+    // Parts of two builds met (a cache kept one across a release): start
+    // once more from the network; if that still mixes them, say so.
+    var again = sessionStorage.getItem('qw-reloaded') !== Module.qwBuild + qwScriptBuild;
+    console.warn('update: ' + what + '; ' + (again ? 'loading the page afresh' : 'giving up'));
+    if (again) {
+      sessionStorage.setItem('qw-reloaded', Module.qwBuild + qwScriptBuild);
+      var reload = function () { location.reload(); };
+      if (window.caches) caches.delete('quizzlewick').then(reload, reload); else reload();
+    } else {
+      say('The game was updated while it loaded. Reload the page to play.', true);
+    }
+    throw new Error('parts of two builds (' + what + ')');
+  }
+  if (Module.qwBuild !== qwScriptBuild) {
+    mismatch('the page is build ' + Module.qwBuild + ', its script ' + qwScriptBuild);
+  }
+  Module.instantiateWasm = function (imports, done) {
+    Module.qwWasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+    }).catch(function (e) { say('The game could not load: ' + e, true); });
+    return {};
+  };
+  var DATA_MAGIC = 'QWDATA1\n';
+  function unpack(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var magic = String.fromCharCode.apply(null, bytes.subarray(0, DATA_MAGIC.length));
+    if (magic !== DATA_MAGIC) throw new Error('quizzlewick.data is not the game\'s data');
+    var at = DATA_MAGIC.length;
+    var length = new DataView(buffer, at, 4).getUint32(0, true);
+    var header = JSON.parse(new TextDecoder().decode(bytes.subarray(at + 4, at + 4 + length)));
+    if (header.build !== qwScriptBuild) mismatch('the data is build ' + header.build + ', the script ' + qwScriptBuild);
+    var base = at + 4 + length;
+    header.files.forEach(function (f) {
+      var dir = f[0].slice(0, f[0].lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(f[0], bytes.subarray(base + f[1], base + f[1] + f[2]));
+    });
+    whole.checked = true;
+  }
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    addRunDependency('qw-data');
+    Module.qwData.then(function (buffer) {
+      Module.qwDataCopy = buffer;
+      unpack(buffer);
+      removeRunDependency('qw-data');
+    }).catch(function (e) { say('The game could not load its data: ' + e, true); });
+  });
+
+  // -- the offline copy -----------------------------------------------------------
+  // After the first frame, the files this page already has go into the cache
+  // the service worker answers from: the program and data from the answers
+  // the page read, the rest from the browser's own cache; nothing is
+  // downloaded a second time. Other builds' files are dropped.
+  var offline = { state: 'waiting', error: '' };
+  function keepOffline() {
+    if (!window.caches || !('serviceWorker' in navigator) || !location.protocol.startsWith('http')) {
+      offline.state = 'unavailable';
+      return;
+    }
+    offline.state = 'saving';
+    var v = '?v=' + qwScriptBuild;
+    var here = new URL('./', location.href).href;
+    navigator.serviceWorker.register('sw.js?v=' + qwScriptBuild).catch(function (e) { console.warn('offline copy: ' + e); });
+    caches.open('quizzlewick').then(function (cache) {
+      var puts = [];
+      if (Module.qwWasmCopy) puts.push(cache.put(new URL('quizzlewick.wasm' + v, here).href, Module.qwWasmCopy));
+      if (Module.qwDataCopy) {
+        puts.push(cache.put(new URL('quizzlewick.data' + v, here).href, new Response(Module.qwDataCopy, {
+          headers: { 'Content-Type': 'application/octet-stream' } })));
+      }
+      ['quizzlewick.js' + v, 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', ''].forEach(function (name) {
+        var url = new URL(name, here).href;
+        // The page itself under the address it was opened with, as the browser keeps it.
+        puts.push(fetch(name || location.href, { cache: 'force-cache' }).then(function (r) {
+          if (r.ok) return cache.put(url, r);
+        }));
+      });
+      Module.qwWasmCopy = Module.qwDataCopy = null;
+      return Promise.all(puts).then(function () { return cache.keys(); }).then(function (keys) {
+        return Promise.all(keys.filter(function (k) {
+          var u = new URL(k.url);
+          return u.searchParams.has('v') && u.searchParams.get('v') !== qwScriptBuild;
+        }).map(function (k) { return cache.delete(k); }));
+      });
+    }).then(function () { offline.state = 'ready'; }, function (e) {
+      offline.state = 'failed';
+      offline.error = String(e);
+      console.warn('offline copy: ' + e);
+    });
+  }
+
   // -- start ------------------------------------------------------------------
   var options = [];
   ['ads', 'ad-fill', 'ad-latency', 'text-size', 'reduce-motion'].forEach(function (name) {
@@ -250,7 +415,6 @@
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     });
   }
-  Module.preRun = Module.preRun || [];
   Module.printErr = function (line) { console.warn(line); };
   if (playName) {
     window.qwPlay = { out: [], err: [], exitCode: null };
@@ -280,6 +444,7 @@
     return;
   }
   Module.preRun.push(mountStore);
+  Module.qwPage.offline = offline;
   say('Loading…');
   Module.setStatus = function (text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');

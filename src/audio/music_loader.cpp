@@ -48,9 +48,12 @@ std::string MusicLoader::cacheFile(const std::string& folder) {
     return folder + "music-" + std::to_string(kMusicVersion) + ".wav";
 }
 
-// A build without threads makes the music when it is first asked for.
+// A build without threads makes the music when it is asked for, on the main
+// thread; not before a second has passed, so that the first screen is not
+// held up by it.
 #if QW_SINGLE_THREADED
 constexpr std::launch kLaunch = std::launch::deferred;
+constexpr auto kDeferredAfter = std::chrono::seconds(1);
 #else
 constexpr std::launch kLaunch = std::launch::async;
 #endif
@@ -71,7 +74,14 @@ MusicLoader::~MusicLoader() {
 }
 
 std::optional<SoundClip> MusicLoader::take() {
-    if (!job_.valid() || job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    if (!job_.valid()) return std::nullopt;
+    const std::future_status status = job_.wait_for(std::chrono::seconds(0));
+    // A deferred job never turns ready by itself: taking it runs it.
+    if (status == std::future_status::timeout) return std::nullopt;
+#if QW_SINGLE_THREADED
+    if (status == std::future_status::deferred && std::chrono::steady_clock::now() - made_ < kDeferredAfter)
+        return std::nullopt;
+#endif
     return job_.get();
 }
 

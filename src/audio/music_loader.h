@@ -5,6 +5,7 @@
 // take on the main thread; only the making runs on the worker.
 #pragma once
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
 
 private:
     std::future<SoundClip> job_;
+#if QW_SINGLE_THREADED
+    std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
+#endif
 };
 
 }  // namespace qw

@@ -42,7 +42,7 @@ bool WindowEvents::take(const SDL_Event& e) {
 void WindowEvents::sizeCamera() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    engine_.scene().camera().setScreenSize(w, h);
+    engine_.scene().camera().setScreenSize(w, h, insets_);
 }
 
 bool WindowEvents::followFocus() {

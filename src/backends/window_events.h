@@ -11,6 +11,7 @@
 #include "backends/sdl/sdl_lifecycle.h"
 #include "backends/sdl/sdl_touch_input.h"
 #include "engine/handle.h"
+#include "engine/input.h"
 
 namespace qw {
 
@@ -26,8 +27,13 @@ public:
     // Takes `e` when it is one both runtimes treat alike; false leaves it to
     // the caller. Any key pressed wakes the loop, taken or not.
     bool take(const SDL_Event& e);
-    // The camera takes the renderer's output size (drawable pixels).
+    // The camera takes the renderer's output size (drawable pixels) and the
+    // safe area's insets last set.
     void sizeCamera();
+    // Where the system draws over the window (drawable pixels): the browser
+    // page reads them from the page; a desktop window has none.
+    void setSafeInsets(const SafeInsets& insets) { insets_ = insets; }
+    const SafeInsets& safeInsets() const { return insets_; }
     // After a frame: SDL's text input is on while a field has the focus;
     // true when that changed.
     bool followFocus();
@@ -44,6 +50,7 @@ private:
     SDL_Renderer* renderer_;
     SdlVisibility visibility_;
     SdlTouchInput touchInput_;
+    SafeInsets insets_;
     bool typing_ = false;
     bool upsideDownKey_ = false;
 };

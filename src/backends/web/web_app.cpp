@@ -50,6 +50,14 @@ EM_JS(int, qw_page_gravity, (float* out), {
     return 1;
 });
 EM_JS(void, qw_page_started, (void* session), { Module.qwPage.started(session); });
+// The next frame in `seconds`: the next animation frame when that is soon,
+// else a timer, and none at all for Infinity (only input wakes the game).
+EM_JS(void, qw_page_next_frame, (double seconds), { Module.qwPage.nextFrame(seconds); });
+// The safe area's insets in canvas pixels: top, right, bottom, left.
+EM_JS(void, qw_page_insets, (float* out), {
+    var i = Module.qwPage.insets();
+    for (var k = 0; k < 4; k++) HEAPF32[(out >> 2) + k] = i[k];
+});
 EM_JS(void, qw_page_failed, (const char* why), { Module.qwPage.failed(UTF8ToString(why)); });
 // clang-format on
 
@@ -103,6 +111,10 @@ public:
     }
 
     void frame();
+    // The tab hidden or shown: nothing runs and the sound is paused while hidden.
+    void setHidden(bool hidden);
+    // "frames run, frames drawn, hidden (0/1), sound paused (0/1)".
+    std::string loopState() const;
     PreferenceStore& prefs() { return *prefs_; }
     Scene& scene() { return session_.scene(); }
     // A text handed to the page; it stays valid until the next one.
@@ -115,6 +127,7 @@ private:
     void takeEvents();
     void takeTyping();
     void takeTilt();
+    void takeInsets();
     double clock() const { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
     Log log_;
@@ -173,19 +186,46 @@ void WebSession::takeTilt() {
     events_.showUpsideDown(session_.upsideDownNotice());
 }
 
-// Runs at every animation frame the browser gives (and from the page's touch
-// handlers); a game frame runs only when one is due and draws only a changed
-// picture, so a still puzzle costs next to nothing.
+void WebSession::takeInsets() {
+    float i[4];
+    qw_page_insets(i);
+    const SafeInsets now{i[0], i[1], i[2], i[3]};
+    if (now == events_.safeInsets()) return;
+    events_.setSafeInsets(now);
+    events_.sizeCamera();
+    loop_.pictureLost();
+}
+
+// Runs when the page asks (web/pre.js: at an animation frame, a timer, or
+// straight from a touch handler); a game frame runs only when one is due and
+// draws only a changed picture. Each frame tells the page when the next is
+// due: soon, at the next animation frame; later, by a timer; never, not at
+// all until input wakes it. So a still puzzle costs the browser nothing.
 void WebSession::frame() {
     loop_.wake(clock());
     takeEvents();
     takeTyping();
     takeTilt();
+    takeInsets();
     if (loop_.step(clock(), [&] { painter_->draw(session_.scene()); })) SDL_RenderPresent(sdl_.renderer);
 
     // After the frame, so a tap that focused a field raises the keyboard
     // while the page still counts it as the player's gesture.
     if (events_.followFocus()) qw_page_want_text(events_.typing());
+
+    // Events that arrived during the frame need the next one (SDL keeps a
+    // marker of its own in the queue).
+    qw_page_next_frame(SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ? 0 : loop_.timeout(clock()));
+}
+
+void WebSession::setHidden(bool hidden) {
+    loop_.setHidden(hidden);
+    qw_page_next_frame(hidden ? FrameLoop::kForever : 0);
+}
+
+std::string WebSession::loopState() const {
+    return std::to_string(loop_.framesRun()) + " " + std::to_string(loop_.framesDrawn()) + " " +
+           (loop_.hidden() ? "1" : "0") + " " + (audio_.paused() ? "1" : "0");
 }
 
 void frameOf(void* session) { static_cast<WebSession*>(session)->frame(); }
@@ -197,6 +237,16 @@ void frameOf(void* session) { static_cast<WebSession*>(session)->frame(); }
 // The page runs a frame straight from a touch or click handler, so a keyboard
 // or share dialog that frame asks for counts as the player's own gesture.
 extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) { qw::frameOf(session); }
+// Every other frame, at the time the last one asked for.
+extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_frame(void* session) { qw::frameOf(session); }
+extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_set_hidden(void* session, int hidden) {
+    static_cast<qw::WebSession*>(session)->setHidden(hidden != 0);
+}
+// For the browser tests and the benchmark: how the frame loop stands.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_loop_state(void* session) {
+    auto* s = static_cast<qw::WebSession*>(session);
+    return s->answer(s->loopState());
+}
 
 // What the store holds under `key` (the browser tests read progress back
 // after a reload with it).
@@ -245,11 +295,12 @@ int runWeb(const WebOptions& options) {
         qw_page_failed(why.c_str());
         return 1;
     }
-    // The session lives as long as the tab: the browser's frame loop owns it
+    // The session lives as long as the tab: the page's frame loop owns it
     // from here, and the page never returns to main.
     WebSession* live = session.release();
     qw_page_started(live);
-    emscripten_set_main_loop_arg(frameOf, live, 0, 1);
+    qw_page_next_frame(0);
+    emscripten_exit_with_live_runtime();
     return 0;
 }
 

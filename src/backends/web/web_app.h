@@ -1,8 +1,9 @@
 // The game in a browser tab: the canvas fills the page at the device's pixel
-// ratio (the engine letterboxes 9:16 inside it), touches are fingers and the
-// mouse is one, the phone's tilt comes from the page's orientation events
-// (U turns it on a keyboard), typing goes through a hidden text field so a
-// phone shows its keyboard, and the store lives in the page's IndexedDB.
+// ratio (the game reaches the page's edges around the centred 9:16 design),
+// touches are fingers and the mouse is one, the phone's tilt comes from the
+// page's orientation events (U turns it on a keyboard), typing goes through a
+// hidden text field so a phone shows its keyboard, the store lives in the
+// page's IndexedDB, and no frame runs while nothing moves.
 #pragma once
 
 #include <string>
