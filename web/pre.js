@@ -377,7 +377,9 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
         puts.push(cache.put(new URL('quizzlewick.data' + v, here).href, new Response(Module.qwDataCopy, {
           headers: { 'Content-Type': 'application/octet-stream' } })));
       }
-      ['quizzlewick.js' + v, 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', ''].forEach(function (name) {
+      // (The icons go to the browser's own icon cache, not its file cache: the
+      // worker keeps them when the browser asks for them through it.)
+      ['quizzlewick.js' + v, 'manifest.webmanifest', ''].forEach(function (name) {
         var url = new URL(name, here).href;
         // The page itself under the address it was opened with, as the browser keeps it.
         puts.push(fetch(name || location.href, { cache: 'force-cache' }).then(function (r) {

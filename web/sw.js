@@ -31,7 +31,11 @@ self.addEventListener('fetch', (event) => {
     }).catch(() => caches.open(CACHE).then((c) => c.match(key)).then((hit) => hit || Response.error())));
     return;
   }
-  event.respondWith(caches.open(CACHE).then((c) => c.match(req)).then((hit) => hit || fetch(req)));
+  // Anything else the browser asks for later (an icon) is kept as it passes.
+  event.respondWith(caches.open(CACHE).then((c) => c.match(req).then((hit) => hit || fetch(req).then((res) => {
+    if (res.ok) c.put(req, res.clone());
+    return res;
+  }))));
 });
 
 self.addEventListener('message', (event) => {

@@ -62,12 +62,15 @@ def write_if_changed(path, data):
 
 
 def compress(path):
-    body = path.read_bytes()
-    gz = Path(str(path) + ".gz")
-    write_if_changed(gz, gzip.compress(body, 9, mtime=0))
-    br = Path(str(path) + ".br")
+    """The compressed copies, never older than the file (the server sends a
+    copy only while it is not)."""
+    gz, br = Path(str(path) + ".gz"), Path(str(path) + ".br")
+    fresh = lambda copy: copy.exists() and copy.stat().st_mtime >= path.stat().st_mtime
+    if not fresh(gz):
+        gz.write_bytes(gzip.compress(path.read_bytes(), 9, mtime=0))
     if shutil.which("brotli"):
-        subprocess.run(["brotli", "-f", "-q", "11", "-o", str(br), str(path)], check=True)
+        if not fresh(br):
+            subprocess.run(["brotli", "-f", "-q", "11", "-o", str(br), str(path)], check=True)
     elif br.exists():
         br.unlink()  # an old copy would go out of step with the file
 

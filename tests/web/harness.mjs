@@ -5,7 +5,8 @@
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import { inflateSync } from 'node:zlib';
 import path from 'node:path';
 
 export const SKIP = 77;
@@ -53,6 +54,56 @@ export async function serve(root, playDirs) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+// The README's own server (scripts/serve-web.py, with the compressed copies)
+// on a free loopback port, noting every request it answers: { path, status,
+// encoding, bytes }. serveAt() starts it again on the same port over another
+// folder, as a new release replaces the files.
+export async function servePage(dir) {
+  const script = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../scripts/serve-web.py');
+  const requests = [];
+  let child = null, port = 0;
+  async function start(folder) {
+    child = spawn(process.env.QW_PYTHON || 'python3', [script, '--dir', folder, '--port', String(port), '--log-requests'],
+                  { stdio: ['ignore', 'pipe', 'inherit'] });
+    let pending = '';
+    const ready = new Promise((ok, no) => {
+      child.on('exit', (code) => no(new Error(`serve-web.py ended (${code})`)));
+      child.stdout.on('data', (chunk) => {
+        pending += chunk;
+        let nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+          const line = pending.slice(0, nl);
+          pending = pending.slice(nl + 1);
+          const m = /^serve-web: http:\/\/[^:]+:(\d+)\//.exec(line);
+          if (m) { port = Number(m[1]); ok(); continue; }
+          const [method, target, status, encoding, bytes] = line.split(' ');
+          if (method && target) {
+            requests.push({ method, path: new URL(target, 'http://x').pathname, target, status: Number(status),
+                            encoding, bytes: Number(bytes) });
+          }
+        }
+      });
+    });
+    await ready;
+  }
+  async function stop() {
+    if (!child) return;
+    const c = child;
+    child = null;
+    c.removeAllListeners('exit');
+    const done = new Promise((ok) => c.once('exit', ok));
+    c.kill();
+    await done;
+  }
+  await start(dir);
+  return {
+    get url() { return `http://127.0.0.1:${port}/`; },
+    requests,
+    serveAt: async (folder) => { await stop(); await start(folder); },
+    close: stop,
+  };
 }
 
 // Finds Chromium: QW_CHROMIUM, else the first of the usual names on PATH.
@@ -140,4 +191,40 @@ export async function waitForGame(page, timeoutMs = 60000) {
                              null, { timeout: timeoutMs });
   const status = await page.evaluate(() => document.getElementById('status').textContent);
   if (/could not|stopped/.test(status)) fail(`the page says: ${status}`);
+}
+
+// A PNG (8-bit RGB or RGBA, as Chromium's screenshots are) as
+// { width, height, at(x, y) -> [r, g, b] }.
+export function decodePng(buffer) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at), type = buffer.toString('ascii', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error('an unusual PNG');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat)), stride = width * channels, px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? px[y * stride + i - channels] : 0, b = y ? px[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y ? px[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      px[y * stride + i] = v & 255;
+    }
+  }
+  return { width, height, at: (x, y) => [...px.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
 }
