@@ -3,7 +3,7 @@
 copy (.br or .gz, written by the build) with its Content-Encoding when the
 browser accepts it, the raw file otherwise, with the types a browser needs
 (application/wasm streams straight into the compiler) and revalidation
-(Last-Modified, 304), so a page of 3 MiB arrives as 3 MiB. Local use: it
+(ETag, Last-Modified, 304), so a page of 3 MiB arrives as 3 MiB. Local use: it
 listens on the loopback address unless told otherwise.
 
   python3 scripts/serve-web.py [--dir build-web] [--port 8000] [--bind 127.0.0.1]
@@ -79,9 +79,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 break
         st = body_path.stat()
         modified = email.utils.formatdate(int(path.stat().st_mtime), usegmt=True)
-        since = self.headers.get("If-Modified-Since")
-        if since and since == modified:
+        # A file rewritten within the same second is still another file.
+        tag = f'"{path.stat().st_size:x}-{path.stat().st_mtime_ns:x}{"-" + coding if coding else ""}"'
+        match = self.headers.get("If-None-Match")
+        unchanged = tag in [t.strip() for t in match.split(",")] if match else \
+            self.headers.get("If-Modified-Since") == modified
+        if unchanged:
             self.send_response(304)
+            self.send_header("ETag", tag)
             self.send_header("Last-Modified", modified)
             self.end_headers()
             self.note(304, coding, 0)
@@ -90,6 +95,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", TYPES.get(path.suffix, "application/octet-stream"))
         self.send_header("Content-Length", str(st.st_size))
         self.send_header("Last-Modified", modified)
+        self.send_header("ETag", tag)
         # Always asked again, answered by 304 while unchanged: a new release
         # is seen at the next visit. The page names its files by build.
         self.send_header("Cache-Control", "no-cache")

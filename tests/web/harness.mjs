@@ -65,8 +65,11 @@ export async function servePage(dir) {
   const requests = [];
   let child = null, port = 0;
   async function start(folder) {
-    child = spawn(process.env.QW_PYTHON || 'python3', [script, '--dir', folder, '--port', String(port), '--log-requests'],
-                  { stdio: ['ignore', 'pipe', 'inherit'] });
+    // A group of its own, so that it goes with the test whatever way the test ends.
+    child = spawn(process.env.QW_PYTHON || '/usr/bin/python3', [script, '--dir', folder, '--port', String(port), '--log-requests'],
+                  { stdio: ['ignore', 'pipe', 'inherit'], detached: true });
+    const pid = child.pid;
+    process.once('exit', () => { try { process.kill(-pid); } catch { /* gone already */ } });
     let pending = '';
     const ready = new Promise((ok, no) => {
       child.on('exit', (code) => no(new Error(`serve-web.py ended (${code})`)));
@@ -94,7 +97,7 @@ export async function servePage(dir) {
     child = null;
     c.removeAllListeners('exit');
     const done = new Promise((ok) => c.once('exit', ok));
-    c.kill();
+    try { process.kill(-c.pid); } catch { c.kill(); }
     await done;
   }
   await start(dir);

@@ -23,6 +23,18 @@ qw_web_test(web.browser ${web_dir}/browser_test.mjs ${QW_WEB_BUILD_DIR}
 # The menu's Privacy and Rate links open pages a browser can show.
 qw_web_test(web.links ${web_dir}/links_test.mjs ${QW_WEB_BUILD_DIR})
 
+# A first visit from the README's server: each file once, compressed, the
+# offline copy from what the page has.
+qw_web_test(web.first_visit ${web_dir}/first_visit_test.mjs ${QW_WEB_BUILD_DIR})
+# A new release over an old one: the game moves to it whole, progress kept.
+qw_web_test(web.update ${web_dir}/update_test.mjs ${QW_WEB_BUILD_DIR})
+# No frames on a still puzzle, a hidden tab, settings kept, screens of every shape.
+qw_web_test(web.phone ${web_dir}/phone_test.mjs ${QW_WEB_BUILD_DIR} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
+# The page's cut fonts hold everything the game shows.
+find_program(QW_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME web.fonts COMMAND ${QW_FONT_PYTHON} ${web_dir}/fonts_test.py ${QW_WEB_BUILD_DIR})
+set_tests_properties(web.fonts PROPERTIES SKIP_RETURN_CODE 77 LABELS web TIMEOUT 120)
+
 # Every playthrough script again, on the browser build, with the ad network
 # each plays with on the desktop.
 foreach(script ${QW_PLAY_SCRIPTS})
