@@ -16,6 +16,7 @@ import email.utils
 import http.server
 import os
 import sys
+import time
 import urllib.parse
 from pathlib import Path
 
@@ -48,6 +49,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     root = Path(".")
     log_requests = False
     server_version = "quizzlewick-serve"
+    # Browsers revalidate by ETag only on HTTP/1.1 answers (on 1.0 by the
+    # date alone), and keep the connection for the page's next files.
+    protocol_version = "HTTP/1.1"
 
     def do_HEAD(self):
         self.serve(head=True)
@@ -77,24 +81,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     and candidate.stat().st_mtime >= path.stat().st_mtime:
                 coding, body_path = name, candidate
                 break
-        st = body_path.stat()
-        modified = email.utils.formatdate(int(path.stat().st_mtime), usegmt=True)
-        # A file rewritten within the same second is still another file.
-        tag = f'"{path.stat().st_size:x}-{path.stat().st_mtime_ns:x}{"-" + coding if coding else ""}"'
+        st, raw = body_path.stat(), path.stat()
+        # A file rewritten within the same second is still another file: the
+        # tag tells them apart, and the date (which browsers revalidate by)
+        # is given only once its second is over, when no rewrite can share it.
+        tag = f'"{raw.st_size:x}-{raw.st_mtime_ns:x}{"-" + coding if coding else ""}"'
+        settled = int(time.time()) > int(raw.st_mtime)
+        modified = email.utils.formatdate(int(raw.st_mtime), usegmt=True) if settled else None
         match = self.headers.get("If-None-Match")
-        unchanged = tag in [t.strip() for t in match.split(",")] if match else \
-            self.headers.get("If-Modified-Since") == modified
+        if match:
+            unchanged = tag in [t.strip() for t in match.split(",")]
+        else:
+            unchanged = modified is not None and self.headers.get("If-Modified-Since") == modified
         if unchanged:
             self.send_response(304)
             self.send_header("ETag", tag)
-            self.send_header("Last-Modified", modified)
+            if modified:
+                self.send_header("Last-Modified", modified)
             self.end_headers()
             self.note(304, coding, 0)
             return
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(path.suffix, "application/octet-stream"))
         self.send_header("Content-Length", str(st.st_size))
-        self.send_header("Last-Modified", modified)
+        if modified:
+            self.send_header("Last-Modified", modified)
         self.send_header("ETag", tag)
         # Always asked again, answered by 304 while unchanged: a new release
         # is seen at the next visit. The page names its files by build.

@@ -70,7 +70,9 @@ def compress(path):
         gz.write_bytes(gzip.compress(path.read_bytes(), 9, mtime=0))
     if shutil.which("brotli"):
         if not fresh(br):
-            subprocess.run(["brotli", "-f", "-q", "11", "-o", str(br), str(path)], check=True)
+            # -n: brotli would give the copy the file's time cut to the second,
+            # older than the file itself, and the server would never send it.
+            subprocess.run(["brotli", "-f", "-n", "-q", "11", "-o", str(br), str(path)], check=True)
     elif br.exists():
         br.unlink()  # an old copy would go out of step with the file
 

@@ -3,6 +3,8 @@
 // (brotli, or gzip for a browser without it), the offline copy is taken from
 // what the page already has, and the game then starts with no network.
 //   node first_visit_test.mjs WEB_BUILD_DIR
+import path from 'node:path';
+import { existsSync } from 'node:fs';
 import { checkWebBuild, servePage, launch, PHONE, waitForGame, fail } from './harness.mjs';
 
 const [webDir] = process.argv.slice(2);
@@ -36,9 +38,11 @@ try {
   for (const must of ['/', '/quizzlewick.js', '/quizzlewick.wasm', '/quizzlewick.data', '/sw.js']) {
     if (!seen.has(must)) fail(`a first visit never fetched ${must} (requests: ${[...seen.keys()].join(' ')})`);
   }
+  // Chromium takes brotli: where the build wrote a .br copy, that copy is what comes.
   for (const big of ['/quizzlewick.js', '/quizzlewick.wasm', '/quizzlewick.data']) {
     const r = seen.get(big)[0];
-    if (r.encoding !== 'br' && r.encoding !== 'gzip') fail(`${big} came uncompressed (${r.encoding}, ${r.bytes} bytes)`);
+    const want = existsSync(path.join(webDir, big + '.br')) ? 'br' : 'gzip';
+    if (r.encoding !== want) fail(`${big} came as ${r.encoding} (${r.bytes} bytes), not ${want}`);
     if (!/[?&]v=[0-9a-f]{16}/.test(r.target)) fail(`${big} was fetched without the build's stamp (${r.target})`);
   }
   const bytes = server.requests.reduce((n, r) => n + r.bytes, 0);

@@ -21,7 +21,7 @@ const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..
 // Build A is the build as it is; B is A finished again from a page with one
 // line more, as the next release would be.
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'qw-update-'));
-const served = (f) => /^(index\.html|sw\.js|quizzlewick\.|manifest\.webmanifest|icon-|build-stamp)/.test(f);
+const served = (f) => /^(index\.html|sw\.js|quizzlewick\.|manifest\.webmanifest|icon-|privacy\.html|build-stamp)/.test(f);
 const A = path.join(tmp, 'A'), B = path.join(tmp, 'B'), mixed = path.join(tmp, 'mixed'), web = path.join(tmp, 'web');
 cpSync(webDir, A, { recursive: true, filter: (f) => f === webDir || served(path.basename(f)) });
 cpSync(A, B, { recursive: true });
