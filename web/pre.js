@@ -379,7 +379,9 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
       }
       // (The icons go to the browser's own icon cache, not its file cache: the
       // worker keeps them when the browser asks for them through it.)
-      ['quizzlewick.js' + v, 'manifest.webmanifest', ''].forEach(function (name) {
+      // The privacy policy is not on the first screen: fetched here once, for
+      // the menu's link offline.
+      ['quizzlewick.js' + v, 'manifest.webmanifest', 'privacy.html', ''].forEach(function (name) {
         var url = new URL(name, here).href;
         // The page itself under the address it was opened with, as the browser keeps it.
         puts.push(fetch(name || location.href, { cache: 'force-cache' }).then(function (r) {
