@@ -102,12 +102,19 @@ try {
   await until('PuzzleNumber3IsCompleted', 1, 'after the sun on puzzle 3');
   await wait(3.8);
   // The rate-us question comes as the player goes on from the third solve,
-  // once its completion panel has gone.
-  await press(finger, 'Next');
-  await wait(0.9);
+  // once its completion panel has gone. Next is pressed until the question
+  // is there: a busy machine's game clock is slow, and a press while the
+  // panel still pops up is not taken.
+  const asked = Date.now() + 20000;
+  while (!(await pointNow('No'))) {
+    if (Date.now() > asked) fail('going on after the third solve brought no rate-us question');
+    const at = await pointNow('Next');
+    if (at) await finger.tap(at);
+    await wait(0.5);
+  }
   await press(finger, 'No');
-  await wait(0.4);
-  await next(finger, 4);
+  await until('PuzzleNumber', 4, 'after No to the rate-us question');
+  await wait(2.5);
 
   // 4, typed: a tap on the field focuses the hidden input, as a phone's
   // keyboard would need; the answer goes in there as typed text.
