@@ -1,8 +1,10 @@
 // The page as a phone's battery and screen see it: no frames while a puzzle
 // stands still, frames again at a tap and asleep again after it; a hidden tab
 // runs nothing and its sound is paused; the menu's text size and reduce
-// motion are kept across a reload; and on screens of every shape from 9:21
-// to 21:9 the game's background and bars reach the edges (screenshots).
+// motion are kept across a reload, and reduce motion follows the browser's
+// prefers-reduced-motion until the player sets it; and on screens of every
+// shape from 9:21 to 21:9 the game's background and bars reach the edges
+// (screenshots).
 //   node phone_test.mjs WEB_BUILD_DIR SCREENSHOT_DIR
 import path from 'node:path';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -83,6 +85,34 @@ try {
   await waitForGame(page);
   const kept = await page.evaluate(() => [Module.qwPage.prefString('TextSize'), Module.qwPage.reduceMotion()]);
   if (kept[0] !== 'large' || kept[1] !== true) fail(`after a reload the text size and reduce motion are ${kept}`);
+
+  // -- reduce motion, unset: as the browser asks --------------------------------------
+  // A browser that asks for less motion gets it until the player says
+  // otherwise in the menu; the player's word then holds across a reload.
+  {
+    const calm = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
+    await calm.addInitScript(countFrames);
+    const tab = await calm.newPage();
+    watch(tab);
+    await tab.goto(server.url + '?ads=off');
+    await waitForGame(tab);
+    const asked = await tab.evaluate(() => [Module.qwPage.prefString('ReduceMotion'), Module.qwPage.reduceMotion()]);
+    if (asked[0] !== '' || asked[1] !== true) fail(`a browser that prefers reduced motion, nothing chosen: ${asked}`);
+    const f = await Finger.on(tab);
+    await untilStill(tab, 'puzzle 1 with less motion');
+    await f.tap(await pointOf(tab, 'Menu'));
+    await pointOf(tab, 'Reduce motion');
+    await untilStill(tab, 'the open menu with less motion');
+    await f.tap(await pointOf(tab, 'Reduce motion'));
+    await tab.waitForFunction(() => Module.qwPage.saved() && Module.qwPage.prefString('ReduceMotion') === 'OFF', null,
+                              { timeout: 10000 });
+    await tab.reload();
+    await waitForGame(tab);
+    if (await tab.evaluate(() => Module.qwPage.reduceMotion())) fail('the player turned reduce motion off, a reload turned it on');
+    await calm.close();
+  }
+  if (await page.evaluate(() => window.matchMedia('(prefers-reduced-motion: reduce)').matches))
+    fail('the default context prefers reduced motion: the check above proves nothing');
 
   // -- a hidden tab ------------------------------------------------------------------
   // The menu opened and the tab hidden at once: its slide does not run on.
