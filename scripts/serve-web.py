@@ -115,9 +115,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", coding)
         self.end_headers()
         if not head:
-            with open(body_path, "rb") as f:
-                while chunk := f.read(1 << 16):
-                    self.wfile.write(chunk)
+            try:
+                with open(body_path, "rb") as f:
+                    while chunk := f.read(1 << 16):
+                        self.wfile.write(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                # The browser went away mid-file (a tab closed while loading).
+                self.close_connection = True
+                return
         self.note(200, coding, 0 if head else st.st_size)
 
     def note(self, status, coding, size):

@@ -222,13 +222,14 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     },
     started: function (s) {
       session = s;
+      Module.qwTimes.started = performance.now();
       say('');
       // The first frame is drawn in the next animation frame; it is on
       // screen by the one after. What the first screen does not need
       // (the offline copy) waits until then.
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {
-          window.qwFirstFrameMs = performance.now();
+          window.qwFirstFrameMs = Module.qwTimes.firstFrame = performance.now();
           setTimeout(keepOffline, 0);
         });
       });
@@ -322,9 +323,13 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
   if (Module.qwBuild !== qwScriptBuild) {
     mismatch('the page is build ' + Module.qwBuild + ', its script ' + qwScriptBuild);
   }
+  function mark(name) { Module.qwTimes[name] = performance.now(); }
   Module.instantiateWasm = function (imports, done) {
     Module.qwWasm.then(function (module) {
-      return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        mark('instantiated');
+        done(instance, module);
+      });
     }).catch(function (e) { say('The game could not load: ' + e, true); });
     return {};
   };
@@ -351,6 +356,7 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     Module.qwData.then(function (buffer) {
       Module.qwDataCopy = buffer;
       unpack(buffer);
+      mark('unpacked');
       removeRunDependency('qw-data');
     }).catch(function (e) { say('The game could not load its data: ' + e, true); });
   });
@@ -420,6 +426,8 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     });
   }
   Module.printErr = function (line) { console.warn(line); };
+  // The program and the store are ready; main() runs next.
+  Module.onRuntimeInitialized = function () { mark('main'); };
   if (playName) {
     window.qwPlay = { out: [], err: [], exitCode: null };
     Module.print = function (line) { window.qwPlay.out.push(line); console.log(line); };

@@ -59,6 +59,8 @@ EM_JS(void, qw_page_insets, (float* out), {
     for (var k = 0; k < 4; k++) HEAPF32[(out >> 2) + k] = i[k];
 });
 EM_JS(void, qw_page_failed, (const char* why), { Module.qwPage.failed(UTF8ToString(why)); });
+// When a step of the start ended, for the benchmark's account of where the time goes.
+EM_JS(void, qw_page_mark, (const char* step), { Module.qwTimes[UTF8ToString(step)] = performance.now(); });
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -105,6 +107,7 @@ public:
         painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, session_.engine().loader().assetsDir());
         events_.sizeCamera();
         if (std::string error = session_.start(); !error.empty()) return "the main scene could not be loaded: " + error;
+        qw_page_mark("scene");
         // The first picture the player sees is the finished first screen.
         session_.settle();
         return {};
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<SdlRenderer> painter_;
     Vec3 gravity_ = GameSession::heldGravity(false);
     std::string answer_;
+    bool drawnOnce_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -207,7 +211,11 @@ void WebSession::frame() {
     takeTyping();
     takeTilt();
     takeInsets();
-    if (loop_.step(clock(), [&] { painter_->draw(session_.scene()); })) SDL_RenderPresent(sdl_.renderer);
+    if (loop_.step(clock(), [&] { painter_->draw(session_.scene()); })) {
+        SDL_RenderPresent(sdl_.renderer);
+        if (!drawnOnce_) qw_page_mark("drawn");
+        drawnOnce_ = true;
+    }
 
     // After the frame, so a tap that focused a field raises the keyboard
     // while the page still counts it as the player's gesture.
@@ -290,6 +298,7 @@ int runWeb(const WebOptions& options) {
         return 1;
     }
     auto session = std::make_unique<WebSession>(options);
+    qw_page_mark("session");
     if (std::string why = session->start(); !why.empty()) {
         std::fprintf(stderr, "quizzlewick: %s\n", why.c_str());
         qw_page_failed(why.c_str());
