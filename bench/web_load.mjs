@@ -162,8 +162,16 @@ const countFrames = () => {
   await tab.goto(server.url + '?ads=off');
   await waitForGame(tab);
   const game = await idle(tab);
+  // The music plays on through the page's audio (mixed on the page's main
+  // thread); the same puzzle with its sound suspended shows what the rest costs.
+  const quiet = await tab.evaluate(() => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    return audio ? audio.suspend().then(() => true) : false;
+  });
+  const silent = quiet ? await idle(tab) : null;
   console.log(`a still puzzle (${idleSeconds} s): ${game.fps.toFixed(1)} animation frames/s, the browser at ${game.cpu.toFixed(1)} % ` +
-              `of a core; a static page: ${still.fps.toFixed(1)} frames/s, ${still.cpu.toFixed(1)} %` + (browserPid ? '' : ' (no process to read)'));
+              'of a core' + (silent ? `, ${silent.cpu.toFixed(1)} % with the sound suspended` : '') +
+              `; a static page: ${still.fps.toFixed(1)} frames/s, ${still.cpu.toFixed(1)} %` + (browserPid ? '' : ' (no process to read)'));
   await context.close();
 }
 

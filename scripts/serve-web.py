@@ -16,6 +16,7 @@ import email.utils
 import http.server
 import os
 import sys
+import threading
 import time
 import urllib.parse
 from pathlib import Path
@@ -26,6 +27,7 @@ TYPES = {
     ".json": "application/json", ".txt": "text/plain; charset=utf-8", ".play": "text/plain; charset=utf-8",
 }
 ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
+LOG_LOCK = threading.Lock()
 
 
 def accepted(header):
@@ -52,6 +54,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # Browsers revalidate by ETag only on HTTP/1.1 answers (on 1.0 by the
     # date alone), and keep the connection for the page's next files.
     protocol_version = "HTTP/1.1"
+
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went away (a tab closed while loading)
 
     def do_HEAD(self):
         self.serve(head=True)
@@ -115,19 +123,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", coding)
         self.end_headers()
         if not head:
-            try:
-                with open(body_path, "rb") as f:
-                    while chunk := f.read(1 << 16):
-                        self.wfile.write(chunk)
-            except (BrokenPipeError, ConnectionResetError):
-                # The browser went away mid-file (a tab closed while loading).
-                self.close_connection = True
-                return
+            with open(body_path, "rb") as f:
+                while chunk := f.read(1 << 16):
+                    self.wfile.write(chunk)
         self.note(200, coding, 0 if head else st.st_size)
 
     def note(self, status, coding, size):
         if self.log_requests:
-            print(f"{self.command} {self.path} {status} {coding or '-'} {size}", flush=True)
+            # One line at a time: requests are answered on threads of their own.
+            with LOG_LOCK:
+                sys.stdout.write(f"{self.command} {self.path} {status} {coding or '-'} {size}\n")
+                sys.stdout.flush()
 
     def log_message(self, fmt, *args):
         pass  # the request lines above, or nothing
