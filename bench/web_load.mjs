@@ -91,7 +91,8 @@ async function visit(context, throttled) {
     const t = { ...(Module.qwTimes || {}), firstFrame: window.qwFirstFrameMs };
     for (const e of performance.getEntriesByType('resource')) {
       const name = new URL(e.name).pathname.split('/').pop();
-      if (/^quizzlewick\.(js|wasm|data)$/.test(name)) t[name] = e.responseEnd;
+      // The first answer: the offline copy reads the files again later, from the browser's cache.
+      if (/^quizzlewick\.(js|wasm|data)$/.test(name) && !(name in t)) t[name] = e.responseEnd;
     }
     return t;
   });
