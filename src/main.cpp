@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "backends/desktop/progress_transfer.h"
+#include "backends/headless/content_check.h"
 #include "backends/sdl/sdl_system.h"
 #endif
 
@@ -26,8 +27,9 @@ void usage() {
     std::printf("Quizzlewick: %zu trick puzzles.\n\n", qw::puzzleCatalog().size());
     std::puts(
         "usage: quizzlewick [--data-dir DIR] [--ads simulated|off] [--ad-fill RATE] [--ad-latency SECONDS]\n"
-        "                   [--text-size SIZE] [--reduce-motion on|off]\n"
+        "                   [--text-size SIZE] [--reduce-motion on|off] [--watch]\n"
         "       quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR] [--ads ...]\n"
+        "       quizzlewick --check-content [--assets DIR]\n"
         "\n"
         "options:\n"
         "  --data-dir DIR     where progress and settings are kept (default: the per-user data folder;\n"
@@ -37,6 +39,10 @@ void usage() {
         "  --screenshots DIR  where the script's screenshots go (default: the current folder)\n"
         "  --assets DIR       the game's assets folder (default: the installed one, else the one it was built with)\n"
         "  --frame-log FILE   desktop: a line in FILE for every frame shown, with the time (for measuring)\n"
+        "  --watch            desktop: a template the screen uses, saved on disk, shows at once (for puzzle\n"
+        "                     authors; see docs/puzzles.md); one that does not load shows what is wrong\n"
+        "  --check-content    load every puzzle headless and print one line per problem in the content\n"
+        "                     (file, place in the file, what); exit 0 when there is none\n"
         "  --quit-after-first-frame  desktop: quit once the first screen is shown (for measuring)\n"
         "  --ads simulated|off  the ad network: simulated, a test network inside the game (default),\n"
         "                     or off, where no ad ever loads\n"
@@ -74,6 +80,7 @@ int main(int argc, char** argv) {
     qw::DesktopOptions desktop;
     std::string exportFile, importFile;
     bool undo = false;
+    bool checkContent = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -157,6 +164,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quizzlewick: %s needs a file name, not an empty one\n", a.c_str());
                 return 2;
             }
+        } else if (a == "--watch") {
+            desktop.watch = true;
+        } else if (a == "--check-content") {
+            checkContent = true;
         } else if (a == "--undo-import") {
             undo = true;
         } else if (a == "--assets") {
@@ -185,6 +196,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    if (checkContent) {
+        if (headless || !script.file.empty() || desktop.watch) {
+            std::fprintf(stderr, "quizzlewick: --check-content goes alone (with --assets DIR at most)\n");
+            return 2;
+        }
+#ifndef __EMSCRIPTEN__
+        return qw::runContentCheck(script.assetsDir.empty() ? qw::defaultAssetsDir() : script.assetsDir, std::cout);
+#else
+        std::fprintf(stderr, "quizzlewick: the content check runs on the desktop build\n");
+        return 2;
+#endif
+    }
+    if (desktop.watch && headless) {
+        std::fprintf(stderr, "quizzlewick: --watch is for the desktop window\n");
+        return 2;
+    }
     if (headless) {
         if (script.file.empty()) {
             std::fprintf(stderr, "quizzlewick: --headless needs --play FILE (see --help)\n");

@@ -24,7 +24,9 @@ GameSession::GameSession(Log& log, const Platform& services, const SessionOption
 
 std::string GameSession::start(const std::string& scene) {
     registerGameComponents(engine_.types());
-    if (LoadResult r = engine_.loadScene(scene); !r) return r.error;
+    LoadResult r = engine_.loadScene(scene);
+    if (!r) return r.error;
+    mainRoot_ = r.root;
     upsideDown_ = makeUpsideDownNotice(engine_.scene());
     shareNotice_ = makeShareNotice(engine_.scene());
     return {};

@@ -53,6 +53,8 @@ public:
     // The simulated ad network; null when the session has ads off.
     SimulatedAdNetwork* simulatedAds() { return simulatedAds_.get(); }
     ObjectId upsideDownNotice() const { return upsideDown_; }
+    // The root of the scene start() loaded.
+    ObjectId mainRoot() const { return mainRoot_; }
 
 private:
     std::unique_ptr<SimulatedAdNetwork> simulatedAds_;
@@ -60,6 +62,7 @@ private:
     Platform platform_;
     Engine engine_;
     FrameLoop loop_{engine_};
+    ObjectId mainRoot_;
     ObjectId upsideDown_;
     ObjectId shareNotice_;
 };

@@ -162,7 +162,7 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
 
     const int n = PuzzleNumber();
     LoadResult r = s.templates() ? s.templates()->instantiate(s, puzzleResourcePath(n), PuzzleHolder)
-                                 : LoadResult{{}, "no template loader"};
+                                 : LoadResult{{}, "no template loader", {}};
     if (r) {
         loadedPuzzle_ = r.root;
         loadedNumber_ = n;

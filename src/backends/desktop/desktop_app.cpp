@@ -23,6 +23,7 @@
 #include "backends/sdl/sdl_system.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/window_events.h"
+#include "game/live_reload.h"
 #include "share/share_updated.h"
 
 namespace qw {
@@ -179,7 +180,8 @@ public:
           session_(log, services.platform(), {options.assetsDir, options.adsOff, options.ads}),
           painter_(log, window.renderer, session_.engine().loader().assetsDir()),
           events_(session_.engine(), session_.loop(), window.window, window.renderer),
-          frameLog_(log, options.frameLog) {
+          frameLog_(log, options.frameLog),
+          watch_(options.watch) {
         services_.painter = &painter_;
         services_.drawn = &session_.scene();
         services_.share.onDelivered = [this](const std::string& where) { session_.showShareNotice(where); };
@@ -201,6 +203,7 @@ public:
             std::fprintf(stderr, "quizzlewick: the main scene could not be loaded: %s\n", error.c_str());
             return false;
         }
+        if (watch_) live_ = std::make_unique<LiveReload>(session_.scene(), session_.engine().loader(), session_.mainRoot(), kMainScene);
         session_.settle();
         session_.loop().step(clock(), [&] { painter_.draw(session_.scene()); });
         present();
@@ -220,7 +223,8 @@ public:
     // only a picture that differs from the last one.
     void waitAndTakeEvents() {
         FrameLoop& loop = session_.loop();
-        const double wait = loop.timeout(clock());
+        double wait = loop.timeout(clock());
+        if (live_) wait = std::min(wait, live_->dueIn(clock()));
         SDL_Event e;
         bool have = false;
         if (wait <= 0)
@@ -240,6 +244,7 @@ public:
     // and the picture presented when it changed.
     void step() {
         Engine& engine = session_.engine();
+        if (live_ && live_->tick(clock())) session_.loop().inputArrived();
         Vec3 g = GameSession::heldGravity(events_.upsideDownKey());
         if (!events_.upsideDownKey()) window_.sensed(g);
         engine.nextInput().acceleration = g;
@@ -306,6 +311,8 @@ private:
     SdlRenderer painter_;
     WindowEvents events_;
     FrameLog frameLog_;
+    bool watch_ = false;
+    std::unique_ptr<LiveReload> live_;  // with --watch
     bool running_ = true;
 };
 

@@ -19,6 +19,8 @@ struct DesktopOptions {
     std::string frameLog;
     bool quitAfterFirstFrame = false;
     bool adsOff = false;    // the "off" ad network instead of the simulated one
+    // Templates changed on disk are loaded again as they are saved (for puzzle authors).
+    bool watch = false;
     SimulatedAdSettings ads{};
     // Settings given on the command line (key, value), stored before the game starts.
     std::vector<std::pair<std::string, std::string>> settings;

@@ -96,12 +96,9 @@ bool needsNoGlyph(char32_t c) {
 
 }  // namespace
 
-void FontLibrary::reportMissingGlyphs(TTF_Font* font, const std::string& text) {
-    if (!font) return;
-    const char* style = TTF_FontFaceStyleName(font);
-    const std::string& file = font == emoji_.get()                             ? emojiPath_
-                              : style && std::string(style).find("Bold") != std::string::npos ? boldPath_
-                                                                                              : regularPath_;
+std::vector<std::pair<char32_t, std::string>> FontLibrary::missingGlyphs(TTF_Font* font, const std::string& text) {
+    std::vector<std::pair<char32_t, std::string>> out;
+    if (!font) return out;
     const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     for (utf8proc_ssize_t at = 0, size = static_cast<utf8proc_ssize_t>(text.size()); at < size;) {
         utf8proc_int32_t c = 0;
@@ -110,12 +107,26 @@ void FontLibrary::reportMissingGlyphs(TTF_Font* font, const std::string& text) {
         at += n;
         const auto ch = static_cast<char32_t>(c);
         if (needsNoGlyph(ch) || TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch))) continue;
+        out.emplace_back(ch, std::string(reinterpret_cast<const char*>(bytes + at - n), static_cast<size_t>(n)));
+    }
+    return out;
+}
+
+const std::string& FontLibrary::fileOf(TTF_Font* font) const {
+    const char* style = font ? TTF_FontFaceStyleName(font) : nullptr;
+    return font && font == emoji_.get()                                      ? emojiPath_
+           : style && std::string(style).find("Bold") != std::string::npos ? boldPath_
+                                                                           : regularPath_;
+}
+
+void FontLibrary::reportMissingGlyphs(TTF_Font* font, const std::string& text) {
+    if (!font) return;
+    const std::string& file = fileOf(font);
+    for (const auto& [ch, bytes] : missingGlyphs(font, text)) {
         if (!missingGlyphs_.insert({file, ch}).second) continue;
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-        log_.error("renderer: " + file + " has no glyph for " + code + " \"" +
-                   std::string(reinterpret_cast<const char*>(bytes + at - n), static_cast<size_t>(n)) +
-                   "\"; it is drawn as a blank");
+        log_.error("renderer: " + file + " has no glyph for " + code + " \"" + bytes + "\"; it is drawn as a blank");
     }
 }
 

@@ -35,6 +35,11 @@ public:
     // Logs, once per font file and character, each character of `text` that
     // `font` (one of ours) has no glyph for: it would draw as a blank.
     void reportMissingGlyphs(TTF_Font* font, const std::string& text);
+    // Each character of `text` that `font` has no glyph for, with its UTF-8
+    // bytes, in order (joiners, selectors and the like need none).
+    static std::vector<std::pair<char32_t, std::string>> missingGlyphs(TTF_Font* font, const std::string& text);
+    // The file `font` (one of ours) was opened from.
+    const std::string& fileOf(TTF_Font* font) const;
 
     bool hasText() const { return !regularPath_.empty(); }
     bool hasEmoji() const { return emoji_ != nullptr; }

@@ -4,6 +4,7 @@
 #include "engine/template/loader.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@ namespace {
 
 struct LoadError {
     std::string message;
+    TemplateFault fault;
 };
 
 class Builder : public FieldContext {
@@ -49,6 +51,8 @@ public:
     bool templateExists(const std::string& path) const override { return loader_.exists(path); }
 
     ObjectId outerRoot;
+    // Told where each object was written, when the loader keeps that.
+    std::function<void(ObjectId, TemplateOrigin)> onOrigin;
     // More than this many objects from one template is a mistake (includes
     // that fan out), stopped before it eats the machine.
     static constexpr size_t kMaxObjects = 100000;
@@ -140,8 +144,8 @@ private:
     [[noreturn]] void fail(const Where& w, const std::string& what) {
         GameObject* o = scene_.get(w.object);
         const std::string at = w.json.empty() ? jsonPath() : w.json;
-        throw LoadError{w.file + ": " + (o ? o->path() : std::string("?")) + (w.field.empty() ? "" : ": " + w.field) +
-                        ": " + what + (at.empty() ? "" : " (at " + at + ")")};
+        const std::string inner = (o ? o->path() : std::string("?")) + (w.field.empty() ? "" : ": " + w.field) + ": " + what;
+        throw LoadError{w.file + ": " + inner + (at.empty() ? "" : " (at " + at + ")"), {w.file, at, inner}};
     }
     ObjectId lookup(const Where& w, const std::string& path) {
         GameObject* found = nullptr;
@@ -229,6 +233,7 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
             id = build(inc + ".json", *doc, parent, {}, depth + 1);
         }
         GameObject& o = *scene_.get(id);
+        if (onOrigin) onOrigin(id, {file, jsonPath(), true});
         w = {file, fileRoot.isNone() ? id : fileRoot, id, "", ""};
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
@@ -266,6 +271,7 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
     const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
     GameObject& o = create(w, name, parent);
     const ObjectId id = o.id();
+    if (onOrigin) onOrigin(id, {file, jsonPath(), false});
     if (fileRoot.isNone()) fileRoot = id;
     if (outerRoot.isNone()) outerRoot = id;
     w = {file, fileRoot, id, "", ""};
@@ -493,6 +499,23 @@ static std::string parseFault(const std::string& text) {
     return locator.message.empty() ? "unreadable" : locator.message;
 }
 
+// A fault of the file as a whole ("no template", "malformed JSON: at
+// children[2]: ..."), in parts: a syntax error names its place.
+static TemplateFault fileFault(const std::string& resourcePath, const std::string& error) {
+    TemplateFault f{resourcePath + ".json", {}, error};
+    const std::string prefix = f.file + ": ";
+    if (f.what.rfind(prefix, 0) == 0) f.what.erase(0, prefix.size());
+    const std::string malformed = "malformed JSON: at ";
+    if (f.what.rfind(malformed, 0) == 0) {
+        const size_t colon = f.what.find(": ", malformed.size());
+        if (colon != std::string::npos) {
+            f.at = f.what.substr(malformed.size(), colon - malformed.size());
+            f.what = "malformed JSON: " + f.what.substr(colon + 2);
+        }
+    }
+    return f;
+}
+
 TemplateLoader::TemplateLoader(std::string assetsDir, const ComponentTypes& types)
     : assetsDir_(std::move(assetsDir)), types_(types) {
     if (!assetsDir_.empty() && assetsDir_.back() != '/') assetsDir_ += '/';
@@ -530,8 +553,13 @@ const json* TemplateLoader::document(const std::string& resourcePath, std::strin
     return cache_.emplace(resourcePath, std::move(doc)).first->second.get();
 }
 
-LoadResult TemplateLoader::build(Scene& scene, const std::string& file, const json& doc, ObjectId parent) {
-    Builder b(scene, types_, *this, [this](const std::string& p, std::string& e) { return document(p, e); });
+LoadResult TemplateLoader::build(Scene& scene, const std::string& file, const json& doc, ObjectId parent,
+                                 std::set<std::string>* read) {
+    Builder b(scene, types_, *this, [this, read](const std::string& p, std::string& e) {
+        if (read) read->insert(p);
+        return document(p, e);
+    });
+    if (keepOrigins_) b.onOrigin = [this](ObjectId id, TemplateOrigin o) { origins_[key(id)] = std::move(o); };
     ObjectId root;
     try {
         root = b.build(file, doc, parent, {}, 0);
@@ -539,19 +567,21 @@ LoadResult TemplateLoader::build(Scene& scene, const std::string& file, const js
     } catch (const LoadError& e) {
         if (!b.outerRoot.isNone()) scene.destroyImmediate(b.outerRoot);
         scene.log().error("template rejected: " + e.message);
-        return {{}, e.message};
+        return {{}, e.message, e.fault};
     }
-    return {root, ""};
+    return {root, "", {}};
 }
 
 LoadResult TemplateLoader::instantiate(Scene& scene, const std::string& resourcePath, ObjectId parent) {
+    std::set<std::string>& read = reads_[resourcePath];
+    read = {resourcePath};
     std::string error;
     const json* doc = document(resourcePath, error);
     if (!doc) {
         scene.log().error("template rejected: " + error);
-        return {{}, error};
+        return {{}, error, fileFault(resourcePath, error)};
     }
-    return build(scene, resourcePath + ".json", *doc, parent);
+    return build(scene, resourcePath + ".json", *doc, parent, &read);
 }
 
 LoadResult TemplateLoader::instantiateText(Scene& scene, const std::string& name, const std::string& text, ObjectId parent) {
@@ -559,15 +589,40 @@ LoadResult TemplateLoader::instantiateText(Scene& scene, const std::string& name
     if (doc.is_discarded()) {
         const std::string msg = name + ": malformed JSON: " + parseFault(text);
         scene.log().error("template rejected: " + msg);
-        return {{}, msg};
+        return {{}, msg, {name, {}, msg.substr(name.size() + 2)}};
     }
-    return build(scene, name, doc, parent);
+    return build(scene, name, doc, parent, nullptr);
 }
 
 std::string TemplateLoader::validate(Scene& scene, const std::string& resourcePath) {
     LoadResult r = instantiate(scene, resourcePath);
     if (r) scene.destroyImmediate(r.root);
     return r.error;
+}
+
+std::optional<TemplateFault> TemplateLoader::check(Scene& scene, const std::string& resourcePath) {
+    LoadResult r = instantiate(scene, resourcePath);
+    if (!r) return r.fault;
+    scene.destroyImmediate(r.root);
+    return std::nullopt;
+}
+
+std::set<std::string> TemplateLoader::filesOf(const std::string& resourcePath) const {
+    const auto it = reads_.find(resourcePath);
+    return it == reads_.end() ? std::set<std::string>{} : it->second;
+}
+
+std::vector<std::string> TemplateLoader::cached() const {
+    std::vector<std::string> out;
+    for (const auto& [path, doc] : cache_) out.push_back(path);
+    return out;
+}
+
+void TemplateLoader::forget(const std::string& resourcePath) { cache_.erase(resourcePath); }
+
+const TemplateOrigin* TemplateLoader::origin(ObjectId id) const {
+    const auto it = origins_.find(key(id));
+    return it == origins_.end() ? nullptr : &it->second;
 }
 
 }  // namespace qw

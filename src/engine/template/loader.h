@@ -8,7 +8,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,10 +22,31 @@ namespace qw {
 
 class Scene;
 
+// What is wrong with a rejected template, in parts: the file it is in
+// ("LEVELS/P7.json", the included prefab's when the fault is there), where
+// in that file ("children[2].components[0].fontSize", "" when it is the file
+// as a whole) and what.
+struct TemplateFault {
+    std::string file;
+    std::string at;
+    std::string what;
+};
+
 struct LoadResult {
     ObjectId root;       // none when rejected
     std::string error;   // "" when loaded
+    TemplateFault fault; // when rejected
     explicit operator bool() const { return !root.isNone(); }
+};
+
+// Where an object of an instantiated template was written: the file and the
+// node's place in it ("children[3]", "" for the file's top). An included
+// template's root is the including node (`include` set): its components
+// are the included file's.
+struct TemplateOrigin {
+    std::string file;
+    std::string at;
+    bool include = false;
 };
 
 class TemplateLoader {
@@ -40,14 +64,37 @@ public:
     const ComponentTypes& types() const { return types_; }
     // Parses and validates without keeping anything; "" when the file is good.
     std::string validate(Scene& scene, const std::string& resourcePath);
+    // The same, with the fault in parts when it is not.
+    std::optional<TemplateFault> check(Scene& scene, const std::string& resourcePath);
+
+    // -- for live reloading and the content check ---------------------------
+    // The templates the last instantiation of `resourcePath` read (itself and
+    // every include, at any depth), as resource paths; empty when never asked
+    // for. Kept for rejected ones too, so a fix to any of them is noticed.
+    std::set<std::string> filesOf(const std::string& resourcePath) const;
+    // Every template read so far.
+    std::vector<std::string> cached() const;
+    // Drops what was read of `resourcePath`: its next use reads the file again.
+    void forget(const std::string& resourcePath);
+    // The file behind a resource path.
+    std::string fileOf(const std::string& resourcePath) const { return assetsDir_ + resourcePath + ".json"; }
+    // From now on, remember where each object instantiated was written (off
+    // by default: a long game instantiates many).
+    void keepOrigins(bool on) { keepOrigins_ = on; }
+    const TemplateOrigin* origin(ObjectId id) const;
 
 private:
     const nlohmann::json* document(const std::string& resourcePath, std::string& error);
-    LoadResult build(Scene& scene, const std::string& file, const nlohmann::json& doc, ObjectId parent);
+    LoadResult build(Scene& scene, const std::string& file, const nlohmann::json& doc, ObjectId parent,
+                     std::set<std::string>* read);
+    static uint64_t key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
     std::string assetsDir_;
     const ComponentTypes& types_;
     std::map<std::string, std::shared_ptr<nlohmann::json>> cache_;
+    std::map<std::string, std::set<std::string>> reads_;
+    bool keepOrigins_ = false;
+    std::map<uint64_t, TemplateOrigin> origins_;
 };
 
 }  // namespace qw
