@@ -69,6 +69,7 @@ ContentProblem problemAt(const TemplateLoader& loader, const GameObject& o, cons
     }
     std::string where = o.path();
     if (origin->include && !component.empty()) where += " (its " + component + " is the included template's)";
+    if (!origin->placedBy.empty()) where += " (placed by " + origin->placedBy + ")";
     return {origin->file, at, where + ": " + what};
 }
 
@@ -848,11 +849,14 @@ ContentProblems checkContent(const std::string& assetsDir) {
         }
     }
     append(all, generatorProblems(assetsDir, scriptsBeside(assetsDir)));
-    // Each once (a prefab's fault shows in every puzzle that places it).
+    // Each once (a prefab's fault shows in every puzzle that places it), a
+    // file's together.
     ContentProblems once;
     std::set<std::string> seen;
     for (ContentProblem& p : all)
         if (seen.insert(p.line()).second) once.push_back(std::move(p));
+    std::stable_sort(once.begin(), once.end(),
+                     [](const ContentProblem& a, const ContentProblem& b) { return a.file < b.file; });
     return once;
 }
 

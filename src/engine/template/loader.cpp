@@ -86,19 +86,25 @@ private:
     // Builds an included file from its own top, and steps back out.
     class IncludedFile {
     public:
-        IncludedFile(Builder& b, const std::string& file) : b_(b), outer_(std::move(b.at_)) {
+        // `from` includes `file` where the build stands now.
+        IncludedFile(Builder& b, const std::string& from, const std::string& file)
+            : b_(b), outermost_(b.placedBy_.empty()) {
+            if (outermost_) b_.placedBy_ = from + " at " + (b_.jsonPath().empty() ? "the top" : b_.jsonPath());
+            outer_ = std::move(b_.at_);
             b_.at_.clear();
             b_.chain_.push_back(file);
         }
         ~IncludedFile() {
             b_.at_ = std::move(outer_);
             b_.chain_.pop_back();
+            if (outermost_) b_.placedBy_.clear();
         }
         IncludedFile(const IncludedFile&) = delete;
         IncludedFile& operator=(const IncludedFile&) = delete;
 
     private:
         Builder& b_;
+        bool outermost_;
         std::vector<Step> outer_;
     };
     std::string jsonPath() const {
@@ -173,6 +179,7 @@ private:
     std::vector<PendingOverride> overrides_;
     std::vector<std::string> chain_;
     std::vector<Step> at_;  // into the file being built now
+    std::string placedBy_;  // inside an include: where the outermost one stands
     size_t created_ = 0;
 };
 
@@ -229,11 +236,11 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
             // The included file's paths start from its own top; the outer
             // path and chain come back however its build ends, as the steps
             // still open out here unwind through them when it fails.
-            const IncludedFile included(*this, inc);
+            const IncludedFile included(*this, file, inc);
             id = build(inc + ".json", *doc, parent, {}, depth + 1);
         }
         GameObject& o = *scene_.get(id);
-        if (onOrigin) onOrigin(id, {file, jsonPath(), true});
+        if (onOrigin) onOrigin(id, {file, jsonPath(), true, placedBy_});
         w = {file, fileRoot.isNone() ? id : fileRoot, id, "", ""};
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
@@ -271,7 +278,7 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
     const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
     GameObject& o = create(w, name, parent);
     const ObjectId id = o.id();
-    if (onOrigin) onOrigin(id, {file, jsonPath(), false});
+    if (onOrigin) onOrigin(id, {file, jsonPath(), false, placedBy_});
     if (fileRoot.isNone()) fileRoot = id;
     if (outerRoot.isNone()) outerRoot = id;
     w = {file, fileRoot, id, "", ""};

@@ -47,6 +47,9 @@ struct TemplateOrigin {
     std::string file;
     std::string at;
     bool include = false;
+    // For an object an include made: the outermost including node, as
+    // "LEVELS/P4.json at children[5]" (where the include was placed).
+    std::string placedBy;
 };
 
 class TemplateLoader {
