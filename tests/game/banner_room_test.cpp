@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/ads/simulated_ads.h"
+#include "backends/headless/content_check.h"
 #include "backends/headless/headless_runtime.h"
 #include "backends/screen_query.h"
 #include "engine/ui/events.h"
@@ -19,59 +20,53 @@
 namespace qw {
 namespace {
 
+// The rules are the content check's (bannerProblems, menuBannerProblems).
 TEST(BannerRoom, NothingThePlayerNeedsSitsUnderTheBanner) {
     HeadlessRuntime rt;
+    rt.engine().loader().keepOrigins(true);
     ASSERT_EQ(rt.boot(), "");
     const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
-    std::vector<std::string> under;
+    int needed = 0;
     for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         const ObjectId puzzle = test::settleOnPuzzle(rt, n);
-        Scene& scene = rt.scene();
-        scene.walkFrom(puzzle, [&](GameObject& o) {
-            // The continue button waits at scale zero; measure it as it will show.
-            if (o.name == "ContinueButton") o.rect.localScale = {1, 1, 1};
-            return true;
-        }, true);
-        scene.walkFrom(puzzle, [&](GameObject& o) {
-            const bool needed = o.get<Button>() || o.get<InputField>() || o.get<BoxCollider2D>() || o.get<Properties>();
-            if (!needed || !isVisible(scene, o)) return true;
-            const ScreenRect r = screenRect(scene, o);
-            if (r.y1 > top + 0.5f)
-                under.push_back("puzzle " + std::to_string(n) + ": " + o.path() + " reaches " +
-                                std::to_string(static_cast<int>(r.y1)));
+        for (const ContentProblem& p : bannerProblems(rt.scene(), rt.engine().loader(), puzzle, top))
+            ADD_FAILURE() << "puzzle " << n << ": " << p.line();
+        rt.scene().walkFrom(puzzle, [&](GameObject& o) {
+            needed += o.get<Button>() || o.get<InputField>() || o.get<BoxCollider2D>() || o.get<Properties>();
             return true;
         });
     }
-    for (const auto& u : under) ADD_FAILURE() << u;
+    EXPECT_GT(needed, static_cast<int>(puzzleCatalog().size())) << "a walk that found almost nothing would pass anything";
 }
 
+// The check finds a button moved into the strip, and the card's foot.
+TEST(BannerRoom, TheCheckFindsAButtonInTheStrip) {
+    HeadlessRuntime rt;
+    ASSERT_EQ(rt.boot(), "");
+    const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
+    const ObjectId puzzle = test::settleOnPuzzle(rt, 8);
+    ASSERT_TRUE(bannerProblems(rt.scene(), rt.engine().loader(), puzzle, top).empty());
+    GameObject* option = rt.scene().find("Circle", puzzle);
+    ASSERT_NE(option, nullptr);
+    option->rect.anchoredPosition.y = -900;
+    const ContentProblems found = bannerProblems(rt.scene(), rt.engine().loader(), puzzle, top);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].what.find("P8/Circle: is needed and reaches"), std::string::npos) << found[0].line();
+}
 
 TEST(BannerRoom, TheCardTheMenuItsPanelsAndTheGalleryEndAboveTheBanner) {
     HeadlessRuntime rt;
+    rt.engine().loader().keepOrigins(true);
     ASSERT_EQ(rt.boot(), "");
     const float top = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
     Scene& scene = rt.scene();
     std::vector<std::string> under;
-    auto check = [&](const GameObject& o) {
-        const ScreenRect r = screenRect(scene, o);
-        if (r.y1 > top + 0.5f) under.push_back(o.path() + " reaches " + std::to_string(static_cast<int>(r.y1)));
-    };
-    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) check(*scene.get(test::settleOnPuzzle(rt, n)));
-    // The menu's own panels open over it and keep above the banner as well.
-    for (const char* panel : {"Main/Canvas/MenuPanel", "Main/Canvas/GalleryPanel", "Main/Canvas/CodePanel",
-                              "Main/Canvas/ProgressPanel"}) {
-        GameObject* root = scene.find(panel);
-        ASSERT_NE(root, nullptr) << panel;
-        scene.walkFrom(root->id(), [&](GameObject& o) {
-            if (o.id() == root->id()) return true;  // the panel's own backdrop fills the screen
-            if (o.get<ScrollRect>()) {               // the list scrolls inside its window
-                check(o);
-                return false;
-            }
-            if (o.get<Image>() || o.get<Label>() || o.get<Button>()) check(o);
-            return true;
-        }, true);  // the notices too, which wait hidden until they have something to say
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
+        const ScreenRect r = screenRect(scene, *scene.get(test::settleOnPuzzle(rt, n)));
+        if (r.y1 > top + 0.5f) under.push_back("puzzle " + std::to_string(n) + "'s card reaches " + std::to_string(static_cast<int>(r.y1)));
     }
+    // The menu's own panels open over it and keep above the banner as well.
+    for (const ContentProblem& p : menuBannerProblems(scene, rt.engine().loader(), top)) under.push_back(p.line());
     for (const auto& u : under) ADD_FAILURE() << u;
 }
 

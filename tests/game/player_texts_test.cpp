@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include "backends/headless/content_check.h"
 #include "game/code_entry.h"
 #include "game/hint_economy.h"
 #include "game/save_notice.h"
@@ -23,43 +26,7 @@
 namespace qw {
 namespace {
 
-// Whole words or phrases, any case. Puzzle 39's "misteak" is the joke itself,
-// so it is not here.
-const std::vector<std::string>& knownSlips() {
-    static const std::vector<std::string> slips{
-        "ninty", "nine's", "dices", "jhonny", "ofcourse", "untill", "unusal", "atleast", "thats", "anwer",
-        "barefeet", "alot", "recieve", "recieved", "seperate", "definately", "occured", "wich", "teh",
-        "turn you phone", "well acquaintance", "acquainted this", "'o clock", "good in counting",
-        "good in maths", "good in solving", "going good", "1 hints", "1 puzzles"};
-    return slips;
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// Whether `slip` stands in `text` (both lower case) as words of their own: no
-// letter or digit runs on at either end, nor an apostrophe before it.
-bool holdsPhrase(const std::string& text, const std::string& slip) {
-    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-    for (size_t at = text.find(slip); at != std::string::npos; at = text.find(slip, at + 1)) {
-        const bool clearBefore = at == 0 || !(wordChar(text[at - 1]) || text[at - 1] == '\'');
-        const size_t end = at + slip.size();
-        const bool clearAfter = end == text.size() || !wordChar(text[end]);
-        if (clearBefore && clearAfter) return true;
-    }
-    return false;
-}
-
-// The slips `text` holds, as its words read.
-std::vector<std::string> slipsIn(const std::string& text) {
-    const std::string words = lowered(text);
-    std::vector<std::string> found;
-    for (const std::string& slip : knownSlips())
-        if (holdsPhrase(words, slip)) found.push_back(slip);
-    return found;
-}
+// The slips are the content check's (slipsIn, content_check.cpp).
 
 struct Text {
     std::string where;
@@ -93,34 +60,39 @@ TEST(PlayerTexts, HintsAndCompletionTextsOfEveryPuzzle) {
     expectClean(texts);
 }
 
-// A label's text, a field's placeholder and text, and the name a screen
-// reader says, in a template node and in the overrides of a prefab it places.
-void collect(const nlohmann::json& n, const std::string& where, std::vector<Text>& out) {
-    if (n.is_object()) {
-        for (const char* key : {"text", "placeholder", "accessibleName"})
-            if (n.contains(key) && n[key].is_string()) out.push_back({where, n[key].get<std::string>()});
-        for (const auto& [key, value] : n.items())
-            collect(value, where + (n.contains("name") && n["name"].is_string() ? "/" + n["name"].get<std::string>() : ""),
-                    out);
-    } else if (n.is_array()) {
-        for (const auto& v : n) collect(v, where, out);
-    }
-}
-
+// Every label, placeholder and accessible name in every template, with the
+// overrides of the prefabs they place: the content check's walk.
 TEST(PlayerTexts, EveryTextInEveryTemplate) {
-    std::vector<Text> texts;
-    const std::filesystem::path assets = QW_SOURCE_ASSETS;
-    for (const char* folder : {"LEVELS", "PREFABS", "scenes"})
-        for (const auto& entry : std::filesystem::directory_iterator(assets / folder)) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path());
-            const nlohmann::json doc = nlohmann::json::parse(in);
-            // The comment says which generator wrote the file, for its developers.
-            nlohmann::json shown = doc;
-            shown.erase("comment");
-            collect(shown, std::string(folder) + "/" + entry.path().filename().string(), texts);
+    for (const ContentProblem& p : slipProblems(QW_SOURCE_ASSETS)) ADD_FAILURE() << p.line();
+    // The walk reads the templates' texts, not nothing: one planted slip is found where it is.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qw-slips-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(QW_SOURCE_ASSETS, dir, std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "PREFABS/DialogBox.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    in.close();
+    std::string at;
+    std::function<bool(nlohmann::json&, const std::string&)> plant = [&](nlohmann::json& n, const std::string& here) {
+        if (n.is_object() && n.contains("text") && n["text"].is_string()) {
+            n["text"] = "ofcourse " + n["text"].get<std::string>();
+            at = here + (here.empty() ? "" : ".") + "text";
+            return true;
         }
-    expectClean(texts);
+        if (n.is_object())
+            for (auto& [key, value] : n.items())
+                if (key != "comment" && plant(value, here + (here.empty() ? "" : ".") + key)) return true;
+        if (n.is_array())
+            for (size_t i = 0; i < n.size(); ++i)
+                if (plant(n[i], here + "[" + std::to_string(i) + "]")) return true;
+        return false;
+    };
+    ASSERT_TRUE(plant(doc, ""));
+    std::ofstream(dir / "PREFABS/DialogBox.json") << doc.dump(1);
+    const ContentProblems found = slipProblems(dir.string());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].file, "PREFABS/DialogBox.json");
+    EXPECT_EQ(found[0].at, at);
 }
 
 TEST(PlayerTexts, TheNotices) {

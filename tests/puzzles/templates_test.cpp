@@ -2,6 +2,7 @@
 // is drawn; the pictures land in the build folder for a look.
 #include <gtest/gtest.h>
 
+#include "backends/headless/content_check.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
@@ -17,6 +18,9 @@ TEST_P(EveryPuzzle, LoadsIntoTheGame) {
     HeadlessRuntime rt;
     rt.prefs().setInt(keys::kPuzzleNumber, n);
     ASSERT_EQ(rt.boot(), "");
+    // The content check's rule: the template and all it includes load.
+    for (const ContentProblem& p : loadProblems(rt.scene(), rt.engine().loader(), "LEVELS/P" + std::to_string(n)))
+        ADD_FAILURE() << p.line();
     rt.advance(0.4);
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->loadedPuzzleNumber(), n);

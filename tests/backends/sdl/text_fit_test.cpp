@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "backends/headless/content_check.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "engine/render/text_runs.h"
 #include "game/game_manager.h"
@@ -187,6 +188,9 @@ TEST_F(TextFit, EveryHintAndCompletionTextFitsItsPanel) {
         {"Main/Canvas/CompletionPanel/Body/CompletionText", "Main/Canvas/CompletionPanel/Body/Title",
          "Main/Canvas/CompletionPanel/Body/NextButton", [](const PuzzleInfo& t) { return t.completion; }},
     };
+    GameManager& gm = *GameManager::instance;
+    for (const ContentProblem& p : panelTextProblems(*renderer_, rt_->scene(), gm.HintLabel, gm.CompletionLabel))
+        ADD_FAILURE() << p.line();
     for (const Panel& p : panels) {
         GameObject& box = object(p.text);
         const auto [bottom, top] = span(box);
@@ -264,6 +268,11 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
         boot(n);
         GameObject* root = rt_->scene().find("Main/Canvas");
         ASSERT_NE(root, nullptr);
+        // The content check's rules: each text fits at every size, no
+        // smaller than made, a picture keeps its size, a caption keeps to
+        // one line and clear of its button's sides.
+        for (const ContentProblem& p : textFitProblems(*renderer_, rt_->scene(), rt_->engine().loader(), root->id()))
+            ADD_FAILURE() << "puzzle " << n << ": " << p.line();
         std::map<std::string, std::set<float>> groups;
         rt_->scene().walkFrom(root->id(), [&](GameObject& o) {
             Label* label = o.get<Label>();
@@ -271,15 +280,7 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
             if (!label || label->text.empty() || box.x <= 0 || box.y <= 0) return true;
             const std::string where = "puzzle " + std::to_string(n) + ", " + o.name + " \"" + label->text + "\"";
             const FittedText made = renderer_->layoutLabel(*label, box, 1.f);
-            if (label->picture) {
-                const FittedText big = renderer_->layoutLabel(*label, box, 1.4f);
-                EXPECT_EQ(big.fontSize, made.fontSize) << where << ": a picture changed size";
-                return true;
-            }
-            EXPECT_TRUE(made.fits) << where << ": " << made.width << " x " << made.height << " in " << box.x << " x "
-                                   << box.y;
-            const GameObject* button = o.get<Button>() ? &o : rt_->scene().get(o.parent());
-            if (button && !button->get<Button>()) button = nullptr;
+            if (label->picture) return true;
             if (label->room > 0) expectRoomIsFree(o, *label, where);
             if (o.name == "Question" && o.parent() == GameManager::instance->loadedPuzzle()) {
                 questions.emplace(label->text.size(), label->fontSize);
@@ -296,32 +297,11 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
             for (float scale : {1.f, 1.2f, 1.4f}) {
                 const FittedText f = renderer_->layoutLabel(*label, box, scale, &rt_->scene());
                 const std::string at = where + " at " + std::to_string(scale).substr(0, 3);
-                EXPECT_TRUE(f.fits || !made.fits) << at << ": " << f.width << " x " << f.height << " in " << box.x
-                                                  << " x " << box.y << " and " << label->room << " more";
-                EXPECT_LE(f.height, box.y + label->room + 0.5f) << at;
-                EXPECT_GE(f.fontSize, made.fontSize) << at;
-                // A line that was made whole stays whole: a caption on one
-                // line grows no further than one line holds, and a one-line
-                // text of the game's own (a title, a notice) keeps clear of
-                // its box's sides as it was made clear.
-                if (made.lines.size() == 1) {
-                    if (button) {
-                        EXPECT_EQ(f.lines.size(), 1u) << at << ": the caption wraps onto " << f.lines.size() << " lines";
-                    }
-                    if (f.lines.size() == 1 && made.width <= box.x - 2 * kEdge && !puzzlesOwn(o)) {
-                        EXPECT_LE(f.width, box.x - 2 * kEdge) << at << ": the line runs to its box's sides";
-                    }
-                }
-                if (button) {
-                    // Where the block of lines may stand, taken at its widest
-                    // for the label's alignment, against the button's sides.
-                    const Rect b = button->localRect();
-                    float left = b.x + (b.w - box.x) / 2;
-                    if (button != &o) left = o.localPosition().x + o.localRect().x;
-                    const float slack = box.x - f.width;
-                    const float from = left + (label->align == HAlign::Left ? 0 : label->align == HAlign::Center ? slack / 2 : slack);
-                    EXPECT_GE(from - b.x, kEdge) << at << ": the caption runs to its button's left edge";
-                    EXPECT_GE(b.x + b.w - (from + f.width), kEdge) << at << ": the caption runs to its button's right edge";
+                // A one-line text of the game's own (a title, a notice) keeps
+                // clear of its box's sides as it was made clear.
+                if (made.lines.size() == 1 && f.lines.size() == 1 && made.width <= box.x - 2 * kEdge &&
+                    !puzzlesOwn(o)) {
+                    EXPECT_LE(f.width, box.x - 2 * kEdge) << at << ": the line runs to its box's sides";
                 }
                 if (scale > 1.3f) {
                     if (!label->sizeGroup.empty()) groups[label->sizeGroup].insert(f.fontSize);

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "backends/headless/content_check.h"
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
@@ -35,33 +36,7 @@ struct Booted {
     }
 };
 
-// What a right mark can judge: the answer place, and every option that is the
-// right one to press.
-std::vector<std::string> anchorsOf(Booted& b) {
-    std::vector<std::string> out;
-    const std::string cardPath = b.card->path() + "/";
-    auto relative = [&](const GameObject& o) { return o.path().substr(cardPath.size()); };
-    if (GameObject* place = b.rt.scene().get(b.ctrl->IndicationAppearingPlace)) out.push_back(relative(*place));
-    b.rt.scene().walkFrom(b.card->id(), [&](GameObject& o) {
-        const auto* p = o.get<Properties>();
-        if (p && p->NeedsToBeSelected && o.get<Button>()) out.push_back("option:" + relative(o));
-        return true;
-    });
-    return out;
-}
-
-Box grownBox(const GameObject& card, const GameObject& mark) {
-    Vec2 c[4];
-    worldCorners(mark, c);
-    const Affine toCard = card.worldMatrix().inverse();
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (Vec2 p : c) {
-        const Vec2 q = toCard.apply(p);
-        b.minX = std::min(b.minX, q.x); b.maxX = std::max(b.maxX, q.x);
-        b.minY = std::min(b.minY, q.y); b.maxY = std::max(b.maxY, q.y);
-    }
-    return b;
-}
+Box grownBox(const GameObject& card, const GameObject& mark) { return drawnBox(card, mark); }
 
 class RightMark : public ::testing::TestWithParam<int> {};
 
@@ -71,49 +46,23 @@ TEST_P(RightMark, StandsBesideItsAnswerClearOfButtons) {
     {
         Booted b(n);
         ASSERT_NE(b.ctrl, nullptr);
-        anchors = anchorsOf(b);
+        anchors = markAnchors(b.rt.scene(), *b.card, *b.ctrl);
     }
     for (const std::string& a : anchors) {
         Booted b(n);
-        const bool option = a.rfind("option:", 0) == 0;
-        GameObject* anchor = b.rt.scene().find(option ? a.substr(7) : a, b.card->id());
+        GameObject* anchor = nullptr;
+        const ObjectId markId = showRightMark(b.rt.scene(), *b.card, *b.ctrl, a, anchor);
         ASSERT_NE(anchor, nullptr) << n << " " << a;
-        // A bare place is where the mark goes; anything drawn is the answer.
-        std::vector<std::pair<std::string, Box>> keepClear;
-        if (!anchor->components().empty()) keepClear.push_back({"the answer", boxIn(*b.card, *anchor)});
-        b.rt.scene().walkFrom(b.card->id(), [&](GameObject& o) {
-            if (o.get<Button>() || o.get<InputField>()) keepClear.push_back({o.path(), boxIn(*b.card, o)});
-            return true;
-        });
-        ObjectId markId;
-        if (option) {
-            b.rt.scene().selectedObject = anchor->id();
-            markId = chooseOption(*b.ctrl);
-        } else {
-            markId = b.ctrl->RightFeedback();
-        }
         if (!markId) continue;  // this puzzle shows no right mark
         b.rt.advance(0.21);
         GameObject* mark = b.rt.scene().get(markId);
         ASSERT_NE(mark, nullptr) << n;
         const Box m = grownBox(*b.card, *mark);
-        EXPECT_GT(m.maxX - m.minX, 60) << n << " " << a << ": the mark is too small to read";
-        EXPECT_TRUE(m.inside(boxIn(*b.card, *b.card)))
-            << n << " " << a << ": off the card";
-        for (const auto& [what, k] : keepClear)
-            EXPECT_FALSE(m.overlaps(k)) << n << " " << a << ": the mark covers " << what;
-        for (const std::string& q : test::questionLabels(n)) {
-            GameObject* text = b.rt.scene().find(q, b.card->id());
-            ASSERT_NE(text, nullptr) << n << " " << q;
-            // With the room it may grow into at a larger text size.
-            Box question = boxIn(*b.card, *text);
-            if (const Label* l = text->get<Label>(); l && l->valign != VAlign::Bottom) question.minY -= l->room;
-            EXPECT_FALSE(m.overlaps(question)) << n << " " << a << ": the mark covers the question's " << q;
-        }
-        // The completion body as it rests once popped in (it waits at zero scale).
-        const Box panel = boxIn(*b.card, *b.rt.scene().get(b.ctrl->Panel)->child(0));
-        EXPECT_TRUE(m.inside(panel) || !m.overlaps(panel))
-            << n << " " << a << ": the completion panel's edge cuts the mark";
+        // The content check's rule: beside what it judges, clear of the
+        // answer, the buttons, the fields and the question, on the card.
+        for (const ContentProblem& p :
+             markProblems(b.rt.scene(), b.rt.engine().loader(), *b.card, *b.ctrl, *anchor, a, *mark, test::questionLabels(n)))
+            ADD_FAILURE() << n << " " << a << ": " << p.line();
         // The mark stays up through the reveal, and at no moment of it covers
         // what the reveal shows: the drawing each revealed object is part of
         // (the card's child that holds it), wherever it comes to rest (a
