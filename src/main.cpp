@@ -27,7 +27,7 @@ void usage() {
     std::printf("Quizzlewick: %zu trick puzzles.\n\n", qw::puzzleCatalog().size());
     std::puts(
         "usage: quizzlewick [--data-dir DIR] [--ads simulated|off] [--ad-fill RATE] [--ad-latency SECONDS]\n"
-        "                   [--text-size SIZE] [--reduce-motion on|off] [--watch]\n"
+        "                   [--text-size SIZE] [--reduce-motion on|off] [--watch] [--puzzle N]\n"
         "       quizzlewick --headless --play FILE [--data-dir DIR] [--screenshots DIR] [--ads ...]\n"
         "       quizzlewick --check-content [--assets DIR]\n"
         "\n"
@@ -41,6 +41,8 @@ void usage() {
         "  --frame-log FILE   desktop: a line in FILE for every frame shown, with the time (for measuring)\n"
         "  --watch            desktop: a template the screen uses, saved on disk, shows at once (for puzzle\n"
         "                     authors; see docs/puzzles.md); one that does not load shows what is wrong\n"
+        "  --puzzle N         desktop: start on puzzle N, unlocked, as if the player had gone there (kept\n"
+        "                     in the data folder: an author uses one of their own, --data-dir DIR)\n"
         "  --check-content    load every puzzle headless and print one line per problem in the content\n"
         "                     (file, place in the file, what); exit 0 when there is none\n"
         "  --quit-after-first-frame  desktop: quit once the first screen is shown (for measuring)\n"
@@ -166,6 +168,16 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--watch") {
             desktop.watch = true;
+        } else if (a == "--puzzle") {
+            std::string text;
+            value(text);
+            const auto n = numberIn(text, 1, static_cast<double>(qw::puzzleCatalog().size()));
+            if (!n || *n != static_cast<int>(*n)) {
+                std::fprintf(stderr, "quizzlewick: --puzzle takes a puzzle number from 1 to %zu, not %s\n",
+                             qw::puzzleCatalog().size(), text.c_str());
+                return 2;
+            }
+            desktop.puzzle = static_cast<int>(*n);
         } else if (a == "--check-content") {
             checkContent = true;
         } else if (a == "--undo-import") {
@@ -208,8 +220,8 @@ int main(int argc, char** argv) {
         return 2;
 #endif
     }
-    if (desktop.watch && headless) {
-        std::fprintf(stderr, "quizzlewick: --watch is for the desktop window\n");
+    if ((desktop.watch || desktop.puzzle) && headless) {
+        std::fprintf(stderr, "quizzlewick: --watch and --puzzle are for the desktop window (a script sets PuzzleNumber)\n");
         return 2;
     }
     if (headless) {

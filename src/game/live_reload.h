@@ -1,5 +1,5 @@
 // Live reloading for a puzzle author (quizzlewick --watch): the templates the
-// screen was built from are looked at on disk every quarter second; when the
+// screen was built from are looked at on disk five times a second; when the
 // main scene or something it includes changed, the scene is built again (the
 // game then starts on the stored puzzle, as at launch); when the loaded
 // puzzle or a prefab it includes changed, the puzzle is loaded again, freshly
@@ -23,7 +23,7 @@ class Scene;
 class LiveReload {
 public:
     // Seconds between looks: a save shows within half a second.
-    static constexpr double kInterval = 0.25;
+    static constexpr double kInterval = 0.2;
 
     // `mainRoot` is the main scene's root, built from `mainScene`.
     LiveReload(Scene& scene, TemplateLoader& loader, ObjectId mainRoot, std::string mainScene);

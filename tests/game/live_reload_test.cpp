@@ -228,13 +228,13 @@ TEST(FileWatch, CountsChangedContentsNotTouches) {
     EXPECT_EQ(watch.changed().size(), 1u);
 }
 
-// Looks come every quarter second of the runtime's clock, never between.
-TEST_F(LiveReloadTest, LooksComeEveryQuarterSecond) {
+// Looks come every kInterval of the runtime's clock (a fifth of a second), never between.
+TEST_F(LiveReloadTest, LooksComeFiveTimesASecondOfTheRuntimesClock) {
     EXPECT_FALSE(live->tick(10.0));  // the first look: nothing saved yet
     assets.edit("LEVELS/P4.json", kQuestion, "Seen at the next look");
     EXPECT_NEAR(live->dueIn(10.1), LiveReload::kInterval - 0.1, 1e-9);
     EXPECT_FALSE(live->tick(10.1));
-    EXPECT_TRUE(live->tick(10.25));
+    EXPECT_TRUE(live->tick(10.21));
     rt->advance(0.5);
     EXPECT_TRUE(shows(*rt, "Seen at the next look"));
 }

@@ -24,6 +24,7 @@
 #include "backends/store/sqlite_store.h"
 #include "backends/window_events.h"
 #include "game/live_reload.h"
+#include "platform/prefs_keys.h"
 #include "share/share_updated.h"
 
 namespace qw {
@@ -331,6 +332,10 @@ int runDesktop(const DesktopOptions& options) {
         return 1;
     }
     for (const auto& [key, value] : options.settings) services.prefs->setString(key, value);
+    if (options.puzzle > 0) {
+        services.prefs->setInt(keys::kPuzzleNumber, options.puzzle);
+        services.prefs->setInt(keys::unlocked(options.puzzle), 1);
+    }
     DesktopWindow window(log);
     if (!window.renderer) {
         std::fprintf(stderr, "quizzlewick: could not open a window (%s). Try --headless --play FILE.\n", SDL_GetError());

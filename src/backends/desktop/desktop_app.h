@@ -21,6 +21,8 @@ struct DesktopOptions {
     bool adsOff = false;    // the "off" ad network instead of the simulated one
     // Templates changed on disk are loaded again as they are saved (for puzzle authors).
     bool watch = false;
+    // Starts on this puzzle, unlocked (0: the stored one); kept as progress.
+    int puzzle = 0;
     SimulatedAdSettings ads{};
     // Settings given on the command line (key, value), stored before the game starts.
     std::vector<std::pair<std::string, std::string>> settings;
