@@ -29,6 +29,7 @@
 #include "game/game_manager.h"
 #include "support/test_support.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 
 namespace qw {
 namespace {
@@ -42,7 +43,7 @@ bool isAncestorOrSelf(const Scene& scene, ObjectId a, ObjectId of) {
 TEST(ReadableColours, EveryTextOfTheSceneAndOfEachPuzzleStandsOut) {
     std::vector<std::string> all;
     int checked = 0;
-    for (int n = 1; n <= 78; ++n) {
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         HeadlessRuntime rt;
         rt.engine().loader().keepOrigins(true);
         rt.prefs().setInt(keys::kPuzzleNumber, n);
@@ -63,7 +64,7 @@ TEST(ReadableColours, EveryTextOfTheSceneAndOfEachPuzzleStandsOut) {
     for (const std::string& f : all) std::printf("%s\n", f.c_str());
     EXPECT_TRUE(all.empty()) << all.size() << " of " << checked << " texts are hard to read";
     // A walk that found almost nothing would pass anything.
-    EXPECT_GT(checked, 78 * 3);
+    EXPECT_GT(checked, static_cast<int>(puzzleCatalog().size()) * 3);
 }
 
 // The measure itself, on pairs with known ratios.

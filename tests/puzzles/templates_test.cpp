@@ -59,7 +59,7 @@ TEST(SpinnerTemplates, NoSpinnerStartsOnItsAnswer) {
     EXPECT_EQ(spinners, 20);  // one each in the twenty spinner puzzles
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EveryPuzzle, ::testing::Range(1, 79),
+INSTANTIATE_TEST_SUITE_P(Templates, EveryPuzzle, ::testing::Range(1, static_cast<int>(puzzleCatalog().size()) + 1),
                          [](const auto& tp) { return "P" + std::to_string(tp.param); });
 
 }  // namespace qw

@@ -198,7 +198,7 @@ TEST_F(TextFit, EveryHintAndCompletionTextFitsItsPanel) {
         EXPECT_GE(bottom, span(object(p.button)).second) << p.text << " reaches the button";
         const Label* label = box.get<Label>();
         ASSERT_NE(label, nullptr);
-        for (int n = 1; n <= 78; ++n) {
+        for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
             const FittedText f = fit(*label, p.of(puzzleRow(n)));
             EXPECT_TRUE(f.fits) << p.text << ", puzzle " << n << ": " << f.lines.size() << " lines, " << f.height
                                 << " high in " << box.rect.sizeDelta.y;
@@ -264,7 +264,7 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     constexpr float kEdge = 12;  // reference pixels a caption keeps from its button's sides, at least
     int grown = 0, labels = 0;
     std::multimap<size_t, float> questions;  // length, size
-    for (int n = 1; n <= 78; ++n) {
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         boot(n);
         GameObject* root = rt_->scene().find("Main/Canvas");
         ASSERT_NE(root, nullptr);
@@ -341,14 +341,14 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
     }
     GameObject& hint = object("Main/Canvas/HintShowPanel/Body/HintText");
     Label& hintLabel = *hint.get<Label>();
-    for (int n = 1; n <= 78; ++n) {
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         hintLabel.text = puzzleRow(n).hint;
         EXPECT_TRUE(renderer_->layoutLabel(hintLabel, hint.rect.sizeDelta, 1.4f).fits) << "hint of puzzle " << n;
     }
     // Every completion text has the room to be drawn about as much larger as asked.
     GameObject& completion = object("Main/Canvas/CompletionPanel/Body/CompletionText");
     Label& completionLabel = *completion.get<Label>();
-    for (int n = 1; n <= 78; ++n) {
+    for (int n = 1; n <= static_cast<int>(puzzleCatalog().size()); ++n) {
         completionLabel.text = puzzleRow(n).completion;
         const FittedText f = renderer_->layoutLabel(completionLabel, completion.rect.sizeDelta, 1.4f);
         EXPECT_TRUE(f.fits) << "completion text of puzzle " << n;

@@ -14,6 +14,7 @@
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
 #include "platform/prefs_keys.h"
+#include "puzzles/catalog.h"
 #include "puzzles/choice.h"
 #include "puzzles/contract.h"
 #include "puzzles/pieces/mark_place.h"
@@ -100,7 +101,7 @@ TEST_P(RightMark, StandsBesideItsAnswerClearOfButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPuzzle, RightMark, ::testing::Range(1, 79),
+INSTANTIATE_TEST_SUITE_P(EveryPuzzle, RightMark, ::testing::Range(1, static_cast<int>(puzzleCatalog().size()) + 1),
                          [](const auto& tp) { return "P" + std::to_string(tp.param); });
 
 }  // namespace
