@@ -40,6 +40,7 @@
 #include "puzzles/choice.h"
 #include "puzzles/contract.h"
 #include "puzzles/pieces/properties.h"
+#include "services/ads_manager.h"
 
 extern char** environ;
 
@@ -800,14 +801,31 @@ ContentProblems checkContent(const std::string& assetsDir) {
         }
     }
 
+    // The templates the game places as it runs, not from a template: the
+    // marks and the dialog (each stands on its own).
+    for (const TemplateRef* ref : {&gm->RightIndication, &gm->WrongIndication})
+        if (!ref->empty()) append(all, loadProblems(scene, loader, ref->path));
+    if (AdsManager::Instance && !AdsManager::Instance->dialogBox.empty())
+        append(all, loadProblems(scene, loader, AdsManager::Instance->dialogBox.path));
+
     std::set<int> unloadable;
+    // A prefab's fault stops every puzzle that places it: one line, naming them.
+    std::map<std::string, std::pair<size_t, std::vector<int>>> sharedFaults;
     for (const PuzzleInfo& row : puzzleCatalog()) {
         const int n = row.number;
         const std::string path = puzzleResourcePath(n);
         ContentProblems load = loadProblems(scene, loader, path);
         if (!load.empty()) {
-            append(all, std::move(load));
             unloadable.insert(n);
+            for (ContentProblem& p : load) {
+                if (p.file == path + ".json") {
+                    all.push_back(std::move(p));
+                    continue;
+                }
+                auto [it, fresh] = sharedFaults.try_emplace(p.file + ": " + p.at, all.size(), std::vector<int>{});
+                it->second.second.push_back(n);
+                if (fresh) all.push_back(std::move(p));
+            }
             continue;
         }
         gm->setPuzzleNumber(n);
@@ -822,6 +840,11 @@ ContentProblems checkContent(const std::string& assetsDir) {
         append(all, glyphProblems(fonts, scene, loader, puzzle));
         append(all, contrastProblems(scene, loader, inPuzzle, checked));
         append(all, bannerProblems(scene, loader, puzzle, bannerTop));
+    }
+    for (const auto& [key, fault] : sharedFaults) {
+        std::string puzzles;
+        for (int n : fault.second) puzzles += (puzzles.empty() ? "" : ", ") + std::to_string(n);
+        all[fault.first].what += " (puzzle" + std::string(fault.second.size() > 1 ? "s " : " ") + puzzles + " place it)";
     }
     // Each right mark on a game of its own (the first one is done with).
     for (const PuzzleInfo& row : puzzleCatalog()) {

@@ -73,6 +73,13 @@ TEST(ContentCheck, ListsEachPlantedFaultWithItsFileAndPlaceAndIsCleanOnTheGamesO
         copy.write("LEVELS/P8.json", p8);
 
         std::ofstream(copy.dir / "LEVELS/P5.json") << R"({"name": "P5", "children": [{"name": "Half)";
+
+        json spinner = copy.read("PREFABS/Spinner.json");  // placed by twenty puzzles
+        spinner["children"][0]["colour"] = 1;
+        copy.write("PREFABS/Spinner.json", spinner);
+        json wrong = copy.read("PREFABS/WrongIndication.json");  // placed by the game as it runs
+        wrong["colour"] = 1;
+        copy.write("PREFABS/WrongIndication.json", wrong);
     }
     const ContentProblems found = checkContent(copy.dir.string());
     const std::string all = listed(found);
@@ -86,13 +93,20 @@ TEST(ContentCheck, ListsEachPlantedFaultWithItsFileAndPlaceAndIsCleanOnTheGamesO
     EXPECT_TRUE(lists(found, "LEVELS/P8.json", "children[1].components[0].text", "differs from what its generator writes"))
         << all;
     EXPECT_TRUE(lists(found, "LEVELS/P5.json", "children[0].name", "malformed JSON")) << all;
+    EXPECT_TRUE(lists(found, "PREFABS/WrongIndication.json", "colour", "unknown key")) << all;
+    // A prefab's fault once, naming the puzzles it stops.
+    int spinnerLines = 0;
+    for (const ContentProblem& p : found) spinnerLines += p.file == "PREFABS/Spinner.json" && p.at == "children[0].colour";
+    EXPECT_EQ(spinnerLines, 2) << all;  // the fault, and the generated file's difference
+    EXPECT_TRUE(lists(found, "PREFABS/Spinner.json", "children[0].colour", "(puzzles 12, 13, 17,")) << all;
     // Nothing else: each planted fault is one line or a few, and the rest of
     // the copy is as clean as the original.
     for (const ContentProblem& p : found)
         EXPECT_TRUE(p.file == "LEVELS/P4.json" || p.file == "LEVELS/P1.json" || p.file == "LEVELS/P8.json" ||
-                    p.file == "LEVELS/P5.json" || p.file == "PREFABS/AnswerBar.json")
+                    p.file == "LEVELS/P5.json" || p.file == "PREFABS/AnswerBar.json" || p.file == "PREFABS/Spinner.json" ||
+                    p.file == "PREFABS/WrongIndication.json")
             << p.line();
-    EXPECT_LE(found.size(), 14u) << all;
+    EXPECT_LE(found.size(), 18u) << all;
 
     // The game's own assets, through the command as an author runs it.
     const std::string run = std::string("'") + QW_TEST_BINARY_DIR + "/quizzlewick' --check-content --assets '" +
