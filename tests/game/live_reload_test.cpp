@@ -126,6 +126,9 @@ TEST_F(LiveReloadTest, ABrokenSaveShowsItsFaultOverTheLastGoodScreenAndTheNextGo
     EXPECT_TRUE(showsPart(*rt, "LEVELS/P4.json\nat children[1].components[0].fontSize\n")) << "no card";
     EXPECT_TRUE(showsPart(*rt, "Label.fontSize"));
     EXPECT_TRUE(shows(*rt, kQuestion)) << "the last good screen is gone";
+    if (std::getenv("QW_SCREENSHOTS")) {
+        EXPECT_TRUE(rt->screenshot(test::outputPath("live-reload-card.png")));
+    }
     // The game still runs and answers presses.
     EXPECT_TRUE(test::press(*rt, "Menu"));
     rt->advance(1);
@@ -168,6 +171,7 @@ TEST_F(LiveReloadTest, APrefabThePuzzlePlacesAndTheMainSceneCountToo) {
     EXPECT_TRUE(shows(*rt, kQuestion));
 
     // The main scene: built again, and the game starts on the stored puzzle.
+    const size_t roots = rt->scene().roots().size();
     assets.edit("scenes/main.json", "\"text\": \"Skip\"", "\"text\": \"Pass\"");
     EXPECT_TRUE(lookAndPlay());
     rt->advance(1);
@@ -181,6 +185,8 @@ TEST_F(LiveReloadTest, APrefabThePuzzlePlacesAndTheMainSceneCountToo) {
     int mains = 0;
     for (ObjectId r : rt->scene().roots()) mains += rt->scene().get(r) && rt->scene().get(r)->name == "Main";
     EXPECT_EQ(mains, 1);
+    rt->advance(2);
+    EXPECT_EQ(rt->scene().roots().size(), roots) << "the old scene left something behind, or its banner came twice";
     // A main scene that no longer loads leaves the game running on the old one.
     assets.edit("scenes/main.json", "\"text\": \"Pass\"", "\"text\": 7");
     EXPECT_TRUE(lookAndPlay());
