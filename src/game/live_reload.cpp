@@ -63,10 +63,18 @@ bool LiveReload::look() {
             return true;
         }
         hideCard();
+        brokenPuzzle_.clear();
         scene_.destroyImmediate(mainRoot_);
         const LoadResult r = loader_.instantiate(scene_, mainScene_);
         mainRoot_ = r.root;
         scene_.runStarts();
+        // The new scene starts on the stored puzzle: one that does not load
+        // says so at once, rather than leaving its place empty.
+        const std::string puzzle = puzzleOnScreen();
+        if (const auto fault = puzzle.empty() ? std::nullopt : loader_.check(scene_, puzzle)) {
+            showCard(*fault, Broken::Puzzle);
+            brokenPuzzle_ = puzzle;
+        }
         return true;
     }
     const std::string puzzle = puzzleOnScreen();

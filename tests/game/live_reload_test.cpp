@@ -196,6 +196,25 @@ TEST_F(LiveReloadTest, APrefabThePuzzlePlacesAndTheMainSceneCountToo) {
     EXPECT_TRUE(showsPart(*rt, "scenes/main.json"));
 }
 
+// A main scene saved while the puzzle is broken comes back on the stored
+// puzzle, and the card stays for the puzzle's fault until that is fixed.
+TEST_F(LiveReloadTest, AMainSceneSavedWhileThePuzzleIsBrokenKeepsTheCardForThePuzzle) {
+    assets.edit("LEVELS/P4.json", "\"fontSize\": 58", "\"fontSize\": \"big\"");
+    EXPECT_TRUE(lookAndPlay());
+    ASSERT_TRUE(live->fault().has_value());
+    assets.edit("scenes/main.json", "\"text\": \"Skip\"", "\"text\": \"Pass\"");
+    EXPECT_TRUE(lookAndPlay());
+    EXPECT_TRUE(shows(*rt, "Pass"));
+    ASSERT_TRUE(live->fault().has_value());
+    EXPECT_EQ(live->fault()->file, "LEVELS/P4.json");
+    EXPECT_TRUE(showsPart(*rt, "LEVELS/P4.json\nat children[1].components[0].fontSize"));
+    assets.edit("LEVELS/P4.json", "\"fontSize\": \"big\"", "\"fontSize\": 58");
+    EXPECT_TRUE(lookAndPlay());
+    EXPECT_FALSE(live->fault().has_value());
+    EXPECT_TRUE(shows(*rt, kQuestion));
+    EXPECT_EQ(GameManager::instance->loadedPuzzleNumber(), 4);
+}
+
 // The generators rewrite every template they make: only what changed counts,
 // so a run that changed nothing reloads nothing, and one that changed the
 // puzzle shows it.
