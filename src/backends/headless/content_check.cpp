@@ -846,7 +846,7 @@ ContentProblems checkContent(const std::string& assetsDir) {
         for (int n : fault.second) puzzles += (puzzles.empty() ? "" : ", ") + std::to_string(n);
         all[fault.first].what += " (puzzle" + std::string(fault.second.size() > 1 ? "s " : " ") + puzzles + " place it)";
     }
-    // Each right mark on a game of its own (the first one is done with).
+    // Each right mark on a fresh game of its own, as a player meets it.
     for (const PuzzleInfo& row : puzzleCatalog()) {
         if (unloadable.count(row.number)) continue;
         const int n = row.number;
@@ -857,6 +857,7 @@ ContentProblems checkContent(const std::string& assetsDir) {
             game.prefs().setInt(keys::kPuzzleNumber, n);
             if (!game.boot().empty()) break;
             game.advance(0.4);
+            if (!GameManager::instance) break;
             GameObject* card = game.scene().get(GameManager::instance->loadedPuzzle());
             PuzzleController* ctrl = card ? card->get<PuzzleController>() : nullptr;
             if (!ctrl) break;
