@@ -739,6 +739,15 @@ HeadlessOptions optionsFor(const std::string& assetsDir) {
     return o;
 }
 
+// A game for the check: its log keeps quiet, since what it would say of a
+// fault the check says once, with the place.
+struct CheckedGame : HeadlessRuntime {
+    explicit CheckedGame(const std::string& assetsDir) : HeadlessRuntime(optionsFor(assetsDir)) {
+        log().setEchoLevel(LogLevel::Silent);
+        engine().loader().keepOrigins(true);
+    }
+};
+
 std::string scriptsBeside(const std::string& assetsDir) {
     std::error_code ec;
     for (const std::filesystem::path& p : {std::filesystem::path(assetsDir).parent_path() / "scripts",
@@ -753,7 +762,7 @@ ContentProblems checkContent(const std::string& assetsDir) {
     ContentProblems all;
     const float bannerTop = HeadlessRuntime::kHeight - SimulatedAdNetwork::kBannerHeight;
     {
-        HeadlessRuntime probe(optionsFor(assetsDir));
+        CheckedGame probe(assetsDir);
         registerGameComponents(probe.engine().types());
         append(all, loadProblems(probe.scene(), probe.engine().loader(), kMainScene));
     }
@@ -764,14 +773,14 @@ ContentProblems checkContent(const std::string& assetsDir) {
         return all;
     }
     Log log;
+    log.setEchoLevel(LogLevel::Silent);
     SdlRenderer renderer(log, video.renderer, assetsDir);
     FontLibrary fonts(log, FontLibrary::defaultFolders());
     append(all, catalogueGlyphProblems(fonts));
     append(all, slipProblems(assetsDir));
 
-    HeadlessRuntime rt(optionsFor(assetsDir));
+    CheckedGame rt(assetsDir);
     TemplateLoader& loader = rt.engine().loader();
-    loader.keepOrigins(true);
     if (const std::string e = rt.boot(); !e.empty()) {
         all.push_back({"scenes/main.json", "", e});
         return all;
@@ -852,8 +861,7 @@ ContentProblems checkContent(const std::string& assetsDir) {
         const int n = row.number;
         std::vector<std::string> anchors;
         for (size_t a = 0;; ++a) {
-            HeadlessRuntime game(optionsFor(assetsDir));
-            game.engine().loader().keepOrigins(true);
+            CheckedGame game(assetsDir);
             game.prefs().setInt(keys::kPuzzleNumber, n);
             if (!game.boot().empty()) break;
             game.advance(0.4);
