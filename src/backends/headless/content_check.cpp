@@ -881,6 +881,19 @@ ContentProblems checkContent(const std::string& assetsDir) {
         }
     }
     append(all, generatorProblems(assetsDir, scriptsBeside(assetsDir)));
+    // A template the game cannot show: no catalogue row names its number (the
+    // catalogue is compiled in, so a new row needs a rebuild).
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(assetsDir) / "LEVELS", ec)) {
+        const std::string name = entry.path().filename().string();
+        int n = 0;
+        if (std::sscanf(name.c_str(), "P%d.json", &n) != 1 || name != "P" + std::to_string(n) + ".json") continue;
+        const auto& rows = puzzleCatalog();
+        if (std::none_of(rows.begin(), rows.end(), [&](const PuzzleInfo& r) { return r.number == n; }))
+            all.push_back({"LEVELS/" + name, "",
+                           "no row of the catalogue (src/puzzles/catalog.cpp) is puzzle " + std::to_string(n) +
+                               ": the game never shows it (add the row, then rebuild)"});
+    }
     // Each once (a prefab's fault shows in every puzzle that places it), a
     // file's together.
     ContentProblems once;

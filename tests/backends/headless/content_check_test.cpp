@@ -73,6 +73,8 @@ TEST(ContentCheck, ListsEachPlantedFaultWithItsFileAndPlaceAndIsCleanOnTheGamesO
         copy.write("LEVELS/P8.json", p8);
 
         std::ofstream(copy.dir / "LEVELS/P5.json") << R"({"name": "P5", "children": [{"name": "Half)";
+        // A template made before its catalogue row.
+        fs::copy_file(copy.dir / "LEVELS/P4.json", copy.dir / "LEVELS/P79.json");
 
         json spinner = copy.read("PREFABS/Spinner.json");  // placed by twenty puzzles
         spinner["children"][0]["colour"] = 1;
@@ -94,6 +96,7 @@ TEST(ContentCheck, ListsEachPlantedFaultWithItsFileAndPlaceAndIsCleanOnTheGamesO
         << all;
     EXPECT_TRUE(lists(found, "LEVELS/P5.json", "children[0].name", "malformed JSON")) << all;
     EXPECT_TRUE(lists(found, "PREFABS/WrongIndication.json", "colour", "unknown key")) << all;
+    EXPECT_TRUE(lists(found, "LEVELS/P79.json", "", "no row of the catalogue")) << all;
     // A prefab's fault once, naming the puzzles it stops.
     int spinnerLines = 0;
     for (const ContentProblem& p : found) spinnerLines += p.file == "PREFABS/Spinner.json" && p.at == "children[0].colour";
@@ -104,9 +107,9 @@ TEST(ContentCheck, ListsEachPlantedFaultWithItsFileAndPlaceAndIsCleanOnTheGamesO
     for (const ContentProblem& p : found)
         EXPECT_TRUE(p.file == "LEVELS/P4.json" || p.file == "LEVELS/P1.json" || p.file == "LEVELS/P8.json" ||
                     p.file == "LEVELS/P5.json" || p.file == "PREFABS/AnswerBar.json" || p.file == "PREFABS/Spinner.json" ||
-                    p.file == "PREFABS/WrongIndication.json")
+                    p.file == "PREFABS/WrongIndication.json" || p.file == "LEVELS/P79.json")
             << p.line();
-    EXPECT_LE(found.size(), 18u) << all;
+    EXPECT_LE(found.size(), 20u) << all;
 
     // The game's own assets, through the command as an author runs it.
     const std::string run = std::string("'") + QW_TEST_BINARY_DIR + "/quizzlewick' --check-content --assets '" +
