@@ -22,6 +22,8 @@
 #include <sstream>
 #include <vector>
 
+#include <utf8proc.h>
+
 #include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
 
@@ -131,6 +133,148 @@ struct Reader {
     }
 };
 
+// [SECTION] A code as it is pasted
+// Chat apps and phones pass a code on with their own spaces and dashes
+// (no-break, thin, zero-width; en, em, minus), full-width letters from an
+// input method, and the full stop of the sentence it ended. Those are read as
+// what they look like; anything else is named by its code point, since some
+// cannot be seen at all.
+
+struct CodePoint {
+    char32_t cp;
+    std::string_view bytes;  // as typed; one byte for a byte that is no UTF-8
+};
+
+std::vector<CodePoint> codePoints(std::string_view text) {
+    std::vector<CodePoint> out;
+    for (size_t at = 0; at < text.size();) {
+        utf8proc_int32_t cp = -1;
+        const utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                                                    static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+        const size_t len = n > 0 ? static_cast<size_t>(n) : 1;
+        out.push_back({n > 0 ? static_cast<char32_t>(cp) : 0xFFFFFFFFu, text.substr(at, len)});
+        at += len;
+    }
+    return out;
+}
+
+bool isSeparator(char32_t cp) {
+    if (cp < 0x80) return cp == '-' || std::isspace(static_cast<int>(cp));
+    switch (cp) {
+        case 0x00AD:  // soft hyphen
+        case 0x0085:  // next line
+        case 0x180E:  // Mongolian vowel separator
+        case 0x200B:  // zero-width space
+        case 0x200C:  // zero-width non-joiner
+        case 0x200D:  // zero-width joiner
+        case 0x2060:  // word joiner
+        case 0xFEFF:  // zero-width no-break space
+        case 0x2212:  // minus sign
+        case 0x2043:  // hyphen bullet
+            return true;
+        default: break;
+    }
+    if (cp > 0x10FFFF) return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+        case UTF8PROC_CATEGORY_ZS:  // every kind of space
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP:
+        case UTF8PROC_CATEGORY_PD:  // every kind of dash
+            return true;
+        default: return false;
+    }
+}
+
+// Full-width digits and capitals are the code's own; other characters stay.
+char32_t narrowed(char32_t cp) {
+    if (cp >= 0xFF10 && cp <= 0xFF19) return U'0' + (cp - 0xFF10);
+    if (cp >= 0xFF21 && cp <= 0xFF3A) return U'A' + (cp - 0xFF21);
+    if (cp >= 0xFF41 && cp <= 0xFF5A) return U'a' + (cp - 0xFF41);
+    return cp;
+}
+
+bool isFullStop(char32_t cp) { return cp == U'.' || cp == 0x3002 || cp == 0xFF0E || cp == 0xFF61; }
+
+// A character as a player can tell which it is: itself in quotes with its
+// code point, or the code point alone for one that cannot be seen.
+std::string nameOf(const CodePoint& c) {
+    char number[16];
+    if (c.cp > 0x10FFFF) {
+        std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(c.bytes[0])));
+        return std::string("a byte that is not text (") + number + ")";
+    }
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c.cp));
+    bool visible = false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c.cp))) {
+        case UTF8PROC_CATEGORY_CC:
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_CS:
+        case UTF8PROC_CATEGORY_CO:
+        case UTF8PROC_CATEGORY_CN:
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_ME: break;
+        default: visible = true;
+    }
+    if (!visible) return std::string(number) + ", which cannot be seen";
+    return "\"" + std::string(c.bytes) + "\" (" + number + ")";
+}
+
+// The code's characters alone, each mapped as the base-32 loop reads it; or
+// why the text cannot be a code.
+struct CleanCode {
+    std::string text;
+    std::string error;
+};
+
+CleanCode cleaned(std::string_view code) {
+    std::vector<CodePoint> kept;
+    for (const CodePoint& c : codePoints(code))
+        if (!isSeparator(c.cp)) kept.push_back({narrowed(c.cp), c.bytes});
+    while (!kept.empty() && isFullStop(kept.back().cp)) kept.pop_back();
+    CleanCode out;
+    for (const CodePoint& c : kept) {
+        const char upper = c.cp < 0x80 ? static_cast<char>(std::toupper(static_cast<int>(c.cp))) : 0;
+        const char read = upper == 'O' ? '0' : (upper == 'I' || upper == 'L') ? '1' : upper;
+        if (!read || !std::char_traits<char>::find(kAlphabet, 32, read)) {
+            out.error = "The code has a character that is not in any code: " + nameOf(c) + ".";
+            return out;
+        }
+        out.text += read;
+    }
+    return out;
+}
+
+// [SECTION] A code that checks out but holds what no game can
+
+int intIn(const StoreContents& c, const std::string& key, bool& present) {
+    auto it = c.values.find(key);
+    const int* v = it == c.values.end() ? nullptr : std::get_if<int>(&it->second);
+    present = v != nullptr;
+    return v ? *v : 0;
+}
+
+std::string noSuchPuzzle(int n) {
+    return "The code holds puzzle " + std::to_string(n) + ", which this version of the game does not have.";
+}
+
+// "" for contents a game could have written.
+std::string impossibleIn(const StoreContents& c) {
+    const int count = static_cast<int>(puzzleCatalog().size());
+    bool present = false;
+    if (const int n = intIn(c, keys::kPuzzleNumber, present); present && (n < 1 || n > count))
+        return noSuchPuzzle(n);
+    if (const int hints = intIn(c, keys::kHintKey, present); present && hints < 0)
+        return "The code holds " + std::to_string(hints) + " hints, which no game can have.";
+    for (const auto& [key, value] : c.values) {
+        const int* one = std::get_if<int>(&value);
+        for (const char* suffix : {"IsUnlocked", "IsCompleted"})
+            if (const int n = puzzleOf(key, suffix); one && *one == 1 && n > count) return noSuchPuzzle(n);
+    }
+    for (const SolveRecord& r : c.solves)
+        if (r.puzzle > count) return noSuchPuzzle(r.puzzle);
+    return "";
+}
+
 }  // namespace
 
 std::string encodeTransferCode(const StoreContents& contents) {
@@ -207,6 +351,21 @@ TransferDecode decodeTransferCode(std::string_view code) {
         out.error = std::move(why);
         return out;
     };
+    const CleanCode clean = cleaned(code);
+    if (!clean.error.empty()) return refuse(clean.error);
+    // The same code two or more times over reads as one too long to check out.
+    for (size_t times = 2; times <= 4; ++times) {
+        const size_t n = clean.text.size() / times;
+        if (n == 0 || n * times != clean.text.size()) continue;
+        bool repeated = true;
+        for (size_t k = 1; k < times && repeated; ++k) repeated = clean.text.compare(k * n, n, clean.text, 0, n) == 0;
+        if (repeated && decodeTransferCode(std::string_view(clean.text).substr(0, n)).ok) {
+            const char* const words[] = {"", "", "twice", "three times", "four times"};
+            return refuse(std::string("This is the code ") + words[times] + " over: it is " + words[times] +
+                          " as long as a code. Copy it once.");
+        }
+    }
+    code = clean.text;
     std::vector<uint8_t> bytes;
     uint32_t buffer = 0;
     int held = 0;
@@ -295,6 +454,10 @@ TransferDecode decodeTransferCode(std::string_view code) {
         }
     }
     if (r.failed) return refuse("This is not a progress code.");
+    if (std::string why = impossibleIn(out.contents); !why.empty()) {
+        out.contents = {};
+        return refuse(std::move(why));
+    }
     out.ok = true;
     return out;
 }
@@ -318,20 +481,24 @@ std::string describeProgress(const StoreContents& c) {
 }
 
 std::string codeInLines(std::string_view typed, int groupsPerLine) {
+    std::vector<CodePoint> kept;
+    for (const CodePoint& c : codePoints(typed))
+        if (!isSeparator(c.cp)) kept.push_back({narrowed(c.cp), c.bytes});
+    while (!kept.empty() && isFullStop(kept.back().cp)) kept.pop_back();
     std::string out;
     int inGroup = 0, groups = 0;
-    for (size_t i = 0; i < typed.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(typed[i]);
-        if (c == ' ' || c == '-' || c == '\n' || c == '\r' || c == '\t') continue;
-        if ((c & 0xC0) == 0x80) {  // the rest of a character already begun
-            out += static_cast<char>(c);
-            continue;
-        }
+    for (const CodePoint& c : kept) {
         if (inGroup == 4) {
             inGroup = 0;
             out += ++groups % groupsPerLine == 0 ? '\n' : '-';
         }
-        out += static_cast<char>(std::toupper(c));
+        if (c.cp < 0x80) {
+            out += static_cast<char>(std::toupper(static_cast<int>(c.cp)));
+        } else {
+            // Shown where it was typed; one that cannot be seen by its code point.
+            const std::string name = nameOf(c);
+            out += name.front() == '"' ? std::string(c.bytes) : "[" + name.substr(0, name.find(',')) + "]";
+        }
         ++inGroup;
     }
     return out;

@@ -144,9 +144,11 @@ TEST(TransferCode, DamageIsRefusedSayingWhich) {
         {"its last group gone", code.substr(0, code.size() - 5), "cut short"},
         {"from a newer game", codeOf(newer), "newer version"},
         {"a stray character", code.substr(0, 10) + "#" + code.substr(10), "not in any code"},
-        // Named whole, not as the first byte of its spelling.
-        {"a stray emoji", code.substr(0, 10) + "\U0001F642" + code.substr(10), "not in any code: \U0001F642."},
-        {"a stray accented letter", code.substr(0, 10) + "\u00C9" + code.substr(10), "not in any code: \u00C9."},
+        // Named whole, not as the first byte of its spelling, and by its code point.
+        {"a stray emoji", code.substr(0, 10) + "\U0001F642" + code.substr(10),
+         "not in any code: \"\U0001F642\" (U+1F642)."},
+        {"a stray accented letter", code.substr(0, 10) + "\u00C9" + code.substr(10),
+         "not in any code: \"\u00C9\" (U+00C9)."},
         {"empty", "", "no code"},
         {"with more at its end", code + "7Q", "does not check out"},
         // Long texts that are no code at all are not taken for a code cut short.
@@ -176,6 +178,110 @@ TEST(TransferCode, DamageIsRefusedSayingWhich) {
     }
 }
 
+// A good code as chat apps and phones pass it on: their spaces and dashes
+// are separators, full-width capitals are the code's own, the full stop of
+// the sentence it ended is no part of it. It reads as the code, and reads
+// back in the code's own groups.
+TEST(TransferCode, ACodeAsChatAppsPasteItReadsAsTheCode) {
+    const StoreContents c = richContents();
+    const std::string code = encodeTransferCode(c);
+    std::string plain;
+    for (char ch : code)
+        if (ch != '-') plain += ch;
+    // Each group of four joined by the separator named.
+    auto joined = [&](const std::string& separator) {
+        std::string out;
+        for (size_t at = 0; at < plain.size(); at += 4) out += (at ? separator : "") + plain.substr(at, 4);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string pasted;
+    };
+    const Case cases[] = {
+        {"no-break spaces", joined("\u00A0")},
+        {"narrow no-break spaces", joined("\u202F")},
+        {"thin spaces", joined("\u2009")},
+        {"ideographic spaces", joined("\u3000")},
+        {"zero-width spaces", joined("\u200B")},
+        {"zero-width no-break spaces", joined("\uFEFF")},
+        {"word joiners", joined("\u2060")},
+        {"en dashes", joined("\u2013")},
+        {"em dashes", joined("\u2014")},
+        {"minus signs", joined("\u2212")},
+        {"hyphens", joined("\u2010")},
+        {"non-breaking hyphens", joined("\u2011")},
+        {"a line break and a tab", joined("-").insert(9, "\r\n\t")},
+        {"a closing full stop", code + "."},
+        {"a closing full stop after a space", code + " ."},
+        {"an ideographic full stop", code + "\u3002"},
+        {"full-width capitals", [&] {
+             std::string out;
+             for (char ch : plain) {
+                 const char32_t wide = ch >= 'A' && ch <= 'Z' ? 0xFF21 + (ch - 'A') : 0xFF10 + (ch - '0');
+                 out += "\xEF";
+                 out += static_cast<char>(0xBC + ((wide - 0xFF00) >> 6));
+                 out += static_cast<char>(0x80 + ((wide - 0xFF00) & 0x3F));
+             }
+             return out;
+         }()},
+    };
+    for (const Case& k : cases) {
+        const TransferDecode d = decodeTransferCode(k.pasted);
+        ASSERT_TRUE(d.ok) << k.name << ": " << d.error;
+        EXPECT_EQ(d.contents, c) << k.name;
+        EXPECT_EQ(codeInLines(k.pasted, 6), codeInLines(code, 6)) << k.name;
+    }
+}
+
+// What cannot be read is said as it is: a stray character by its code point
+// (some cannot be seen), a code pasted twice as twice too long, and a code
+// that checks out but holds what no game can have as just that, before any
+// question of taking it in.
+TEST(TransferCode, WhatCannotBeTakenInIsSaidAsItIs) {
+    const std::string code = encodeTransferCode(richContents());
+    auto holding = [](const char* key, int value) {
+        StoreContents c;
+        c.values[keys::kPuzzleNumber] = 3;
+        c.values[keys::kHintKey] = 2;
+        c.values[key] = value;
+        return encodeTransferCode(c);
+    };
+    StoreContents solvedBeyond;
+    solvedBeyond.solves = {{200, "2026-12-24 13:05", 0}};
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"an invisible separator", code.substr(0, 10) + "\u2063" + code.substr(10), "not in any code: U+2063, which cannot be seen."},
+        {"a bell", code.substr(0, 10) + "\a" + code.substr(10), "not in any code: U+0007, which cannot be seen."},
+        {"a full stop inside", code.substr(0, 10) + "." + code.substr(10), "not in any code: \".\" (U+002E)."},
+        {"a byte that is no text", code.substr(0, 10) + "\xFF" + code.substr(10), "a byte that is not text (0xFF)"},
+        {"pasted twice", code + code, "twice over: it is twice as long as a code."},
+        {"pasted twice with a space between", code + " " + code + ".", "twice as long as a code"},
+        {"pasted three times", code + "\n" + code + "\n" + code, "three times as long as a code"},
+        {"puzzle 500 current", holding(keys::kPuzzleNumber, 500), "puzzle 500, which this version of the game does not have"},
+        {"puzzle 0 current", holding(keys::kPuzzleNumber, 0), "puzzle 0, which"},
+        {"-5 hints", holding(keys::kHintKey, -5), "-5 hints, which no game can have"},
+        {"puzzle 500 unlocked", holding("PuzzleNumber500IsUnlocked", 1), "puzzle 500, which"},
+        {"puzzle 90 solved", holding("PuzzleNumber90IsCompleted", 1), "puzzle 90, which"},
+        {"a solve of puzzle 200", encodeTransferCode(solvedBeyond), "puzzle 200, which"},
+    };
+    for (const Case& c : cases) {
+        const TransferDecode d = decodeTransferCode(c.code);
+        EXPECT_FALSE(d.ok) << c.name;
+        EXPECT_NE(d.error.find(c.says), std::string::npos) << c.name << ": " << d.error;
+        EXPECT_EQ(d.error.find(".."), std::string::npos) << c.name << ": " << d.error;
+        EXPECT_EQ(d.contents, StoreContents{}) << c.name;
+    }
+    // What a game can hold is no reason to refuse.
+    for (const auto& [key, value] : {std::pair{keys::kPuzzleNumber, 78}, std::pair{keys::kHintKey, 0},
+                                     std::pair{"PuzzleNumber78IsCompleted", 1}, std::pair{"PuzzleNumber90IsUnlocked", 5}})
+        EXPECT_TRUE(decodeTransferCode(holding(key, value)).ok) << key << " " << value;
+}
+
 // What a player typed reads back in the code's own groups and lines, however
 // loosely it was typed, with a stray character left where it was typed.
 TEST(TransferCode, TypedCodesReadBackInGroupsAndLines) {
@@ -192,6 +298,8 @@ TEST(TransferCode, TypedCodesReadBackInGroupsAndLines) {
         {"04BG-432G-ENX7-MV35-9STP-TRK5-E830", 6, "04BG-432G-ENX7-MV35-9STP-TRK5\nE830"},
         {"04B?432G", 6, "04B?-432G"},
         {"04Bé432G", 6, "04Bé-432G"},
+        {"04B\u2063432G", 6, "04B[U+2063]-432G"},
+        {"04BG\u00A0432G\u2013ENX7.", 6, "04BG-432G-ENX7"},
     };
     for (const Case& c : cases) EXPECT_EQ(codeInLines(c.typed, c.perLine), c.shown) << c.typed;
 }
