@@ -1,45 +1,26 @@
 #include "audio/music_loader.h"
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 #include "audio/synth.h"
 #include "audio/wav.h"
+#include "platform/files.h"
 
 namespace qw {
 
 namespace {
 
+// Judged by its size and header before the rest is read: the file is in the
+// player's folder, and anything could be there under its name.
 std::optional<SoundClip> readKept(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeWav(bytes, "Music");
-}
-
-// Written beside its final name and renamed over it, so that a reader sees the
-// whole file or none (two games starting at once write the same bytes).
-void keep(const std::string& path, const SoundClip& clip) {
-    const std::vector<uint8_t> bytes = encodeWav(clip);
-    std::error_code ec;
-    const auto tid = std::hash<std::thread::id>{}(std::this_thread::get_id());
-    const std::string part = path + ".part" + std::to_string(tid);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return;  // a read-only folder: make it again next time
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, path, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    OpenedFile file(path, maxBytes(FileKind::MusicCache));
+    std::string header;
+    if (!file || !file.read(header, kWavHeaderBytes)) return std::nullopt;
+    const std::optional<int> rate = wavHeaderRate(std::vector<uint8_t>(header.begin(), header.end()), file.size());
+    if (rate != kSynthSampleRate) return std::nullopt;
+    std::string bytes = std::move(header);
+    if (!file.read(bytes, static_cast<size_t>(file.size() - kWavHeaderBytes))) return std::nullopt;
+    return decodeWav(std::vector<uint8_t>(bytes.begin(), bytes.end()), "Music");
 }
 
 }  // namespace
@@ -62,9 +43,12 @@ MusicLoader::MusicLoader(std::string folder) {
     job_ = std::async(kLaunch, [folder = std::move(folder)] {
         const std::string path = folder.empty() ? std::string() : cacheFile(folder);
         if (!path.empty())
-            if (auto kept = readKept(path); kept && kept->sampleRate == kSynthSampleRate) return std::move(*kept);
+            if (auto kept = readKept(path)) return std::move(*kept);
         SoundClip music = makeMusic();
-        if (!path.empty()) keep(path, music);
+        // Written whole under a name of its own and renamed into place, so a
+        // reader sees all of it or none (two games starting at once write the
+        // same bytes). A folder that cannot be written makes it again next time.
+        if (!path.empty()) writeFile(path, encodeWav(music), FileKind::MusicCache);
         return music;
     });
 }

@@ -1,7 +1,8 @@
 // The music loop, made on a worker thread so that nothing waits for it: the
 // first start builds it in code and keeps it in the data folder as a WAV file
 // named by the synthesiser's music version; later starts only read that file.
-// A missing, damaged or older file is simply made again. Construct, poll and
+// A missing, damaged or older file, or anything else under its name (a
+// folder, a FIFO, a file too large to be ours), is simply made again. Construct, poll and
 // take on the main thread; only the making runs on the worker.
 #pragma once
 

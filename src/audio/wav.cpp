@@ -32,20 +32,28 @@ bool hasTag(const std::vector<uint8_t>& in, size_t at, const char (&tag)[5]) {
 
 }  // namespace
 
-std::optional<SoundClip> decodeWav(const std::vector<uint8_t>& in, std::string name) {
-    constexpr size_t kHeader = 44;
-    if (in.size() < kHeader || !hasTag(in, 0, "RIFF") || !hasTag(in, 8, "WAVE") || !hasTag(in, 12, "fmt ") ||
+std::optional<int> wavHeaderRate(const std::vector<uint8_t>& in, uint64_t fileSize) {
+    if (in.size() < kWavHeaderBytes || !hasTag(in, 0, "RIFF") || !hasTag(in, 8, "WAVE") || !hasTag(in, 12, "fmt ") ||
         get32(in, 16) != 16 || get16(in, 20) != 1 || get16(in, 22) != 1 || get16(in, 32) != 2 ||
         get16(in, 34) != 16 || !hasTag(in, 36, "data"))
         return std::nullopt;
     const uint32_t dataBytes = get32(in, 40);
-    if (dataBytes % 2 != 0 || in.size() != kHeader + dataBytes || get32(in, 4) != 36 + dataBytes) return std::nullopt;
+    if (dataBytes % 2 != 0 || fileSize != kWavHeaderBytes + uint64_t{dataBytes} || get32(in, 4) != 36 + uint64_t{dataBytes})
+        return std::nullopt;
+    const int rate = static_cast<int>(get32(in, 24));
+    if (rate <= 0) return std::nullopt;
+    return rate;
+}
+
+std::optional<SoundClip> decodeWav(const std::vector<uint8_t>& in, std::string name) {
+    const std::optional<int> rate = wavHeaderRate(in, in.size());
+    if (!rate) return std::nullopt;
     SoundClip clip;
     clip.name = std::move(name);
-    clip.sampleRate = static_cast<int>(get32(in, 24));
-    if (clip.sampleRate <= 0) return std::nullopt;
-    clip.samples.resize(dataBytes / 2);
-    for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = static_cast<int16_t>(get16(in, kHeader + 2 * i));
+    clip.sampleRate = *rate;
+    clip.samples.resize((in.size() - kWavHeaderBytes) / 2);
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        clip.samples[i] = static_cast<int16_t>(get16(in, kWavHeaderBytes + 2 * i));
     return clip;
 }
 

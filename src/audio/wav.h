@@ -13,6 +13,13 @@ namespace qw {
 
 std::vector<uint8_t> encodeWav(const SoundClip& clip);
 
+inline constexpr size_t kWavHeaderBytes = 44;
+
+// The sample rate in `header` (its first kWavHeaderBytes) when it is what
+// encodeWav writes for a file of `fileSize` bytes; nothing otherwise. Lets a
+// file be judged before the rest of it is read.
+std::optional<int> wavHeaderRate(const std::vector<uint8_t>& header, uint64_t fileSize);
+
 // Reads back what encodeWav wrote (mono 16-bit PCM and nothing else); nothing
 // for any other file, a cut-off one included.
 std::optional<SoundClip> decodeWav(const std::vector<uint8_t>& bytes, std::string name);

@@ -1,13 +1,13 @@
 #include "backends/jsonl_analytics.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "backends/application_id.h"
 #include "backends/log_text.h"
 #include "backends/timestamp.h"
+#include "platform/files.h"
 
 namespace qw {
 
@@ -52,10 +52,9 @@ void JsonlAnalytics::append(const std::string& line) {
         fs::rename(path_, rotated_, ec);
         if (ec) return fail("it is full and cannot be moved aside (" + ec.message() + ")");
     }
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    out << line;
-    out.flush();
-    if (!out) return fail("the write failed");
+    // Appended only to a regular file, never through a symlink; a FIFO in its
+    // place is refused at once instead of holding up the frame.
+    if (const FileWrite w = appendToFile(path_, line); !w) return fail(w.reason());
     failing_ = false;
 }
 

@@ -9,12 +9,13 @@
 
 #include "engine/log.h"
 #include "platform/analytics.h"
+#include "platform/files.h"
 
 namespace qw {
 
 class JsonlAnalytics : public AnalyticsLogger {
 public:
-    static constexpr uintmax_t kMaxBytes = 1024 * 1024;
+    static constexpr uintmax_t kMaxBytes = maxBytes(FileKind::Analytics);
 
     // dataPath: the persistent data folder (made if missing).
     JsonlAnalytics(Log& log, const std::string& dataPath, uintmax_t maxBytes = kMaxBytes);

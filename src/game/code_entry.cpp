@@ -145,6 +145,12 @@ void CodeEntry::OnCodeOk() {
         show(decoded.error + " Nothing was changed.", false);
         return;
     }
+    // Not offered when Yes could not be carried out.
+    if (std::string why; !store.canReplaceContents(why)) {
+        scene().log().info("enter a code: cannot be taken in, " + why);
+        show("The code can't be taken in just now: " + why + ". Nothing was changed.", false);
+        return;
+    }
     pending_ = decoded.contents;
     show("This replaces your progress (" + describeProgress(store.contents()) + ") with the code's (" +
              describeProgress(decoded.contents) + "). Undo brings yours back once. Go on?",

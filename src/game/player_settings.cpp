@@ -1,12 +1,12 @@
 #include "game/player_settings.h"
 
 #include <array>
-#include <fstream>
 
 #include "audio/sound_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "game/transfer_code.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
@@ -79,21 +79,29 @@ void PlayerSettings::OnMoveProgress() {
     if (SoundManager::instance) SoundManager::instance->CallBackForClick();
     Platform& p = scene().platform();
     const std::string code = encodeTransferCode(p.prefs->contents());
-    std::string saved;
+    std::string saved, notSaved;
     if (p.system) {
         const std::string path = p.system->persistentDataPath() + kCodeFileName;
-        std::ofstream out(path, std::ios::trunc);
-        out << code << "\n";
-        out.close();
+        // Whole or not at all: a full phone leaves no empty file behind, and
+        // an older code there stays as it was.
+        const FileWrite w = writeFile(path, code + "\n", FileKind::ProgressCode);
+        if (!w) scene().log().error("move progress: cannot write " + path + ": " + w.reason());
         // A file the player cannot open is not worth telling of.
-        if (out && p.system->dataFolderIsVisible()) saved = std::string(kCodeFileName);
-        else scene().log().error("move progress: cannot write " + path);
+        if (p.system->dataFolderIsVisible()) {
+            if (w) saved = kCodeFileName;
+            else
+                notSaved = std::string("Not saved as ") + kCodeFileName + ": " +
+                           (w.error == FileError::NoRoom     ? "your phone is full."
+                            : w.error == FileError::ReadOnly ? "the game may not write it."
+                                                             : "it could not be written.");
+        }
     }
     const bool copied = p.system && p.system->setClipboardText(code);
     std::string where;
     if (copied && !saved.empty()) where = "Copied, and saved as " + saved + ".";
     else if (copied) where = "Copied.";
     else if (!saved.empty()) where = "Saved as " + saved + ".";
+    if (!notSaved.empty()) where += (where.empty() ? "" : " ") + notSaved;
     where += (where.empty() ? "" : "\n") + std::string("On the other phone: Menu → Enter a code.");
     scene().log().info("move progress: code of " + std::to_string(code.size()) + " characters" +
                        (copied ? ", copied" : ""));

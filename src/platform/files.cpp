@@ -1,31 +1,20 @@
 #include "platform/files.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace qw {
 
-std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    namespace fs = std::filesystem;
-    const std::string part = path + ".part";
-    std::error_code ec;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(part, ec);
-            return "cannot write " + part;
-        }
-    }
-    fs::rename(part, path, ec);
-    if (ec) {
-        const std::string why = "cannot move " + part + " into place (" + ec.message() + ")";
-        fs::remove(part, ec);
-        return why;
-    }
-    return "";
+FileText readFile(const std::string& path, FileKind kind) { return readRegularFile(path, maxBytes(kind)); }
+
+FileWrite writeFile(const std::string& path, std::string_view bytes, FileKind kind) {
+    if (bytes.size() > maxBytes(kind))
+        return {FileError::TooLarge, "would be " + sizeInWords(bytes.size()) + ", more than the " +
+                                         sizeInWords(maxBytes(kind)) + " such a file can be"};
+    return writeFileWhole(path, bytes);
+}
+
+FileWrite writeFile(const std::string& path, const std::vector<uint8_t>& bytes, FileKind kind) {
+    return writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kind);
 }
 
 std::string fileStamp(const LocalTime& time) {

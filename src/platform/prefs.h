@@ -55,9 +55,16 @@ public:
 
     // Everything held, for moving it to another phone.
     virtual StoreContents contents() { return {{}, solveRecords()}; }
+    // Whether replaceContents could work now, asked before the player is
+    // asked to confirm; false with `why` in the player's words ("there is no
+    // room to save it"), to be followed by "so nothing was changed".
+    virtual bool canReplaceContents(std::string& why) {
+        why = "this store cannot take progress from a code";
+        return false;
+    }
     // Replaces everything held with `contents` in one step, after keeping what
     // was held aside so that restoreSetAside() can bring it back once. False
-    // with `error` when nothing was changed.
+    // with `error` when nothing was changed, undo included.
     virtual bool replaceContents(const StoreContents& contents, std::string& error) {
         (void)contents;
         error = "this store cannot take progress from a code";

@@ -1,14 +1,13 @@
 #include "services/game_settings.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/template/loader.h"
+#include "platform/files.h"
 
 namespace qw {
 
@@ -78,17 +77,16 @@ std::string storePageUrl(const std::string& scheme, const std::string& host, con
 GameSettings loadGameSettings(const std::string& file, Log& log) {
     GameSettings s;
     auto complain = [&](const std::string& what) { log.warning("settings: " + file + ": " + what); };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        complain("cannot be read; using the built-in defaults (test ad units, test mode on)");
+    const FileText text = readFile(file, FileKind::Settings);
+    if (!text) {
+        complain("cannot be read (" + text.reason() + "); using the built-in defaults (test ad units, test mode on)");
         return s;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        j = nlohmann::json::parse(text.text);
+    } catch (const nlohmann::json::exception& e) {
+        // A parse error, or a number too large for a double (1e400).
         complain(std::string("is not valid JSON (") + e.what() + "); using the built-in defaults");
         return s;
     }

@@ -55,8 +55,8 @@ void ShareUpdated::ShareScreenshotWithText(const RgbaImage* texture) {
         std::vector<uint8_t> png;
         if (!imaging || !imaging->encodePng(*texture, png)) {
             scene().log().warning("share: the picture could not be encoded as PNG");
-        } else if (std::string why = writeFileWhole(path, png); !why.empty()) {
-            scene().log().warning("share: " + why);
+        } else if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
+            scene().log().warning("share: cannot write " + path + ": " + w.reason());
         }
     }
     scene().startSequence(id(), delayedShare(path));
@@ -111,7 +111,9 @@ void ShareUpdated::Save_Screenshot(const RgbaImage& screenshot) {
     Imaging* imaging = scene().hasPlatform() ? scene().platform().imaging : nullptr;
     std::vector<uint8_t> png;
     if (!imaging || !imaging->encodePng(screenshot, png)) scene().log().warning("share: the screenshot could not be encoded");
-    else if (std::string why = writeFileWhole(path, png); !why.empty()) scene().log().warning("share: " + why);
+    else if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
+        scene().log().warning("share: cannot write " + path + ": " + w.reason());
+    }
     scene().startSequence(id(), DelayedShare_Image(path));
 }
 

@@ -8,11 +8,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "audio/synth.h"
 #include "audio/wav.h"
 #include "backends/temp_dir.h"
+#include "platform/files.h"
+#include "support/troubled_files.h"
 
 namespace qw {
 namespace {
@@ -70,6 +74,43 @@ TEST(MusicLoader, ADamagedFileIsMadeAgainAndReplaced) {
     MusicLoader loader(folder);
     EXPECT_TRUE(waitFor(loader).samples == music().samples);
     EXPECT_EQ(std::filesystem::file_size(MusicLoader::cacheFile(folder)), encodeWav(music()).size());
+}
+
+// Anything under the kept name that is not a file the game wrote, however it
+// got there, gives the music all the same, at once and without reading it
+// whole: a folder, a FIFO, a device, a file too large to be ours, a header
+// that does not fit the file's size.
+TEST(MusicLoader, WhatIsNotTheGamesOwnFileIsNeitherReadNorPlayed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& kept)> make;
+    };
+    SoundClip longer{"Music", kSynthSampleRate, std::vector<int16_t>(1536 * 1024, 7)};  // 3 MB: past the cap
+    std::vector<uint8_t> liar = encodeWav(SoundClip{"Music", kSynthSampleRate, std::vector<int16_t>(1000, 7)});
+    liar[40] = 0xFF;  // the data size in the header says more than the file holds
+    std::vector<std::unique_ptr<test::FifoGuard>> fifos;
+    const Case cases[] = {
+        {"a folder", [](const std::string& kept) { std::filesystem::create_directories(kept + "/inside"); }},
+        {"a FIFO", [&](const std::string& kept) { fifos.push_back(std::make_unique<test::FifoGuard>(kept)); }},
+        {"a link to /dev/zero", [](const std::string& kept) { std::filesystem::create_symlink("/dev/zero", kept); }},
+        {"a file too large", [&](const std::string& kept) { writeFile(kept, encodeWav(longer)); }},
+        {"a header that lies", [&](const std::string& kept) { writeFile(kept, liar); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string folder = dir.path() + "/";
+        c.make(MusicLoader::cacheFile(folder));
+        MusicLoader loader(folder);
+        EXPECT_TRUE(waitFor(loader).samples == music().samples);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << "left behind: " << e.path();
+    }
+    for (auto& fifo : fifos) EXPECT_FALSE(fifo->freed()) << "the loader waited on the FIFO";
+}
+
+TEST(MusicLoader, TheMusicTheGameKeepsIsWellUnderTheCapOnWhatItReads) {
+    EXPECT_LE(encodeWav(music()).size() * 2, maxBytes(FileKind::MusicCache));
 }
 
 TEST(MusicLoader, WithoutAFolderItIsMadeEachTime) {

@@ -1,15 +1,18 @@
 // Desktop analytics: one JSON line per event in analytics.jsonl, the names
-// exactly as given, and the file moved aside before it passes its limit.
+// exactly as given, the file moved aside before it passes its limit, and
+// nothing but a regular file written, never half a line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "backends/jsonl_analytics.h"
 #include "backends/temp_dir.h"
+#include "support/troubled_files.h"
 
 namespace qw {
 namespace {
@@ -61,6 +64,52 @@ TEST(JsonlAnalytics, AnUnwritableFolderGivesOneLineNotOnePerEvent) {
     JsonlAnalytics a(log, dir.file("blocked"));
     for (int i = 0; i < 5; ++i) a.logEvent("LoadingPuzzle");
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A FIFO under the file's name (no frame would ever be drawn) or a link out
+// of the folder is refused at once with one line; nothing is written through.
+TEST(JsonlAnalytics, OnlyARegularFileInTheFolderIsWritten) {
+    test::TempDir dir, outside;
+    const std::string victim = outside.file("theirs.jsonl");
+    std::ofstream(victim) << "theirs\n";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link out of the folder");
+        fs::remove(dir.file("analytics.jsonl"));
+        std::unique_ptr<test::FifoGuard> guard;
+        if (fifo) guard = std::make_unique<test::FifoGuard>(dir.file("analytics.jsonl"));
+        else fs::create_symlink(victim, dir.file("analytics.jsonl"));
+        Log log;
+        JsonlAnalytics a(log, dir.path());
+        for (int i = 0; i < 3; ++i) a.logEvent("LoadingPuzzle", "Number", i);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(fifo ? "it is a FIFO" : "symbolic link"), std::string::npos) << log.lines()[0];
+        if (guard) {
+            EXPECT_FALSE(guard->freed()) << "an event waited on the FIFO";
+        }
+    }
+    std::ifstream in(victim);
+    std::stringstream theirs;
+    theirs << in.rdbuf();
+    EXPECT_EQ(theirs.str(), "theirs\n");
+}
+
+// A disk that fills up in the middle of a line: the line goes whole, and the
+// file still reads line by line once there is room again.
+TEST(JsonlAnalytics, AFullDiskLeavesNoHalfLine) {
+    test::TempDir dir;
+    Log log;
+    JsonlAnalytics a(log, dir.path());
+    a.logEvent("LoadingPuzzle", "Number", 1);
+    const auto size = fs::file_size(dir.file("analytics.jsonl"));
+    {
+        test::FileSizeLimit full(size + 10);
+        a.logEvent("LoadingPuzzle", "Number", 2);
+    }
+    EXPECT_EQ(fs::file_size(dir.file("analytics.jsonl")), size);
+    a.logEvent("LoadingPuzzle", "Number", 3);
+    const auto l = lines(dir.file("analytics.jsonl"));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1]["parameters"]["Number"], 3);
 }
 
 }  // namespace

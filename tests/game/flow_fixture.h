@@ -150,8 +150,8 @@ enum class Facade { Recording, None };
 // The booted game. Seed the store through rt.prefs() before boot().
 class FlowGame {
 public:
-    explicit FlowGame(Facade facade = Facade::Recording)
-        : rt(HeadlessOptions{assembleFlowAssets(assets.path()), "", true}), facade_(facade) {}
+    explicit FlowGame(Facade facade = Facade::Recording, const std::string& dataDir = "")
+        : rt(HeadlessOptions{assembleFlowAssets(assets.path()), dataDir, true}), facade_(facade) {}
 
     // "" when the main scene loaded. The facade exists before the game starts,
     // as the real one does.

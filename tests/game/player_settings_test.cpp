@@ -3,9 +3,14 @@
 // platform until the player chooses, and the text size reaches the scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
+#include "backends/temp_dir.h"
 #include "game/flow_fixture.h"
 #include "game/player_settings.h"
 #include "game/transfer_code.h"
+#include "support/troubled_files.h"
 
 namespace qw {
 namespace {
@@ -177,6 +182,49 @@ TEST(MoveProgress, SaysOnlyWhereThePlayerCanFindTheCode) {
                                                  "\nOn the other phone: Menu → Enter a code.");
         EXPECT_EQ(g.rt.system().clipboard, encodeTransferCode(g.prefs().contents()));
     }
+}
+
+// The code file is written whole or not at all: a full phone leaves an
+// older code as it was (never an empty file), and the player is told; a
+// FIFO or a link under its name holds nothing up and is not written through.
+TEST(MoveProgress, TheCodeFileIsWrittenWholeOrNotAtAllAndThePlayerIsTold) {
+    FlowGame g;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(1.5);
+    const std::string path = g.rt.system().persistentDataPath() + PlayerSettings::kCodeFileName;
+    test::writeBytes(path, {'O', 'L', 'D', '\n'});
+    {
+        test::FileSizeLimit full(4);
+        ASSERT_TRUE(g.openFromMenu("Move progress"));
+    }
+    const std::vector<char> kept = test::readBytes(path);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD\n");
+    EXPECT_EQ(g.find("Canvas/ProgressPanel/Body/Where")->get<Label>()->text,
+              "Copied. Not saved as progress-code.txt: your phone is full.\nOn the other phone: Menu → Enter a code.");
+    for (const auto& e : std::filesystem::directory_iterator(g.rt.system().persistentDataPath()))
+        EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << "left behind: " << e.path();
+
+    test::TempDir outside;
+    const std::string victim = outside.file("notes.txt");
+    test::writeBytes(victim, {'m', 'i', 'n', 'e'});
+    for (const char* odd : {"link", "fifo"}) {
+        SCOPED_TRACE(odd);
+        std::filesystem::remove(path);
+        std::optional<test::FifoGuard> fifo;
+        if (std::string(odd) == "link") std::filesystem::create_symlink(victim, path);
+        else fifo.emplace(path);
+        ASSERT_TRUE(g.press("OK"));
+        g.rt.advance(0.5);
+        ASSERT_TRUE(g.openFromMenu("Move progress"));
+        ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        const std::vector<char> written = test::readBytes(path);
+        EXPECT_EQ(std::string(written.begin(), written.end()), encodeTransferCode(g.prefs().contents()) + "\n");
+        if (fifo) {
+            EXPECT_FALSE(fifo->freed()) << "Move progress waited on the FIFO";
+        }
+    }
+    const std::vector<char> theirs = test::readBytes(victim);
+    EXPECT_EQ(std::string(theirs.begin(), theirs.end()), "mine") << "written through the link";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <fstream>
 
+#include <filesystem>
+
 #include "backends/temp_dir.h"
+#include "support/troubled_files.h"
 #include "engine/log.h"
 #include "services/game_settings.h"
 
@@ -67,6 +70,7 @@ TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
     };
     const Case cases[] = {
         {"not json", "{", "is not valid JSON"},
+        {"a number too large for any field", R"({"ads": {"testMode": 1e400}})", "is not valid JSON"},
         {"host with a path", R"({"storeWebHost": "evil.example/x?id="})", "storeWebHost must be a plain host"},
         {"test mode as text", R"({"ads": {"testMode": "yes"}})", "ads.testMode must be true or false"},
         {"unit as number", R"({"ads": {"bannerId": 7}})", "ads.bannerId must be a non-empty text"},
@@ -96,6 +100,28 @@ TEST(GameSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
         EXPECT_EQ(s.interstitials.minIntervalSeconds, 90) << c.name;
         EXPECT_EQ(s.interstitials.solvesBeforeFirst, 3) << c.name;
     }
+}
+
+// Only a regular file is read: a folder, a FIFO or a link to a device under
+// the name is one line at once, and the defaults.
+TEST(GameSettings, OnlyARegularFileIsReadAsTheSettings) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.json"));
+    test::FifoGuard fifo(dir.file("fifo.json"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.json"));
+    for (const auto& [name, kind] : {std::pair{"folder.json", "a folder"}, std::pair{"fifo.json", "a FIFO"},
+                                     std::pair{"zero.json", "a device"}}) {
+        SCOPED_TRACE(name);
+        Log log;
+        const GameSettings s = loadGameSettings(dir.file(name), log);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(dir.file(name) + ": cannot be read (it is " + kind + ", not a regular file)"),
+                  std::string::npos)
+            << log.lines()[0];
+        EXPECT_TRUE(s.testMode);
+        EXPECT_EQ(s.adBannerId, GameSettings::kTestBanner);
+    }
+    EXPECT_FALSE(fifo.freed()) << "the settings waited on the FIFO";
 }
 
 TEST(GameSettings, TheStoreLinkCannotBeBentByTheIdentifier) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "backends/desktop/desktop_program.h"
+#include "platform/files.h"
 
 namespace qw {
 
@@ -44,13 +44,8 @@ std::optional<std::string> iniValue(const std::string& text, const std::string& 
     return found;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// Nothing for a file that is missing or is not one (a FIFO would hold up the start).
+std::string fileText(const std::string& path) { return readFile(path, FileKind::DesktopSetting).text; }
 
 }  // namespace
 

@@ -23,6 +23,7 @@ public:
 
     size_t size() const { return values_.size(); }
     StoreContents contents() override;
+    bool canReplaceContents(std::string&) override { return true; }
     bool replaceContents(const StoreContents& contents, std::string& error) override;
     bool hasSetAside() override { return aside_.has_value(); }
     bool restoreSetAside(std::string& error) override;

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "backends/screen_query.h"
-#include "engine/file_text.h"
 #include "engine/ui/events.h"
 #include "game/game_manager.h"
+#include "platform/files.h"
 #include "platform/prefs_keys.h"
 
 namespace qw {
@@ -439,12 +439,12 @@ void ScriptRunner::dump() {
 }
 
 int runScript(const ScriptOptions& options, std::ostream& out, std::ostream& err) {
-    const FileText text = readRegularFile(options.file);
+    const FileText text = readFile(options.file, FileKind::Script);
     if (!text) {
         err << options.file << ": the script cannot be read"
-            << (text.error == FileTextError::Missing      ? std::string()
-                : text.error == FileTextError::Unreadable ? " (" + text.why + ")"
-                                                          : " (it " + text.why + ")")
+            << (text.error == FileError::Missing                                         ? std::string()
+                : text.error == FileError::NotRegular || text.error == FileError::TooLarge ? " (it " + text.why + ")"
+                                                                                           : " (" + text.why + ")")
             << "\n";
         return 2;
     }

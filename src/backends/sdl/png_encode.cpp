@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include <fstream>
+#include "platform/files.h"
 
 namespace qw {
 
@@ -46,11 +46,8 @@ bool writePngFast(const RgbaImage& image, const std::string& path, std::string& 
         error = path + ": " + error;
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
+    if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
+        error = "cannot write " + path + ": " + w.reason();
         return false;
     }
     return true;

@@ -9,16 +9,13 @@
 
 #include "backends/log_text.h"
 #include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/sdl_resources.h"
 #include "platform/files.h"
 
 namespace qw {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // An SDL_RWops that appends what is written to a byte vector.
 SDL_RWops* vectorWriter(std::vector<uint8_t>& out) {
@@ -81,10 +78,11 @@ bool SdlImaging::encodePng(const RgbaImage& image, std::vector<uint8_t>& png) {
 }
 
 bool SdlImaging::loadPng(const std::string& path, RgbaImage& out) {
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    std::string error;
+    SurfacePtr loaded = loadImageFile(path, error);
     SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!rgba) {
-        log_.warning("imaging: cannot load " + printable(path) + ": " + IMG_GetError());
+        log_.warning("imaging: cannot load " + printable(path) + ": " + (loaded ? SDL_GetError() : error));
         return false;
     }
     out.width = rgba->w;
@@ -101,11 +99,9 @@ bool SdlImaging::captureScreenshot(const std::string& path) {
     RgbaImage frame;
     std::vector<uint8_t> png;
     if (!readScreen(frame) || !encodePng(frame, png)) return false;
-    if (std::string why = writeFileWhole(path, png); !why.empty()) {
-        log_.warning("imaging: " + printable(why));
-        return false;
-    }
-    return true;
+    const FileWrite w = writeFile(path, png, FileKind::Picture);
+    if (!w) log_.warning("imaging: cannot write " + printable(path) + ": " + printable(w.reason()));
+    return static_cast<bool>(w);
 }
 
 }  // namespace qw

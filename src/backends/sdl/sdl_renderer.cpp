@@ -245,10 +245,11 @@ SDL_Surface* SdlRenderer::State::emojiSource(const std::string& emoji) {
 SDL_Surface* SdlRenderer::State::pngSource(const std::string& file, const std::string& where) {
     if (const auto it = pngSources.find(file); it != pngSources.end()) return it->second.get();
     const std::string path = assetsDir + "/" + file;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    std::string error;
+    SurfacePtr loaded = loadImageFile(path, error);
     SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!rgba)
-        log.error("renderer: cannot load image " + path + " (sprite of " + where + "): " + IMG_GetError());
+        log.error("renderer: cannot load image " + path + " (sprite of " + where + "): " + (loaded ? SDL_GetError() : error));
     // A failure is remembered too, so it is logged once and not retried each frame.
     return pngSources.emplace(file, std::move(rgba)).first->second.get();
 }

@@ -19,12 +19,16 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/file_io.h"
 
 namespace qw {
 
@@ -150,6 +154,24 @@ bool nonEmptyFile(const std::string& path) {
     return !ec && size > 0;
 }
 
+bool regularFile(const std::string& path) { return exists(path) && notARegularFile(path).empty(); }
+
+// The store version in the file's header, read without opening the file for
+// writing (which would make a -wal and a -shm beside a newer game's file); 0
+// for a file that is missing, short or not SQLite's. A log beside the file
+// may hold a later header, never an earlier version.
+long long headerVersion(const std::string& path) {
+    constexpr size_t kHeader = 100, kVersionAt = 60;
+    OpenedFile file(path, UINT64_MAX);
+    std::string header;
+    if (!file || file.size() < kHeader || !file.read(header, kHeader) ||
+        header.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0)
+        return 0;
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(header[kVersionAt + i]);
+    return static_cast<int32_t>(v);
+}
+
 }  // namespace
 
 // [SECTION] What an error says about the file
@@ -196,6 +218,13 @@ Outcome classify(sqlite3* db, int rc) {
     if (sys != 0) why += ": " + std::generic_category().message(sys);
     return Outcome::troubled(full ? SaveTrouble::StorageFull : readOnly ? SaveTrouble::ReadOnly : SaveTrouble::Unavailable,
                              why);
+}
+
+// A failure as the player is told of it.
+std::string inWords(const Outcome& o) {
+    if (o.trouble == SaveTrouble::StorageFull) return "there is no room on the disk (" + o.reason + ")";
+    if (o.trouble == SaveTrouble::ReadOnly) return "the game may not write its data folder (" + o.reason + ")";
+    return o.reason;
 }
 
 // [SECTION] Checking a file and bringing it to our version
@@ -280,7 +309,7 @@ struct Snapshot {
         fs::copy_file(original, path, ec);
         if (ec) return false;
         for (const char* suffix : {"-wal", "-journal"}) {
-            if (!exists(original + suffix)) continue;
+            if (!regularFile(original + suffix)) continue;
             fs::copy_file(original + suffix, path + suffix, ec);
             if (ec) return false;
         }
@@ -357,6 +386,30 @@ void makeCompanionsWritable(const std::string& path, Log& log) {
     }
 }
 
+// A -wal, -shm or -journal that is not a regular file (a FIFO, a folder, a
+// device) holds nothing of the store, and SQLite would open it without
+// asking: a FIFO stalls its hot-journal check for ever. It is moved aside
+// under a name of its own, never deleted; false, with `why`, when it cannot be.
+bool moveAsideOddCompanions(const std::string& path, Log& log, std::string& why) {
+    for (const char* suffix : kCompanions) {
+        const std::string companion = path + suffix;
+        const std::string what = notARegularFile(companion);
+        if (what.empty()) continue;
+        const std::string base = companion + ".not-a-file-" + fileTimestamp();
+        std::string to = base;
+        for (int n = 2; exists(to); ++n) to = base + "-" + std::to_string(n);
+        std::error_code ec;
+        fs::rename(companion, to, ec);
+        if (ec) {
+            why = "its " + std::string(suffix) + " is " + what + ", not a file, and cannot be moved aside (" +
+                  ec.message() + ")";
+            return false;
+        }
+        log.warning("prefs: " + companion + " was " + what + ", not a file of the store; moved it aside to " + to);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SqlitePreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -384,7 +437,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     auto store = std::make_unique<SqlitePreferenceStore>(PassKey{}, log, dir);
     std::error_code folderError;
     if (!dir.empty()) fs::create_directories(dir, folderError);
-    if (!store->lockFolder()) {
+    if (store->lockFolder() == Lock::Taken) {
+        store->refused_ = true;
         log.error("prefs: " + store->refusal_);
         return store;
     }
@@ -392,29 +446,77 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     return store;
 }
 
-bool SqlitePreferenceStore::lockFolder() {
+SqlitePreferenceStore::Lock SqlitePreferenceStore::lockFolder() {
     const std::string lockPath = joinPath(dir_, kLockName);
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-    // No lock file and no way to make one: the folder cannot be written, so no
-    // second game can change the store either.
-    if (fd < 0) return true;
+    // Never through a symlink (that would make or lock a file outside the
+    // folder) and never waiting on a FIFO under the name.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0644);
+    // A read-only folder, or a folder under the name: it can be locked as it is.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == EISDIR))
+        fd = ::open(lockPath.c_str(), O_RDONLY | flags);
+    // No lock, no writing: a second game could be writing beside this one.
+    auto unavailable = [&](int error, const std::string& why) {
+        lockTrouble_ = error == ENOSPC || error == EDQUOT ? SaveTrouble::StorageFull : SaveTrouble::ReadOnly;
+        lockWhy_ = lockPath + " " + why;
+        return Lock::Unavailable;
+    };
+    if (fd < 0) {
+        const int error = errno;
+        return unavailable(error, error == ELOOP ? "is a symbolic link"
+                                                 : std::string("cannot be opened: ") + std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        return unavailable(0, "is not a file");
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        if (error != EWOULDBLOCK) return true;  // a file system without locks
-        refused_ = true;
+        // A file system without locks: the game can only trust that one plays at a time there.
+        if (error != EWOULDBLOCK) {
+            lockTrouble_ = SaveTrouble::None;
+            return Lock::Held;
+        }
         refusal_ = "another Quizzlewick is already playing with the data folder " + (dir_.empty() ? "." : dir_) +
                    " (it holds " + lockPath + "); close it first, or give this one another --data-dir";
-        return false;
+        return Lock::Taken;
     }
     lockFd_ = fd;
-    return true;
+    lockTrouble_ = SaveTrouble::None;
+    return Lock::Held;
+}
+
+bool SqlitePreferenceStore::haveLock() {
+    if (lockFd_ >= 0 || lockTrouble_ == SaveTrouble::None) return true;
+    if (lockFolder() == Lock::Taken) {
+        lockTrouble_ = SaveTrouble::Unavailable;
+        lockWhy_ = refusal_;
+        refusal_.clear();
+    }
+    return lockTrouble_ == SaveTrouble::None;
 }
 
 void SqlitePreferenceStore::start() {
     const std::string inMemory = "; changes are kept in memory and saved when it can be written again";
-    Outcome o = openForWriting();
+    if (lockTrouble_ != SaveTrouble::None) {
+        std::string how;
+        const bool read = readOnlyLoad(how);
+        trouble_ = lockTrouble_;
+        reported_ = true;
+        log_.error("prefs: cannot lock the data folder (" + lockWhy_ + "), so nothing is saved to " + path_ +
+                   (read ? "; its progress is read " + how : "; its progress cannot be read either (" + how + ")") +
+                   "; changes are kept in memory and saved once the folder can be locked");
+        return;
+    }
+    Outcome o;
+    if (const long long version = headerVersion(path_); version > kSchemaVersion) {
+        o = {Outcome::Newer, "was saved by a newer version of the game (store version " + std::to_string(version) + ")"};
+        o.version = version;
+    } else {
+        o = openForWriting();
+    }
     if (o.kind == Outcome::Damaged) {
         close();
         std::string movedTo, moveError;
@@ -436,7 +538,10 @@ void SqlitePreferenceStore::start() {
         reported_ = true;
         return;
     }
-    if (o.kind == Outcome::Ok) return;
+    if (o.kind == Outcome::Ok) {
+        settleInterruptedImport();
+        return;
+    }
 
     close();
     std::string how;
@@ -477,6 +582,7 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::connect() {
     std::error_code ec;
     const fs::file_status status = fs::status(path_, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) return {Outcome::Damaged, "is not a regular file"};
+    if (std::string why; !moveAsideOddCompanions(path_, log_, why)) return Outcome::troubled(SaveTrouble::Unavailable, why);
     makeCompanionsWritable(path_, log_);
 
     sqlite3* raw = nullptr;
@@ -568,11 +674,18 @@ bool SqlitePreferenceStore::readOnlyLoad(std::string& how) {
         how = "as empty: there is no file yet";
         return true;
     }
+    // SQLite would wait on a FIFO for ever.
+    if (const std::string what = notARegularFile(path_); !what.empty()) {
+        how = "it is " + what + ", not a file";
+        return false;
+    }
     // Least intrusive first. Without a log or journal beside it, the file is
     // the whole store and `immutable` reads it with no lock and no -shm; with
     // a log and its index, a read-only connection reads both; anything else
     // is recovered in a private copy.
-    const bool hotLog = nonEmptyFile(path_ + "-wal"), hotJournal = exists(path_ + "-journal");
+    // A companion that is not a file (one that could not be moved aside) is no log or journal.
+    const bool hotLog = regularFile(path_ + "-wal") && nonEmptyFile(path_ + "-wal");
+    const bool hotJournal = regularFile(path_ + "-journal");
     struct Attempt {
         const char* how;
         bool applies;
@@ -581,7 +694,7 @@ bool SqlitePreferenceStore::readOnlyLoad(std::string& how) {
     };
     const Attempt attempts[] = {
         {"as it is", !hotLog && !hotJournal, false, "immutable=1"},
-        {"with its log", hotLog && !hotJournal && exists(path_ + "-shm"), false, "mode=ro"},
+        {"with its log", hotLog && !hotJournal && regularFile(path_ + "-shm"), false, "mode=ro"},
         {"from a private copy", true, true, "mode=rw"},
     };
     std::string lastError = "no way to read it";
@@ -743,6 +856,10 @@ bool SqlitePreferenceStore::reopen() {
 bool SqlitePreferenceStore::flush() {
     const bool nothing = pending_.empty() && pendingSolves_.empty();
     if (nothing || refused_ || trouble_ == SaveTrouble::NewerVersion) return nothing;
+    if (!haveLock()) {
+        noteTrouble(lockTrouble_, "the data folder cannot be locked: " + lockWhy_);
+        return false;
+    }
     if (!db_ && !reopen()) return false;
     if (const Outcome o = writePending(); o.kind != Outcome::Ok) {
         // A fresh connection for the next try; this one may hold a broken state.
@@ -818,7 +935,7 @@ StoreContents SqlitePreferenceStore::contents() {
 bool SqlitePreferenceStore::writeContents(const StoreContents& contents, std::string& error) {
     sqlite3* db = db_.get();
     auto failed = [&](int rc) {
-        error = classify(db, rc).reason;
+        error = inWords(classify(db, rc));
         runOnce(rollback_.get());
         return false;
     };
@@ -839,68 +956,142 @@ bool SqlitePreferenceStore::writeContents(const StoreContents& contents, std::st
     return true;
 }
 
-bool SqlitePreferenceStore::replaceContents(const StoreContents& contents, std::string& error) {
-    if (!db_ || !persistent() || unsaved() > 0) {
-        error = "progress cannot be saved just now, so nothing was changed";
+bool SqlitePreferenceStore::canReplaceContents(std::string& why) {
+    if (refused_ || trouble_ != SaveTrouble::None || lockTrouble_ != SaveTrouble::None || !db_) {
+        const SaveTrouble t = lockTrouble_ != SaveTrouble::None ? lockTrouble_ : trouble_;
+        why = refused_ ? "another game is playing with the same data folder"
+              : t == SaveTrouble::StorageFull  ? "there is no room to save it"
+              : t == SaveTrouble::ReadOnly     ? "the game may not write to its data folder"
+              : t == SaveTrouble::NewerVersion ? "the progress here was saved by a newer version of the game, "
+                                                 "which this one leaves alone"
+              : lockTrouble_ == SaveTrouble::Unavailable ? "another game is playing with the same data folder"
+                                                         : "the storage is not answering";
         return false;
     }
-    // A consistent copy of the file as it is, kept for one undo.
-    const std::string aside = path_ + kSetAsideSuffix;
+    if (unsaved() > 0) {
+        why = "changes made in this session are not saved yet";
+        return false;
+    }
+    // The copy kept aside is about the size of the file and its log, and the
+    // import's commit at most as much again.
     std::error_code ec;
-    fs::remove(aside, ec);
+    uintmax_t used = fs::file_size(path_, ec);
+    if (ec) used = 0;
+    if (const uintmax_t log = fs::file_size(path_ + "-wal", ec); !ec) used += log;
+    struct statvfs room {};
+    if (::statvfs(dir_.empty() ? "." : dir_.c_str(), &room) == 0 &&
+        static_cast<uintmax_t>(room.f_bavail) * room.f_frsize < 2 * used + 64 * 1024) {
+        why = "there is no room to keep the progress here aside and save the code's";
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::replaceContents(const StoreContents& contents, std::string& error) {
+    if (!canReplaceContents(error)) return false;
+    // The copy is made under a name of its own and replaces the undo copy
+    // only once the new progress is saved: a failure anywhere leaves the
+    // store and the undo as they were.
+    const std::string aside = path_ + kSetAsideSuffix, part = aside + ".part";
+    if (exists(part) && ::unlink(part.c_str()) != 0) {
+        error = "the progress here could not be kept aside (" + part + " cannot be replaced: " + std::strerror(errno) + ")";
+        return false;
+    }
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
     Stmt vacuum(raw);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(raw, 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 1, part.c_str(), -1, SQLITE_TRANSIENT);
         rc = runOnce(raw);
     }
-    if (rc != SQLITE_OK) {
-        error = "the progress here could not be kept aside (" + classify(db_.get(), rc).reason + "), so nothing was changed";
-        fs::remove(aside, ec);
+    vacuum.reset();
+    // SQLite does not sync what VACUUM INTO writes.
+    FileWrite synced;
+    if (rc == SQLITE_OK) synced = syncFile(part);
+    if (rc != SQLITE_OK || !synced) {
+        const Outcome o = rc != SQLITE_OK ? classify(db_.get(), rc)
+                                          : Outcome::troubled(synced.error == FileError::NoRoom ? SaveTrouble::StorageFull
+                                                                                                : SaveTrouble::Unavailable,
+                                                              synced.reason());
+        error = "the progress here could not be kept aside: " + inWords(o);
+        ::unlink(part.c_str());
         return false;
     }
+    const StoreContents before = this->contents();
     if (!writeContents(contents, error)) {
-        error = "the new progress could not be saved (" + error + "), so nothing was changed";
+        error = "the code's progress could not be saved: " + error;
+        ::unlink(part.c_str());
+        return false;
+    }
+    if (const FileWrite moved = renameDurably(part, aside); !moved) {
+        // Without its undo the import is not done: the progress goes back.
+        std::string undone;
+        writeContents(before, undone);
+        error = "the progress here could not be kept aside (" + aside + ": " + moved.reason() + ")";
+        ::unlink(part.c_str());
         return false;
     }
     log_.info("prefs: progress replaced from a code; the earlier progress is kept in " + aside);
     return true;
 }
 
-bool SqlitePreferenceStore::hasSetAside() { return exists(path_ + kSetAsideSuffix); }
-
-bool SqlitePreferenceStore::restoreSetAside(std::string& error) {
-    const std::string aside = path_ + kSetAsideSuffix;
-    if (!hasSetAside()) {
-        error = "there is no earlier progress to bring back";
-        return false;
-    }
-    if (!db_ || !persistent() || unsaved() > 0) {
-        error = "progress cannot be saved just now, so nothing was changed";
-        return false;
-    }
+bool SqlitePreferenceStore::readCopy(const std::string& file, StoreContents& out) {
+    // A FIFO under the name would stall SQLite's read for ever.
+    if (!regularFile(file)) return false;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(uriFor(aside, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc = sqlite3_open_v2(uriFor(file, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     Db db(raw);
     std::map<std::string, Value> values;
     std::map<int, SolveRecord> solves;
     if (rc != SQLITE_OK || verify(db.get()).kind != Outcome::Ok || !loadValues(db.get(), values) ||
-        !loadSolves(db.get(), solves)) {
+        !loadSolves(db.get(), solves))
+        return false;
+    out = {};
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) out.values[key] = *i;
+        else if (const std::string* t = std::get_if<std::string>(&value)) out.values[key] = *t;
+    }
+    for (const auto& [puzzle, record] : solves) out.solves.push_back(record);
+    return true;
+}
+
+void SqlitePreferenceStore::settleInterruptedImport() {
+    const std::string aside = path_ + kSetAsideSuffix, part = aside + ".part";
+    if (!exists(part)) return;
+    // The copy was whole and synced before the import was saved, so a copy
+    // that differs from the store is the undo of an import that was saved.
+    StoreContents copy;
+    if (regularFile(part) && readCopy(part, copy) && !(copy == contents())) {
+        if (renameDurably(part, aside)) {
+            log_.info("prefs: an import that was cut off had been saved; its undo copy is now " + aside);
+            return;
+        }
+    }
+    ::unlink(part.c_str());
+}
+
+bool SqlitePreferenceStore::hasSetAside() { return regularFile(path_ + kSetAsideSuffix); }
+
+bool SqlitePreferenceStore::restoreSetAside(std::string& error) {
+    const std::string aside = path_ + kSetAsideSuffix;
+    if (!exists(aside)) {
+        error = "there is no earlier progress to bring back";
+        return false;
+    }
+    if (const std::string what = notARegularFile(aside); !what.empty()) {
+        error = aside + " is " + what + ", not the copy of the earlier progress";
+        return false;
+    }
+    if (!canReplaceContents(error)) return false;
+    StoreContents back;
+    if (!readCopy(aside, back)) {
         error = "the earlier progress in " + aside + " cannot be read";
         return false;
     }
-    StoreContents back;
-    for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) back.values[key] = *i;
-        else if (const std::string* t = std::get_if<std::string>(&value)) back.values[key] = *t;
-    }
-    for (const auto& [puzzle, record] : solves) back.solves.push_back(record);
     if (!writeContents(back, error)) {
-        error = "the earlier progress could not be saved (" + error + ")";
+        error = "the earlier progress could not be saved: " + error;
         return false;
     }
-    db.reset();
     std::error_code ec;
     fs::remove(aside, ec);
     log_.info("prefs: the progress from before the code is back");

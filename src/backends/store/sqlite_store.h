@@ -49,7 +49,9 @@ public:
     void recordSolve(const SolveRecord& record) override;
     std::vector<SolveRecord> solveRecords() override;
     StoreContents contents() override;
-    // The store as it was is kept in <dir>/prefs.sqlite3.before-code, one deep.
+    // The store as it was is kept in <dir>/prefs.sqlite3.before-code, one
+    // deep; the copy is replaced only once the new progress is saved.
+    bool canReplaceContents(std::string& why) override;
     bool replaceContents(const StoreContents& contents, std::string& error) override;
     bool hasSetAside() override;
     bool restoreSetAside(std::string& error) override;
@@ -81,8 +83,14 @@ private:
     using Db = std::unique_ptr<sqlite3, DbCloser>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-    bool lockFolder();
+    enum class Lock { Held, Taken, Unavailable };  // Taken: by another game
+    Lock lockFolder();
+    // Retries the lock of a store that could not have it at the start.
+    bool haveLock();
     void start();
+    // The copy of an import that a crash left half done becomes the undo copy
+    // if the import was saved, and goes if it was not.
+    void settleInterruptedImport();
     // The steps of opening for writing: connect, verify, migrate, prepare.
     Outcome openForWriting();
     Outcome connect();
@@ -100,11 +108,15 @@ private:
     Outcome writePending();
     // Everything in the file becomes `contents`, in one transaction.
     bool writeContents(const StoreContents& contents, std::string& error);
+    // What a copy of the store holds (the undo copy); false when it cannot be read.
+    bool readCopy(const std::string& file, StoreContents& out);
     void noteTrouble(SaveTrouble trouble, const std::string& why);
 
     Log& log_;
     std::string dir_, path_;
     int lockFd_ = -1;
+    SaveTrouble lockTrouble_ = SaveTrouble::None;  // why the folder could not be locked
+    std::string lockWhy_;
     bool refused_ = false;
     std::string refusal_;
     SaveTrouble trouble_ = SaveTrouble::None;

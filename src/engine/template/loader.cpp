@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/binding.h"
-#include "engine/file_text.h"
+#include "engine/file_io.h"
 #include "engine/scene.h"
 
 namespace qw {
@@ -542,14 +542,14 @@ const json* TemplateLoader::document(const std::string& resourcePath, std::strin
         return nullptr;
     }
     const std::string file = assetsDir_ + resourcePath + ".json";
-    const FileText read = readRegularFile(file);
-    if (read.error == FileTextError::Missing) {
+    const FileText read = readRegularFile(file, kMaxFileBytes);
+    if (read.error == FileError::Missing) {
         error = "no template \"" + resourcePath + "\" (" + file + ")";
         return nullptr;
     }
     if (!read) {
         error = resourcePath + ".json: cannot be read as a template: " + file + " " +
-                (read.error == FileTextError::Unreadable ? "(" + read.why + ")" : read.why);
+                (read.error == FileError::NotRegular || read.error == FileError::TooLarge ? read.why : "(" + read.why + ")");
         return nullptr;
     }
     auto doc = std::make_shared<json>(json::parse(read.text, nullptr, false));

@@ -6,6 +6,7 @@
 // the file, the object path and the field; nothing is created then.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ struct TemplateOrigin {
 
 class TemplateLoader {
 public:
+    // A template file larger than this is refused unread (the largest puzzle is about 50 KB).
+    static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+
     TemplateLoader(std::string assetsDir, const ComponentTypes& types);
 
     // Instantiates the template at `resourcePath` as a child of `parent`

@@ -1,6 +1,8 @@
 // The store under trouble that says nothing about the file: a full disk, a
-// failing write, a read-only folder or file, a hot journal, a newer game's
-// store, a second game on the same folder, a power cut at every sync.
+// failing write, a read-only folder or file, a hot journal, something that is
+// not a file beside the store, a newer game's store, a second game on the same
+// folder or a lock that cannot be had, an import that fails, a power cut at
+// every sync.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -16,11 +18,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "backends/store/fault_vfs.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/temp_dir.h"
+#include "support/troubled_files.h"
 
 namespace qw {
 namespace {
@@ -29,6 +33,7 @@ namespace fs = std::filesystem;
 using test::FaultVfs;
 using test::readBytes;
 using test::TempDir;
+using test::writeBytes;
 
 std::string storePath(const std::string& dir) { return dir + "/" + SqlitePreferenceStore::kFileName; }
 
@@ -339,6 +344,44 @@ TEST(SqliteStoreFaults, AHotJournalThatCannotBeRolledBackJustNowIsReadFromACopy)
     EXPECT_EQ(progressMissing(*reopened), "");
 }
 
+// Something that is not a file under the name of the store's log, index or
+// journal (a FIFO would stall SQLite's hot-journal check for ever): it holds
+// nothing of the store, so it is moved aside, kept, and the game plays and
+// saves as ever.
+TEST(SqliteStoreFaults, WhatIsNotAFileBesideTheStoreIsMovedAsideAndHoldsNothingUp) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(suffix) + (folder ? " folder" : " FIFO"));
+            TempDir dir;
+            makeProgress(dir.path());
+            const std::string odd = storePath(dir.path()) + suffix;
+            std::optional<test::FifoGuard> fifo;
+            if (folder) fs::create_directories(odd + "/inside");
+            else fifo.emplace(odd);
+            Log log;
+            {
+                auto store = SqlitePreferenceStore::open(dir.path(), log);
+                EXPECT_EQ(progressMissing(*store), "");
+                EXPECT_TRUE(store->persistent()) << (log.lines().empty() ? "" : log.lines().back());
+                store->setInt("HintKey", 4);
+                EXPECT_EQ(store->unsaved(), 0u);
+            }
+            EXPECT_TRUE(log.contains("moved it aside")) << (log.lines().empty() ? "no line" : log.lines()[0]);
+            bool kept = false;
+            for (const auto& e : fs::directory_iterator(dir.path()))
+                kept |= e.path().filename().string().rfind(std::string(SqlitePreferenceStore::kFileName) + suffix +
+                                                               ".not-a-file-", 0) == 0;
+            EXPECT_TRUE(kept) << "what was there is gone";
+            if (fifo) {
+                EXPECT_FALSE(fifo->freed()) << "the store waited on the FIFO";
+            }
+            EXPECT_FALSE(anyMovedAside(dir.path())) << "the store itself was set aside";
+            Log again;
+            EXPECT_EQ(SqlitePreferenceStore::open(dir.path(), again)->getInt("HintKey", 2), 4);
+        }
+    }
+}
+
 // [SECTION] Read-only folders and files
 
 // A data folder of an ordinary user's (see asOrdinaryUser), with progress in it.
@@ -481,6 +524,8 @@ TEST(SqliteStoreFaults, ANewerStoreIsReadButNeverWritten) {
         }
         EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(readBytes(path) == before) << "the newer store was written";
+        EXPECT_FALSE(fs::exists(path + "-wal")) << "a log was made beside the newer store";
+        EXPECT_FALSE(fs::exists(path + "-shm")) << "an index was made beside the newer store";
         EXPECT_FALSE(anyMovedAside(dir.path()));
     }
 }
@@ -508,6 +553,52 @@ TEST(SqliteStoreFaults, ASecondGameOnTheSameFolderIsRefusedBeforeTouchingTheStor
     EXPECT_FALSE(reopened->refused()) << "the lock goes with the game";
     EXPECT_EQ(reopened->getInt("HintKey", 2), 1);
     EXPECT_EQ(reopened->getInt("PuzzleNumber", 1), 2);
+}
+
+// A lock file that cannot be opened (a link to nowhere, a link out of the
+// folder, which would lock a file elsewhere): no lock, no writing. Each game
+// plays from what it read, says it cannot save, and a second game beside it
+// writes nothing either.
+TEST(SqliteStoreFaults, WithoutItsLockAGameReadsButNeverWrites) {
+    TempDir outside;
+    const std::string elsewhere = outside.file("their.lock");
+    writeBytes(elsewhere, {'x'});
+    struct Case {
+        const char* name;
+        std::string target;
+    };
+    for (const Case& c : {Case{"a link to nowhere", outside.file("gone/prefs.lock")}, Case{"a link out of the folder", elsewhere}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeProgress(dir.path());
+        const std::string lock = dir.file(SqlitePreferenceStore::kLockName);
+        fs::remove(lock);
+        fs::create_symlink(c.target, lock);
+        const std::vector<char> before = readBytes(storePath(dir.path()));
+        {
+            Log log, second;
+            auto first = SqlitePreferenceStore::open(dir.path(), log);
+            EXPECT_FALSE(first->refused());
+            EXPECT_EQ(progressMissing(*first), "");
+            EXPECT_EQ(first->saveTrouble(), SaveTrouble::ReadOnly);
+            EXPECT_TRUE(log.contains("cannot lock the data folder")) << (log.lines().empty() ? "" : log.lines()[0]);
+            first->setInt("HintKey", 1);
+            EXPECT_EQ(first->getInt("HintKey", 2), 1) << "played on from memory";
+            auto other = SqlitePreferenceStore::open(dir.path(), second);
+            other->setInt("PuzzleNumber", 3);
+            EXPECT_EQ(other->unsaved(), 1u);
+        }
+        EXPECT_TRUE(readBytes(storePath(dir.path())) == before) << "a game wrote without its lock";
+        EXPECT_TRUE(fs::is_symlink(lock));
+        EXPECT_FALSE(fs::exists(outside.file("gone")));
+        EXPECT_TRUE(readBytes(elsewhere) == std::vector<char>{'x'});
+        // Once the lock can be had again, what was kept is saved.
+        fs::remove(lock);
+        Log log;
+        auto again = SqlitePreferenceStore::open(dir.path(), log);
+        EXPECT_TRUE(again->persistent());
+        EXPECT_EQ(progressMissing(*again), "");
+    }
 }
 
 // Pairs of games started at the same moment on an empty folder: each either
@@ -555,6 +646,118 @@ TEST(SqliteStoreFaults, GamesStartedTogetherOnAnEmptyFolderNeverLoseASave) {
             for (int i = 0; i < 5; ++i) EXPECT_EQ(store->getInt("G" + std::to_string(g) + "K" + std::to_string(i), -1), i);
         EXPECT_EQ(store->getInt("HintKey", 2), 2 - saved) << "each hint spent counts";
     }
+}
+
+// [SECTION] Taking in a code keeps the undo
+
+// What a code brings, twice over: a first import, then a second.
+StoreContents codeHolding(int puzzle, int hints) {
+    StoreContents c;
+    c.values["PuzzleNumber"] = puzzle;
+    c.values["HintKey"] = hints;
+    for (int n = 1; n <= puzzle; ++n) c.values["PuzzleNumber" + std::to_string(n) + "IsUnlocked"] = 1;
+    return c;
+}
+
+// A second import that fails for lack of room, at any of its writes or with
+// the disk full from its first: nothing changes, and Undo still brings back
+// the progress from before the first import.
+TEST(SqliteStoreFaults, AFailedImportKeepsTheProgressAndItsUndo) {
+    const StoreContents first = codeHolding(20, 5), second = codeHolding(30, 1);
+    int writes = 0;
+    {
+        TempDir dir;
+        makeProgress(dir.path());
+        FaultVfs counter;
+        Log log;
+        auto store = SqlitePreferenceStore::open(dir.path(), log);
+        std::string error;
+        ASSERT_TRUE(store->replaceContents(first, error)) << error;
+        const int before = counter.writes();
+        ASSERT_TRUE(store->replaceContents(second, error)) << error;
+        writes = counter.writes() - before;
+    }
+    ASSERT_GE(writes, 2);
+    struct Fault {
+        int at, count;
+    };
+    std::vector<Fault> faults{{1, 1000000}};  // the disk full from the start
+    for (int at = 1; at <= writes; ++at) faults.push_back({at, 1});
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE("write " + std::to_string(fault.at) + (fault.count > 1 ? " on" : " alone") + " of " +
+                     std::to_string(writes));
+        TempDir dir;
+        makeProgress(dir.path());
+        Log log;
+        std::string error;
+        {
+            FaultVfs vfs;
+            auto store = SqlitePreferenceStore::open(dir.path(), log);
+            ASSERT_TRUE(store->replaceContents(first, error)) << error;
+            vfs.failWrites(vfs.writes() + fault.at, fault.count, SQLITE_FULL, ENOSPC);
+            EXPECT_FALSE(store->replaceContents(second, error));
+            EXPECT_NE(error.find("no room"), std::string::npos) << error;
+            EXPECT_EQ(store->getInt("PuzzleNumber", 1), 20) << "the first import's progress is still played";
+        }
+        Log again;
+        auto reopened = SqlitePreferenceStore::open(dir.path(), again);
+        EXPECT_EQ(reopened->getInt("PuzzleNumber", 1), 20);
+        EXPECT_EQ(reopened->getInt("HintKey", 2), 5);
+        ASSERT_TRUE(reopened->hasSetAside()) << "the undo copy is gone";
+        ASSERT_TRUE(reopened->restoreSetAside(error)) << error;
+        EXPECT_EQ(progressMissing(*reopened), "") << "undo brought back something else";
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+    }
+}
+
+// An import cut off between keeping its copy and putting it in the undo's
+// place: at the next start the copy is the undo if the import was saved, and
+// goes if it was not.
+TEST(SqliteStoreFaults, AnImportCutOffAfterItsCopyIsSettledAtTheNextStart) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "the import was saved" : "the import was not saved");
+        TempDir dir;
+        makeProgress(dir.path());
+        const std::string path = storePath(dir.path());
+        const std::string part = path + SqlitePreferenceStore::kSetAsideSuffix + ".part";
+        {
+            Log log;
+            std::string error;
+            ASSERT_TRUE(SqlitePreferenceStore::open(dir.path(), log)->replaceContents(codeHolding(20, 5), error)) << error;
+        }
+        execSql(path, "VACUUM INTO '" + part + "'");  // the second import's copy of the first's progress
+        if (saved) execSql(path, "UPDATE prefs SET int_value = 30 WHERE key = 'PuzzleNumber'");
+        Log log;
+        auto store = SqlitePreferenceStore::open(dir.path(), log);
+        EXPECT_FALSE(fs::exists(part));
+        EXPECT_EQ(store->getInt("PuzzleNumber", 1), saved ? 30 : 20);
+        std::string error;
+        ASSERT_TRUE(store->restoreSetAside(error)) << error;
+        if (saved) EXPECT_EQ(store->getInt("PuzzleNumber", 1), 20) << "undo of the second import";
+        else EXPECT_EQ(progressMissing(*store), "") << "undo of the first import";
+    }
+}
+
+// Something that is not a copy under the undo copy's name (a FIFO would
+// stall SQLite's read of it for ever) is no undo: it is not offered, Undo
+// says what it is at once, and the next import puts a real copy there.
+TEST(SqliteStoreFaults, AnUndoCopyThatIsNotAFileIsNoUndo) {
+    TempDir dir;
+    makeProgress(dir.path());
+    test::FifoGuard fifo(storePath(dir.path()) + SqlitePreferenceStore::kSetAsideSuffix);
+    Log log;
+    auto store = SqlitePreferenceStore::open(dir.path(), log);
+    EXPECT_FALSE(store->hasSetAside());
+    std::string error;
+    EXPECT_FALSE(store->restoreSetAside(error));
+    EXPECT_NE(error.find("is a FIFO"), std::string::npos) << error;
+    EXPECT_EQ(progressMissing(*store), "");
+    ASSERT_TRUE(store->replaceContents(codeHolding(20, 5), error)) << error;
+    ASSERT_TRUE(store->hasSetAside());
+    ASSERT_TRUE(store->restoreSetAside(error)) << error;
+    EXPECT_EQ(progressMissing(*store), "");
+    EXPECT_FALSE(fifo.freed()) << "the store waited on the FIFO";
 }
 
 // [SECTION] Power loss at every sync point
