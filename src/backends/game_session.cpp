@@ -32,12 +32,18 @@ std::string GameSession::start(const std::string& scene) {
     return {};
 }
 
-void GameSession::showShareNotice(const std::string& where) {
+void GameSession::showShareNotice(const std::string& where) { showNotice(shareNoticeText(where)); }
+
+void GameSession::showNotSharedNotice(const std::string& why, bool noRoom) {
+    showNotice(notSharedNoticeText(why, noRoom));
+}
+
+void GameSession::showNotice(const std::string& said) {
     Scene& s = engine_.scene();
     GameObject* notice = s.get(shareNotice_);
     GameObject* text = s.find("Notice/Text", shareNotice_);
     if (!notice || !text) return;
-    text->get<Label>()->text = shareNoticeText(where);
+    text->get<Label>()->text = said;
     notice->setActive(true);
     s.invoke(notice->get<NoticeTimer>()->id(), "Hide", 4.0f);
 }

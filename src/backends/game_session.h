@@ -45,6 +45,8 @@ public:
     static Vec3 heldGravity(bool turnedOver) { return {0, turnedOver ? 1.f : -1.f, 0}; }
     // Shows where a share went, for a runtime with no share sheet of its own.
     void showShareNotice(const std::string& where);
+    // Shows, in the same place, that a share did not reach the outbox.
+    void showNotSharedNotice(const std::string& why, bool noRoom);
 
     Engine& engine() { return engine_; }
     Scene& scene() { return engine_.scene(); }
@@ -57,6 +59,8 @@ public:
     ObjectId mainRoot() const { return mainRoot_; }
 
 private:
+    void showNotice(const std::string& text);
+
     std::unique_ptr<SimulatedAdNetwork> simulatedAds_;
     OffAdNetwork offAds_;
     Platform platform_;

@@ -128,7 +128,8 @@ int syncFd(int fd) {
 }  // namespace
 
 std::string reasonOf(FileError error, const std::string& why) {
-    return error == FileError::NotRegular || error == FileError::TooLarge ? "it " + why : why;
+    const bool aboutTheFile = error == FileError::NotRegular || error == FileError::TooLarge || error == FileError::Exists;
+    return aboutTheFile ? "it " + why : why;
 }
 
 // [SECTION] Reading
@@ -195,12 +196,15 @@ FileText readRegularFile(const std::string& path, uint64_t maxBytes) {
 
 // [SECTION] Writing
 
-FileWrite writeFileWhole(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Writes `bytes` to a new file of this writer's own beside `path`, synced and
+// closed; `part` is its name. On failure nothing of it is left.
+FileWrite writePart(const std::string& path, std::string_view bytes, std::string& part) {
     // The temporary name is the writer's own: two threads or two games
     // writing the same file never write into one temporary file.
     const std::string stem = path + ".part" + std::to_string(::getpid()) + "-" +
                              std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000) + "-";
-    std::string part;
     int fd = -1;
     for (int n = 0; n < 100 && fd < 0; ++n) {
         part = stem + std::to_string(n);
@@ -217,7 +221,48 @@ FileWrite writeFileWhole(const std::string& path, std::string_view bytes) {
     if (!writeAll(out.get(), bytes)) return fail(errno);
     if (syncFd(out.get()) != 0) return fail(errno);
     if (!out.close()) return fail(errno);
-    if (::rename(part.c_str(), path.c_str()) != 0) return fail(errno);
+    return {};
+}
+
+}  // namespace
+
+FileWrite writeFileWhole(const std::string& path, std::string_view bytes) {
+    std::string part;
+    if (FileWrite w = writePart(path, bytes, part); !w) return w;
+    if (::rename(part.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(part.c_str());
+        return failure<FileWrite>(error);
+    }
+    syncFolder(folderOf(path));
+    return {};
+}
+
+FileWrite writeNewFile(const std::string& path, std::string_view bytes) {
+    std::string part;
+    if (FileWrite w = writePart(path, bytes, part); !w) return w;
+    // A second name for the written file, made only if the name is free.
+    int error = ::link(part.c_str(), path.c_str()) == 0 ? 0 : errno;
+    bool noLinks = error == EPERM || error == ENOTSUP || error == ENOSYS;
+#if EOPNOTSUPP != ENOTSUP
+    noLinks = noLinks || error == EOPNOTSUPP;
+#endif
+    if (noLinks) {
+        // A file system without hard links (FAT on a memory card): the name
+        // is taken with O_EXCL, then the whole file renamed onto it.
+        const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        error = claim < 0 ? errno : 0;
+        if (claim >= 0) {
+            ::close(claim);
+            if (::rename(part.c_str(), path.c_str()) != 0) {
+                error = errno;
+                ::unlink(path.c_str());
+            }
+        }
+    }
+    ::unlink(part.c_str());
+    if (error == EEXIST) return {FileError::Exists, "is there already"};
+    if (error != 0) return failure<FileWrite>(error);
     syncFolder(folderOf(path));
     return {};
 }

@@ -21,6 +21,7 @@ enum class FileError {
     TooLarge,    // larger than the cap for its kind
     NoRoom,      // the disk, or the player's share of it, is full
     ReadOnly,    // the game may not read or write it
+    Exists,      // something is there already, where only a new file may go
     Failed,      // any other failure of the storage
 };
 
@@ -77,6 +78,11 @@ FileText readRegularFile(const std::string& path, uint64_t maxBytes);
 // Replaces `path` with `bytes`, whole or not at all: what was there before
 // stays as it was when this fails.
 FileWrite writeFileWhole(const std::string& path, std::string_view bytes);
+
+// Makes `path` with `bytes`, whole or not at all, only where nothing has that
+// name yet (FileError::Exists otherwise, and what is there stays): two
+// writers never take one name, and no reader ever sees half the file.
+FileWrite writeNewFile(const std::string& path, std::string_view bytes);
 
 // Adds `bytes` at the end of a regular file (made if missing), never through
 // a symlink; on failure the file is cut back to what it held, so it never

@@ -6,11 +6,23 @@ namespace qw {
 
 FileText readFile(const std::string& path, FileKind kind) { return readRegularFile(path, maxBytes(kind)); }
 
+namespace {
+
+FileWrite tooLarge(size_t bytes, FileKind kind) {
+    return {FileError::TooLarge,
+            "would be " + sizeInWords(bytes) + ", more than the " + sizeInWords(maxBytes(kind)) + " such a file can be"};
+}
+
+}  // namespace
+
 FileWrite writeFile(const std::string& path, std::string_view bytes, FileKind kind) {
-    if (bytes.size() > maxBytes(kind))
-        return {FileError::TooLarge, "would be " + sizeInWords(bytes.size()) + ", more than the " +
-                                         sizeInWords(maxBytes(kind)) + " such a file can be"};
+    if (bytes.size() > maxBytes(kind)) return tooLarge(bytes.size(), kind);
     return writeFileWhole(path, bytes);
+}
+
+FileWrite writeNewFile(const std::string& path, std::string_view bytes, FileKind kind) {
+    if (bytes.size() > maxBytes(kind)) return tooLarge(bytes.size(), kind);
+    return writeNewFile(path, bytes);
 }
 
 FileWrite writeFile(const std::string& path, const std::vector<uint8_t>& bytes, FileKind kind) {

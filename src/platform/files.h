@@ -26,6 +26,7 @@ enum class FileKind {
     ProgressCode,    // progress-code.txt, or the file named to --export-progress or --import-progress
     Analytics,       // analytics.jsonl on the desktop: where it moves aside
     DesktopSetting,  // a desktop's own settings file (whether it asks for less motion)
+    ShareNote,       // the subject and text of a share, beside its picture in the desktop's outbox
 };
 
 // The most a file of `kind` may hold, in bytes. Each is far above what the
@@ -42,6 +43,7 @@ constexpr uint64_t maxBytes(FileKind kind) {
         case FileKind::ProgressCode: return 64 * kKb;   // a finished game's code is under 600 characters
         case FileKind::Analytics: return 1 * kMb;       // a few thousand events, then it moves aside
         case FileKind::DesktopSetting: return 1 * kMb;  // an ini file of a few KB
+        case FileKind::ShareNote: return 64 * kKb;      // a subject and a line with the store's address
     }
     return 0;
 }
@@ -50,6 +52,8 @@ FileText readFile(const std::string& path, FileKind kind);
 // Refused unread when `bytes` are more than the kind may hold.
 FileWrite writeFile(const std::string& path, std::string_view bytes, FileKind kind);
 FileWrite writeFile(const std::string& path, const std::vector<uint8_t>& bytes, FileKind kind);
+// Only where nothing has that name yet (FileError::Exists otherwise).
+FileWrite writeNewFile(const std::string& path, std::string_view bytes, FileKind kind);
 
 // A time as "yyyy-MM-dd_HH-mm-ss" (2024-03-05_17-08-09), the stamp that
 // begins the names of saved screenshots and of what the desktop's outbox

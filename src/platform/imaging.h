@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace qw {
 
 struct RgbaImage {
@@ -23,8 +25,8 @@ public:
     // A PNG file (of any pixel format) as RGBA; false with a log line.
     virtual bool loadPng(const std::string& path, RgbaImage& out) = 0;
     // The current frame straight to a PNG file, which appears complete or not
-    // at all; false with a log line when it fails.
-    virtual bool captureScreenshot(const std::string& path) = 0;
+    // at all; when it fails, a log line and what went wrong.
+    virtual FileWrite captureScreenshot(const std::string& path) = 0;
 };
 
 }  // namespace qw

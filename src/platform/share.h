@@ -16,6 +16,13 @@ class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
     virtual bool share(const SharePayload& payload) = 0;
+    // What the game meant to share could not be made (its picture could not
+    // be written): a sheet that tells the player of a share tells of this
+    // too. `noRoom`: the storage is full.
+    virtual void notShared(const std::string& why, bool noRoom) {
+        (void)why;
+        (void)noRoom;
+    }
 };
 
 }  // namespace qw

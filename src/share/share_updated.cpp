@@ -57,6 +57,7 @@ void ShareUpdated::ShareScreenshotWithText(const RgbaImage* texture) {
             scene().log().warning("share: the picture could not be encoded as PNG");
         } else if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
             scene().log().warning("share: cannot write " + path + ": " + w.reason());
+            tellNotShared(w);
         }
     }
     scene().startSequence(id(), delayedShare(path));
@@ -67,7 +68,7 @@ Sequence ShareUpdated::captureAtEndOfFrame(std::string path) {
     co_await EndOfFrame{};
     Imaging* imaging = scene().hasPlatform() ? scene().platform().imaging : nullptr;
     if (!imaging) scene().log().warning("share: no screen capture on this platform");
-    else imaging->captureScreenshot(path);
+    else if (const FileWrite w = imaging->captureScreenshot(path); !w) tellNotShared(w);
 }
 
 Sequence ShareUpdated::delayedShare(std::string screenShotPath) {
@@ -113,6 +114,7 @@ void ShareUpdated::Save_Screenshot(const RgbaImage& screenshot) {
     if (!imaging || !imaging->encodePng(screenshot, png)) scene().log().warning("share: the screenshot could not be encoded");
     else if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
         scene().log().warning("share: cannot write " + path + ": " + w.reason());
+        tellNotShared(w);
     }
     scene().startSequence(id(), DelayedShare_Image(path));
 }
@@ -124,6 +126,11 @@ Sequence ShareUpdated::DelayedShare_Image(std::string screenShotPath) {
 void ShareUpdated::ShareSavedImage(const std::string& screenShotPath) {
     if (scene().hasPlatform() && scene().platform().share)
         scene().platform().share->share({screenShotPath, "Quizzlewick", shareText()});
+}
+
+void ShareUpdated::tellNotShared(const FileWrite& failed) {
+    if (scene().hasPlatform() && scene().platform().share)
+        scene().platform().share->notShared(failed.reason(), failed.error == FileError::NoRoom);
 }
 
 Sequence ShareUpdated::whenWritten(std::string path, std::function<void()> then) {

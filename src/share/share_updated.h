@@ -55,6 +55,8 @@ private:
     Sequence whenWritten(std::string path, std::function<void()> then);
     void Save_Screenshot(const RgbaImage& screenshot);
     void ShareSavedImage(const std::string& screenShotPath);
+    // A picture that could not be written is told of by the share sheet.
+    void tellNotShared(const FileWrite& failed);
 
     std::string dataFolder() const;
     float width() const;

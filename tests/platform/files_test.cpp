@@ -120,6 +120,35 @@ TEST(Files, WhatIsInTheFilesPlaceIsReplacedNotWrittenThrough) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"dangling.txt", "fifo.txt", "folder.txt", "linked.txt"}));
 }
 
+// A new file takes only a free name: whatever has the name (a file, a link,
+// a link to nowhere, a FIFO) stays as it was, and on a full disk nothing is
+// left, not even an empty file under the name.
+TEST(Files, ANewFileTakesOnlyAFreeNameAndIsMadeWholeOrNotAtAll) {
+    TempDir dir, outside;
+    writeBytes(dir.file("taken.txt"), {'o', 'l', 'd'});
+    fs::create_symlink(outside.file("not-there-yet.txt"), dir.file("dangling.txt"));
+    FifoGuard fifo(dir.file("fifo.txt"));
+    for (const char* name : {"taken.txt", "dangling.txt", "fifo.txt"}) {
+        SCOPED_TRACE(name);
+        const FileWrite w = writeNewFile(dir.file(name), "new\n", FileKind::ShareNote);
+        EXPECT_EQ(w.error, FileError::Exists) << w.why;
+        EXPECT_EQ(w.reason(), "it is there already");
+    }
+    EXPECT_EQ(textOf(dir.file("taken.txt")), "old");
+    EXPECT_FALSE(fs::exists(outside.file("not-there-yet.txt")));
+    EXPECT_FALSE(fifo.freed());
+    {
+        FileSizeLimit full(8);
+        const FileWrite w = writeNewFile(dir.file("share.png"), std::string(4096, 'p'), FileKind::Picture);
+        EXPECT_EQ(w.error, FileError::NoRoom) << w.why;
+    }
+    ASSERT_TRUE(writeNewFile(dir.file("note.txt"), "new\n", FileKind::ShareNote));
+    EXPECT_EQ(textOf(dir.file("note.txt")), "new\n");
+    EXPECT_EQ(writeNewFile(dir.file("big.txt"), std::string(65 * 1024, 'x'), FileKind::ShareNote).error,
+              FileError::TooLarge);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"dangling.txt", "fifo.txt", "note.txt", "taken.txt"}));
+}
+
 TEST(Files, AnAppendGoesOnlyToARegularFileAndNeverLeavesHalfARecord) {
     TempDir dir, outside;
     const std::string log = dir.file("events.jsonl");

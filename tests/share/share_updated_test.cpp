@@ -12,6 +12,7 @@
 #include "services/external_manager.h"
 #include "platform/files.h"
 #include "share/share_updated.h"
+#include "support/troubled_files.h"
 #include "../services/services_fixture.h"
 
 namespace qw {
@@ -58,6 +59,21 @@ TEST_F(ShareTest, APictureIsWrittenAsPngAndSharedWithTheNameAndTheStoreLink) {
     const RgbaImage back = decoded(data("screenshot.png"));
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.pixels, red.pixels);
+}
+
+// A picture that cannot be written for lack of room, given or captured: the
+// share sheet is told, room and all, so it can tell the player.
+TEST_F(ShareTest, APictureThatCannotBeWrittenIsToldToTheShareSheet) {
+    const RgbaImage red = solid(64, 64, 255, 0, 0);
+    {
+        test::FileSizeLimit full(16);
+        sharer->ShareScreenshotWithText(&red);
+        sharer->ShareScreenshotWithText(nullptr);
+        rt.frames(2);  // the capture is read at the end of the frame
+    }
+    ASSERT_EQ(rt.share().notMade.size(), 2u);
+    for (const std::string& why : rt.share().notMade) EXPECT_EQ(why.rfind("no room: ", 0), 0u) << why;
+    EXPECT_TRUE(rt.share().shared.empty());
 }
 
 TEST_F(ShareTest, WithoutAPictureTheScreenIsCapturedAndSharedOnceTheFileExists) {

@@ -186,10 +186,14 @@ public:
         services_.painter = &painter_;
         services_.drawn = &session_.scene();
         services_.share.onDelivered = [this](const std::string& where) { session_.showShareNotice(where); };
+        services_.share.onRefused = [this](const std::string& why, bool noRoom) {
+            session_.showNotSharedNotice(why, noRoom);
+        };
     }
     ~DesktopGame() {
         // They speak of the scene that ends here.
         services_.share.onDelivered = nullptr;
+        services_.share.onRefused = nullptr;
         services_.painter = nullptr;
         services_.drawn = nullptr;
     }

@@ -20,10 +20,14 @@ public:
     // False, with one log line, when the file is missing, not a regular file
     // or cannot be copied; an empty file name shares the text alone.
     bool share(const SharePayload& payload) override;
+    void notShared(const std::string& why, bool noRoom) override;
 
     const std::string& outboxPath() const { return outbox_; }
     // Told where each delivered share went (the copy, or the note of a text alone).
     std::function<void(const std::string& where)> onDelivered;
+    // Told of each share that did not reach the outbox, why (for the log's
+    // reader) and whether the disk is full (which the player is told as such).
+    std::function<void(const std::string& why, bool noRoom)> onRefused;
 
 private:
     Log& log_;

@@ -36,6 +36,7 @@ std::string notACodeFile(const std::string& file, const FileText& text) {
             return file + " " + text.why + ": a progress code is a few hundred characters, so it is not a code file";
         case FileError::ReadOnly: return file + " may not be read (" + text.why + ")";
         case FileError::NoRoom:
+        case FileError::Exists:
         case FileError::Failed: return file + " cannot be read (" + text.why + ")";
     }
     return "";

@@ -7,4 +7,8 @@ bool RecordingShareSheet::share(const SharePayload& payload) {
     return succeeds;
 }
 
+void RecordingShareSheet::notShared(const std::string& why, bool noRoom) {
+    notMade.push_back((noRoom ? "no room: " : "") + why);
+}
+
 }  // namespace qw

@@ -2,6 +2,7 @@
 // scripted playthroughs to check.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/share.h"
@@ -13,9 +14,11 @@ public:
     RecordingShareSheet() = default;
 
     bool share(const SharePayload& payload) override;
+    void notShared(const std::string& why, bool noRoom) override;
 
     std::vector<SharePayload> shared;  // in order, whatever share answered
     bool succeeds = true;              // what share answers
+    std::vector<std::string> notMade;  // each share the game could not make, why ("no room: " first when full)
 };
 
 }  // namespace qw

@@ -44,4 +44,9 @@ std::string shareNoticeText(const std::string& where) {
     return "Shared to the outbox folder:\n" + (slash == std::string::npos ? where : where.substr(slash + 1));
 }
 
+std::string notSharedNoticeText(const std::string& why, bool noRoom) {
+    if (noRoom) return "Not shared: the disk is full.\nMake some room and share again.";
+    return "Not shared:\n" + why;
+}
+
 }  // namespace qw

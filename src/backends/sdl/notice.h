@@ -33,6 +33,9 @@ ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float
 ObjectId makeShareNotice(Scene& scene);
 // What it says for a share delivered to `where` (a path in the outbox).
 std::string shareNoticeText(const std::string& where);
+// What the same notice says of a share that did not reach the outbox: a full
+// disk as such, anything else by `why`.
+std::string notSharedNoticeText(const std::string& why, bool noRoom);
 
 // The banner that says the phone is upside down while a key holds it so.
 inline ObjectId makeUpsideDownNotice(Scene& scene) {

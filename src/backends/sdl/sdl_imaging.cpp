@@ -95,13 +95,13 @@ bool SdlImaging::loadPng(const std::string& path, RgbaImage& out) {
     return true;
 }
 
-bool SdlImaging::captureScreenshot(const std::string& path) {
+FileWrite SdlImaging::captureScreenshot(const std::string& path) {
     RgbaImage frame;
     std::vector<uint8_t> png;
-    if (!readScreen(frame) || !encodePng(frame, png)) return false;
+    if (!readScreen(frame) || !encodePng(frame, png)) return {FileError::Failed, "the screen could not be captured"};
     const FileWrite w = writeFile(path, png, FileKind::Picture);
     if (!w) log_.warning("imaging: cannot write " + printable(path) + ": " + printable(w.reason()));
-    return static_cast<bool>(w);
+    return w;
 }
 
 }  // namespace qw

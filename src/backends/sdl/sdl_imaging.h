@@ -22,7 +22,7 @@ public:
     bool readScreen(RgbaImage& out) override;
     bool encodePng(const RgbaImage& image, std::vector<uint8_t>& png) override;
     bool loadPng(const std::string& path, RgbaImage& out) override;
-    bool captureScreenshot(const std::string& path) override;
+    FileWrite captureScreenshot(const std::string& path) override;
 
 private:
     Log& log_;

@@ -7,6 +7,7 @@
 
 #include "backends/temp_dir.h"
 #include "platform/files.h"
+#include "support/troubled_files.h"
 
 namespace qw {
 namespace {
@@ -51,6 +52,28 @@ TEST_F(OutboxShareTest, CopiesTheFileAndWritesTheMessageBesideIt) {
     EXPECT_TRUE(readBytes(dir_.file("screenshot.png")) == png);  // the original stays
     ASSERT_EQ(log_.lines().size(), 1u);
     EXPECT_NE(log_.lines()[0].find(files[0]), std::string::npos) << log_.lines()[0];
+}
+
+// A share that does not reach the outbox for lack of room, whether the copy
+// or the game's own picture could not be written, is told as the disk being
+// full; anything else with its reason. Nothing half-written is left.
+TEST_F(OutboxShareTest, AFullDiskIsToldToThePlayer) {
+    std::vector<std::pair<std::string, bool>> told;
+    sheet_.onRefused = [&](const std::string& why, bool noRoom) { told.emplace_back(why, noRoom); };
+    writeBytes(dir_.file("screenshot.png"), std::vector<char>(4096, 'p'));
+    {
+        test::FileSizeLimit full(1024);
+        EXPECT_FALSE(sheet_.share({dir_.file("screenshot.png"), "Quizzlewick", "Can you solve this?"}));
+    }
+    EXPECT_TRUE(outboxFiles(sheet_).empty());
+    EXPECT_FALSE(sheet_.share({dir_.file("missing.png"), "Quizzlewick", "Can you solve this?"}));
+    sheet_.notShared("cannot write screenshot.png (No space left on device)", true);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[0].second) << told[0].first;
+    EXPECT_NE(told[0].first.find("File too large"), std::string::npos) << told[0].first;
+    EXPECT_FALSE(told[1].second) << told[1].first;
+    EXPECT_NE(told[1].first.find("No such file"), std::string::npos) << told[1].first;
+    EXPECT_TRUE(told[2].second);
 }
 
 TEST_F(OutboxShareTest, SharesInTheSameSecondKeepEveryCopy) {

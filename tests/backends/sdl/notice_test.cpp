@@ -52,5 +52,21 @@ TEST_F(ShareNotice, SaysWhereAndKeepsTheFilesNameWholeOnALineOfItsOwn) {
     }
 }
 
+// A share that did not reach the outbox is told in the same notice, whole:
+// a full disk in two short lines, anything else by its reason.
+TEST_F(ShareNotice, SaysWhenAShareWasNotMadeAndWhy) {
+    const ObjectId notice = makeShareNotice(rt_.scene());
+    GameObject* text = rt_.scene().find("Notice/Text", notice);
+    ASSERT_NE(text, nullptr);
+    Label& l = *text->get<Label>();
+    l.text = notSharedNoticeText("cannot write /home/player/outbox/a.png (File too large)", true);
+    FittedText laid = renderer_->layoutLabel(l, text->size());
+    EXPECT_TRUE(laid.fits);
+    EXPECT_EQ(laid.lines, (std::vector<std::string>{"Not shared: the disk is full.", "Make some room and share again."}));
+    l.text = notSharedNoticeText("the screen could not be captured", false);
+    laid = renderer_->layoutLabel(l, text->size());
+    EXPECT_EQ(laid.lines, (std::vector<std::string>{"Not shared:", "the screen could not be captured"}));
+}
+
 }  // namespace
 }  // namespace qw
