@@ -22,8 +22,9 @@
 namespace qw::test {
 
 // Makes a FIFO at `path`. Should anything still be stuck on it after
-// `patience`, it is given a reader (until the guard goes) and a writer with a
-// few bytes; `freed()` says whether it had to.
+// `patience`, it is given a reader (until the guard goes) and, again and
+// again, a writer with a few bytes, so that every open that blocks returns;
+// `freed()` says whether it had to.
 class FifoGuard {
 public:
     explicit FifoGuard(std::string path, std::chrono::milliseconds patience = std::chrono::seconds(3))
@@ -33,19 +34,21 @@ public:
         thread_ = std::thread([this, patience] {
             std::unique_lock lock(mutex_);
             if (done_.wait_for(lock, patience, [this] { return finished_; })) return;
-            // A reader for a stuck writer, kept and drained; a writer for a
-            // stuck reader, which gives it a few bytes and then its end.
+            // A reader for a stuck writer, kept and drained; a writer for each
+            // stuck reader (a writer opens without blocking only when one
+            // waits), which gives it a few bytes and then its end.
             const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-            const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            freed_ = reader >= 0 || writer >= 0;
             char buffer[4096] = {};
-            if (writer >= 0) {
-                [[maybe_unused]] const ssize_t n = ::write(writer, buffer, sizeof buffer);
-                ::close(writer);
-            }
-            while (!done_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; }))
+            do {
+                const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (reader >= 0 || writer >= 0) freed_ = true;
+                if (writer >= 0) {
+                    [[maybe_unused]] const ssize_t n = ::write(writer, buffer, sizeof buffer);
+                    ::close(writer);
+                }
                 if (reader >= 0)
                     while (::read(reader, buffer, sizeof buffer) > 0) {}
+            } while (!done_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; }));
             if (reader >= 0) ::close(reader);
         });
     }
