@@ -216,7 +216,7 @@ TEST(MoveProgress, TheCodeFileIsWrittenWholeOrNotAtAllAndThePlayerIsTold) {
         ASSERT_TRUE(g.press("OK"));
         g.rt.advance(0.5);
         ASSERT_TRUE(g.openFromMenu("Move progress"));
-        ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
         const std::vector<char> written = test::readBytes(path);
         EXPECT_EQ(std::string(written.begin(), written.end()), encodeTransferCode(g.prefs().contents()) + "\n");
         if (fifo) {

@@ -760,6 +760,29 @@ TEST(SqliteStoreFaults, AnUndoCopyThatIsNotAFileIsNoUndo) {
     EXPECT_FALSE(fifo.freed()) << "the store waited on the FIFO";
 }
 
+// An import whose kept-aside copy cannot take the undo's name (a folder with
+// something in it is there) is not done: the progress from before it is
+// written back, the import is refused saying so, and what had the name stays.
+TEST(SqliteStoreFaults, AnImportWhoseUndoCannotBeKeptIsUndone) {
+    TempDir dir;
+    makeProgress(dir.path());
+    const std::string aside = storePath(dir.path()) + SqlitePreferenceStore::kSetAsideSuffix;
+    fs::create_directories(aside + "/inside");
+    Log log;
+    {
+        auto store = SqlitePreferenceStore::open(dir.path(), log);
+        std::string error;
+        EXPECT_FALSE(store->replaceContents(codeHolding(20, 5), error));
+        EXPECT_NE(error.find("could not be kept aside"), std::string::npos) << error;
+        EXPECT_EQ(progressMissing(*store), "");
+    }
+    Log again;
+    auto reopened = SqlitePreferenceStore::open(dir.path(), again);
+    EXPECT_EQ(progressMissing(*reopened), "") << "the code's progress stayed without its undo";
+    EXPECT_TRUE(fs::is_directory(aside + "/inside"));
+    EXPECT_FALSE(fs::exists(aside + ".part")) << "the copy was left behind";
+}
+
 // [SECTION] Power loss at every sync point
 
 // A player's session: the start-up write, puzzles solved, a hint, a skip,
