@@ -2,7 +2,9 @@
 
 #include "backends/assets_dir.h"
 #include "backends/sdl/notice.h"
+#include "engine/file_io.h"
 #include "engine/ui/widgets.h"
+#include "platform/system.h"
 
 namespace qw {
 
@@ -23,6 +25,14 @@ GameSession::GameSession(Log& log, const Platform& services, const SessionOption
 }
 
 std::string GameSession::start(const std::string& scene) {
+    // What an earlier run killed in the middle of a write left behind.
+    if (platform_.system) {
+        const std::string data = platform_.system->persistentDataPath();
+        for (const std::string& folder : {data, data + (data.empty() || data.back() == '/' ? "" : "/") + "outbox"})
+            if (const int n = removeLeftoverParts(folder); n > 0)
+                engine_.scene().log().info("files: removed " + std::to_string(n) + " half-written file" +
+                                           (n == 1 ? "" : "s") + " left in " + folder + " by a run that was cut off");
+    }
     registerGameComponents(engine_.types());
     LoadResult r = engine_.loadScene(scene);
     if (!r) return r.error;

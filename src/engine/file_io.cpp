@@ -7,7 +7,9 @@
 // FIFO) without touching what a link pointed to.
 #include "engine/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,6 +301,51 @@ FileWrite renameDurably(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return failure<FileWrite>(errno);
     syncFolder(folderOf(to));
     return {};
+}
+
+namespace {
+
+// The pid in a temporary name of writePart's, or -1 when `name` is not one.
+long partOwner(const std::string& name) {
+    const size_t at = name.rfind(".part");
+    if (at == std::string::npos || at == 0) return -1;
+    // <pid>-<thread>-<n>: three runs of digits with a dash between.
+    long pid = -1;
+    int runs = 0;
+    size_t i = at + 5;
+    while (i < name.size()) {
+        const size_t start = i;
+        long value = 0;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - start < 10) value = value * 10 + (name[i++] - '0');
+        if (i == start) return -1;
+        if (++runs == 1) pid = value;
+        if (i == name.size()) break;
+        if (name[i] != '-' || runs == 3) return -1;
+        ++i;
+    }
+    return runs == 3 && pid > 0 ? pid : -1;
+}
+
+}  // namespace
+
+int removeLeftoverParts(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    const std::string prefix = folder.empty() ? "" : (folder.back() == '/' ? folder : folder + "/");
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long pid = partOwner(name);
+        if (pid < 0 || pid == ::getpid()) continue;
+        // A process that runs (or that may not be asked) may still be writing it.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        const std::string path = prefix + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 std::string notARegularFile(const std::string& path) {

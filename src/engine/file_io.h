@@ -97,6 +97,13 @@ FileWrite syncFile(const std::string& path);
 // survives a power cut.
 FileWrite renameDurably(const std::string& from, const std::string& to);
 
+// Removes from `folder` (not below it) the temporary files that writers of
+// processes no longer running left behind when they were killed mid-write:
+// regular files named like writeFileWhole's and writeNewFile's
+// (`<name>.part<pid>-<n>-<n>`). Those of a running process are kept. Returns
+// how many went.
+int removeLeftoverParts(const std::string& folder);
+
 // "" when `path` is a regular file (through any symlink) or nothing at all;
 // otherwise what it is ("a FIFO", "a folder"...), without opening it.
 std::string notARegularFile(const std::string& path);

@@ -142,8 +142,9 @@ GameSettings loadGameSettings(const std::string& file, Log& log) {
 }
 
 GameSettings loadGameSettings(Scene& scene, const std::string& resource) {
-    const std::string dir = scene.templates() ? scene.templates()->assetsDir() : std::string(".");
-    return loadGameSettings(dir + "/" + resource + ".json", scene.log());
+    std::string dir = scene.templates() ? scene.templates()->assetsDir() : std::string(".");
+    if (dir.empty() || dir.back() != '/') dir += '/';  // the folder's own separator, not a second one in messages
+    return loadGameSettings(dir + resource + ".json", scene.log());
 }
 
 }  // namespace qw

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,6 +149,36 @@ TEST(Files, ANewFileTakesOnlyAFreeNameAndIsMadeWholeOrNotAtAll) {
     EXPECT_EQ(writeNewFile(dir.file("big.txt"), std::string(65 * 1024, 'x'), FileKind::ShareNote).error,
               FileError::TooLarge);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"dangling.txt", "fifo.txt", "note.txt", "taken.txt"}));
+}
+
+// What a writer killed mid-write left (its temporary file) goes at the next
+// start; a running writer's, a FIFO, and any other name stay.
+TEST(Files, HalfWrittenFilesOfWritersThatAreGoneAreRemoved) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child), mine = std::to_string(::getpid());
+    TempDir dir;
+    const std::vector<std::string> leftovers = {"progress-code.txt.part" + gone + "-4242-0",
+                                                "music-1.wav.part" + gone + "-7-12"};
+    const std::vector<std::string> kept = {
+        "progress-code.txt.part" + mine + "-4242-0",  // this process is writing it
+        "screenshot.png.part1-1-0",                   // a process that runs
+        "a.part" + gone,                              // not a temporary name of the writer's
+        "a.part" + gone + "-1-0.txt",
+        "prefs.sqlite3.before-code.part",             // the store's own, settled by the store
+        "progress-code.txt",
+    };
+    for (const std::string& name : leftovers) writeBytes(dir.file(name), {'x'});
+    for (const std::string& name : kept) writeBytes(dir.file(name), {'x'});
+    ASSERT_EQ(::mkfifo(dir.file("fifo.part" + gone + "-1-0").c_str(), 0644), 0);
+    EXPECT_EQ(removeLeftoverParts(dir.path()), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back("fifo.part" + gone + "-1-0");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+    EXPECT_EQ(removeLeftoverParts(dir.file("no-such-folder")), 0);
 }
 
 TEST(Files, AnAppendGoesOnlyToARegularFileAndNeverLeavesHalfARecord) {
