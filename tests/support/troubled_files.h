@@ -22,9 +22,10 @@
 namespace qw::test {
 
 // Makes a FIFO at `path`. Should anything still be stuck on it after
-// `patience`, it is given a reader (until the guard goes) and, again and
-// again, a writer with a few bytes, so that every open that blocks returns;
-// `freed()` says whether it had to.
+// `patience`, it is set free, again and again, so that every open that blocks
+// returns: a stuck reader is given a writer with a few bytes and then its
+// end, a stuck writer a reader that drains it. `freed()` says whether anyone
+// was there to set free (a waiting reader, or a writer that wrote).
 class FifoGuard {
 public:
     explicit FifoGuard(std::string path, std::chrono::milliseconds patience = std::chrono::seconds(3))
@@ -34,22 +35,21 @@ public:
         thread_ = std::thread([this, patience] {
             std::unique_lock lock(mutex_);
             if (done_.wait_for(lock, patience, [this] { return finished_; })) return;
-            // A reader for a stuck writer, kept and drained; a writer for each
-            // stuck reader (a writer opens without blocking only when one
-            // waits), which gives it a few bytes and then its end.
-            const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
             char buffer[4096] = {};
             do {
-                const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-                if (reader >= 0 || writer >= 0) freed_ = true;
-                if (writer >= 0) {
+                // Opens without blocking only when a reader has it open.
+                if (const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+                    freed_ = true;
                     [[maybe_unused]] const ssize_t n = ::write(writer, buffer, sizeof buffer);
                     ::close(writer);
                 }
-                if (reader >= 0)
-                    while (::read(reader, buffer, sizeof buffer) > 0) {}
-            } while (!done_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; }));
-            if (reader >= 0) ::close(reader);
+                // Lets a writer blocked in its open through; what it writes is drained.
+                if (const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK); reader >= 0) {
+                    done_.wait_for(lock, std::chrono::milliseconds(10), [this] { return finished_; });
+                    while (::read(reader, buffer, sizeof buffer) > 0) freed_ = true;
+                    ::close(reader);
+                }
+            } while (!done_.wait_for(lock, std::chrono::milliseconds(10), [this] { return finished_; }));
         });
     }
     ~FifoGuard() {
