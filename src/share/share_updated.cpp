@@ -57,7 +57,7 @@ void ShareUpdated::ShareScreenshotWithText(const RgbaImage* texture) {
             scene().log().warning("share: the picture could not be encoded as PNG");
         } else if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
             scene().log().warning("share: cannot write " + path + ": " + w.reason());
-            tellNotShared(w);
+            tellNotShared(path, w);
         }
     }
     scene().startSequence(id(), delayedShare(path));
@@ -68,7 +68,7 @@ Sequence ShareUpdated::captureAtEndOfFrame(std::string path) {
     co_await EndOfFrame{};
     Imaging* imaging = scene().hasPlatform() ? scene().platform().imaging : nullptr;
     if (!imaging) scene().log().warning("share: no screen capture on this platform");
-    else if (const FileWrite w = imaging->captureScreenshot(path); !w) tellNotShared(w);
+    else if (const FileWrite w = imaging->captureScreenshot(path); !w) tellNotShared(path, w);
 }
 
 Sequence ShareUpdated::delayedShare(std::string screenShotPath) {
@@ -114,7 +114,7 @@ void ShareUpdated::Save_Screenshot(const RgbaImage& screenshot) {
     if (!imaging || !imaging->encodePng(screenshot, png)) scene().log().warning("share: the screenshot could not be encoded");
     else if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
         scene().log().warning("share: cannot write " + path + ": " + w.reason());
-        tellNotShared(w);
+        tellNotShared(path, w);
     }
     scene().startSequence(id(), DelayedShare_Image(path));
 }
@@ -128,15 +128,16 @@ void ShareUpdated::ShareSavedImage(const std::string& screenShotPath) {
         scene().platform().share->share({screenShotPath, "Quizzlewick", shareText()});
 }
 
-void ShareUpdated::tellNotShared(const FileWrite& failed) {
+void ShareUpdated::tellNotShared(const std::string& path, const FileWrite& failed) {
     if (scene().hasPlatform() && scene().platform().share)
-        scene().platform().share->notShared(failed.reason(), failed.error == FileError::NoRoom);
+        scene().platform().share->notShared(fs::path(path).filename().string() + ": " + failed.reason(),
+                                            failed.error == FileError::NoRoom);
 }
 
 Sequence ShareUpdated::whenWritten(std::string path, std::function<void()> then) {
     std::error_code ec;
     const double start = scene().time();
-    while (!fs::exists(path, ec)) {
+    while (!fs::is_regular_file(path, ec)) {  // a folder under the name is no picture
         // A file that never comes (a failed capture) must not keep polling for the rest of the run.
         if (scene().time() - start >= kGiveUpSeconds - 1e-9) {
             scene().log().warning("share: " + path + " did not appear within 10 s; nothing shared");

@@ -56,7 +56,7 @@ private:
     void Save_Screenshot(const RgbaImage& screenshot);
     void ShareSavedImage(const std::string& screenShotPath);
     // A picture that could not be written is told of by the share sheet.
-    void tellNotShared(const FileWrite& failed);
+    void tellNotShared(const std::string& path, const FileWrite& failed);
 
     std::string dataFolder() const;
     float width() const;

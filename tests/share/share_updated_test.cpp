@@ -61,8 +61,8 @@ TEST_F(ShareTest, APictureIsWrittenAsPngAndSharedWithTheNameAndTheStoreLink) {
     EXPECT_EQ(back.pixels, red.pixels);
 }
 
-// A picture that cannot be written for lack of room, given or captured: the
-// share sheet is told, room and all, so it can tell the player.
+// A picture that cannot be written, given or captured: the share sheet is
+// told which and why, a full disk as such, so it can tell the player.
 TEST_F(ShareTest, APictureThatCannotBeWrittenIsToldToTheShareSheet) {
     const RgbaImage red = solid(64, 64, 255, 0, 0);
     {
@@ -72,7 +72,13 @@ TEST_F(ShareTest, APictureThatCannotBeWrittenIsToldToTheShareSheet) {
         rt.frames(2);  // the capture is read at the end of the frame
     }
     ASSERT_EQ(rt.share().notMade.size(), 2u);
-    for (const std::string& why : rt.share().notMade) EXPECT_EQ(why.rfind("no room: ", 0), 0u) << why;
+    for (const std::string& why : rt.share().notMade) EXPECT_EQ(why.rfind("no room: screenshot.png: ", 0), 0u) << why;
+    // Anything else is told by its reason, and what is not a picture is never shared.
+    std::filesystem::create_directories(data("screenshot.png/inside"));
+    sharer->ShareScreenshotWithText(&red);
+    rt.advance(11);
+    ASSERT_EQ(rt.share().notMade.size(), 3u);
+    EXPECT_EQ(rt.share().notMade[2], "screenshot.png: it is a folder, not a regular file");
     EXPECT_TRUE(rt.share().shared.empty());
 }
 
