@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/file_text.h"
+#include "engine/file_io.h"
+#include "engine/template/loader.h"
 
 namespace qw {
 
@@ -19,7 +20,7 @@ FileWatch::Stamp FileWatch::stampOf(const std::string& path, const std::optional
         s.digest = before->digest;
         return s;
     }
-    const FileText read = readRegularFile(path);
+    const FileText read = readRegularFile(path, TemplateLoader::kMaxFileBytes);  // what it watches are templates
     s.digest = read ? std::hash<std::string>{}(read.text) : 0;
     return s;
 }

@@ -27,7 +27,6 @@
 #include "backends/screen_query.h"
 #include "backends/sdl/font_library.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "engine/file_text.h"
 #include "engine/render/text_runs.h"
 #include "engine/ui/events.h"
 #include "engine/ui/scroll_rect.h"
@@ -35,6 +34,7 @@
 #include "game/boot.h"
 #include "game/game_manager.h"
 #include "game/progress.h"
+#include "platform/files.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
 #include "puzzles/choice.h"
@@ -610,7 +610,7 @@ ContentProblems slipProblems(const std::string& assetsDir) {
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& path : files) {
-            const FileText read = readRegularFile(path.string());
+            const FileText read = readFile(path.string(), FileKind::Template);
             const nlohmann::json doc = read ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
             if (doc.is_discarded() || doc.is_null()) continue;  // the load check says why
             std::vector<std::pair<std::string, std::string>> texts;
