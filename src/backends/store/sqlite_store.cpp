@@ -1092,8 +1092,12 @@ bool SqlitePreferenceStore::restoreSetAside(std::string& error) {
         error = "the earlier progress could not be saved: " + error;
         return false;
     }
-    std::error_code ec;
-    fs::remove(aside, ec);
+    // The copy is spent: its removal reaches the disk before the undo is told
+    // done, so a power cut cannot offer it again over what is played later.
+    if (::unlink(aside.c_str()) != 0 && errno != ENOENT)
+        log_.warning("prefs: the spent copy " + aside + " could not be removed: " + std::strerror(errno));
+    else if (!syncFolderOf(aside))
+        log_.warning("prefs: the removal of the spent copy " + aside + " may not have reached the disk");
     log_.info("prefs: the progress from before the code is back");
     return true;
 }

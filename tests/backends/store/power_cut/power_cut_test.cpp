@@ -135,7 +135,7 @@ TEST_P(SqliteStorePowerCut, NothingAcknowledgedIsLostAtAnySyncWhenOnlySyncedName
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SqliteStorePowerCut,
-                         testing::Values(SessionStart::DamagedStore, SessionStart::ReadOnlyLeftovers),
+                         testing::Values(SessionStart::NewPlayer, SessionStart::DamagedStore, SessionStart::ReadOnlyLeftovers),
                          [](const testing::TestParamInfo<SessionStart>& p) {
                              switch (p.param) {
                                  case SessionStart::NewPlayer: return std::string("NewPlayerWithACodeAndItsUndo");
