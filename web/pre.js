@@ -30,39 +30,265 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     status.hidden = !text;
   }
 
-  // -- saving -------------------------------------------------------------
-  // Each change the store syncs is copied to IndexedDB in one transaction
-  // (IDBFS); changes made while a copy runs start another when it ends.
-  var save = { mounted: false, dirty: false, busy: false, done: 0, failed: 0, lastError: '' };
+  // -- the store in the browser ---------------------------------------------
+  // The store's folder (/data) is in memory; the page copies it to IndexedDB
+  // as IDBFS keeps a folder (the database "/data", its object store
+  // FILE_DATA, one record a path: timestamp, mode, contents), so progress
+  // saved by earlier builds is read as it was. IDBFS's own copy is not used:
+  // it never hears of an aborted transaction (a full quota left its copy
+  // waiting for ever) nor of a failed open (no IndexedDB stopped the start),
+  // and it copies a file only when its time differs from the saved one's.
+  // A solve is kept once the copy that carries it has completed: one
+  // transaction with strict durability, begun right after the frame that
+  // made the change (changes made while a copy runs start another).
+  var STORE_DIR = '/data', FILES = 'FILE_DATA', IDB_VERSION = 21;
+  // trouble: '' while every copy lands, 'full' (the browser's quota), or
+  // 'unavailable'; the game shows it as the desktop shows a full disk or a
+  // folder it may not write. readable: the saved copy was read at the start,
+  // so this page's copy may replace it. since: when the oldest change not
+  // yet kept was made; lastKeptMs, worstKeptMs: from such a change to the end
+  // of the copy that carried it, for the last copy and the slowest.
+  // waitingForTab: another tab has the game (one tab at a time, below).
+  var save = { mounted: false, readable: false, dirty: false, busy: false, done: 0, failed: 0, lastError: '',
+               trouble: '', since: null, lastKeptMs: 0, worstKeptMs: 0, retryMs: 0, retryTimer: 0, waitingForTab: false };
+
+  // The database stays open between copies; it is opened afresh after a failure.
+  var storeDb = null;
+  function openStoreDb(done) {
+    if (storeDb) return done(null, storeDb);
+    var request;
+    try {
+      if (!window.indexedDB) throw new Error('this browser keeps no IndexedDB here (a private window?)');
+      request = indexedDB.open(STORE_DIR, IDB_VERSION);
+    } catch (e) {
+      return done(e);
+    }
+    request.onupgradeneeded = function () {
+      var db = request.result, files = db.objectStoreNames.contains(FILES)
+        ? request.transaction.objectStore(FILES) : db.createObjectStore(FILES);
+      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = function () {
+      var db = storeDb = request.result;
+      // Another page asking for a newer layout, or the browser clearing the site.
+      db.onversionchange = function () { db.close(); if (storeDb === db) storeDb = null; };
+      done(null, db);
+    };
+    request.onerror = function (e) {
+      e.preventDefault();
+      done(request.error || new Error('IndexedDB would not open'));
+    };
+    request.onblocked = function () { console.warn('store: IndexedDB waits for another tab to let go of it'); };
+  }
+
+  // The saved records, by path.
+  function readSaved(db, done) {
+    var tx, found = {};
+    try {
+      tx = db.transaction([FILES], 'readonly');
+      var cursor = tx.objectStore(FILES).openCursor();
+      cursor.onsuccess = function () {
+        var c = cursor.result;
+        if (!c) return;
+        found[c.primaryKey] = c.value;
+        c.continue();
+      };
+    } catch (e) {
+      return done(e);
+    }
+    tx.oncomplete = function () { done(null, found); };
+    tx.onabort = function () { done(tx.error || new Error('reading the saved copy was cut short')); };
+  }
+
+  // Every file and folder under the store's folder, with its time (ms).
+  function localFiles() {
+    var found = {}, todo = [STORE_DIR];
+    while (todo.length) {
+      var dir = todo.pop();
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name, stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) todo.push(path);
+        else if (!FS.isFile(stat.mode)) return;
+        found[path] = { time: stat.mtime.getTime(), mode: stat.mode };
+      });
+    }
+    return found;
+  }
+
+  // The saved copy into the folder, at the start.
+  function readStore(db, done) {
+    readSaved(db, function (err, saved) {
+      if (err) return done(err);
+      try {
+        Object.keys(saved).sort().forEach(function (path) {
+          var entry = saved[path], time = new Date(entry.timestamp).getTime();
+          if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+          else FS.writeFile(path, entry.contents, { canOwn: true });
+          FS.chmod(path, entry.mode);
+          FS.utime(path, time, time);
+          savedTimes[path] = time;
+        });
+      } catch (e) {
+        return done(e);
+      }
+      done(null, Object.keys(saved).length);
+    });
+  }
+
+  // The folder into the saved copy, in one transaction: what changed since
+  // the last copy (a file written in the very millisecond that copy read it
+  // goes again), and what is gone. Only this tab writes the saved copy (one
+  // tab at a time), so what it holds is known without asking IndexedDB: a
+  // copy is one round trip, not one for each file.
+  var savedTimes = {}, lastCopyRead = 0;
+  function writeStore(db, done) {
+    var finished = false, tx, after = {};
+    function end(e) {
+      if (finished) return;
+      finished = true;
+      if (!e) savedTimes = after;
+      done(e);
+    }
+    try {
+      tx = db.transaction([FILES], 'readwrite', { durability: 'strict' });
+      var files = tx.objectStore(FILES), local = localFiles(), since = lastCopyRead;
+      lastCopyRead = Date.now();
+      Object.keys(local).sort().forEach(function (path) {
+        var f = local[path];
+        after[path] = f.time;
+        if (savedTimes[path] === f.time && f.time < since) return;
+        var entry = { timestamp: new Date(f.time), mode: f.mode };
+        if (!FS.isDir(f.mode)) entry.contents = FS.readFile(path);
+        files.put(entry, path);
+      });
+      Object.keys(savedTimes).forEach(function (path) { if (!(path in local)) files.delete(path); });
+    } catch (e) {
+      if (tx) try { tx.abort(); } catch (ignored) { /* already over */ }
+      return end(e);
+    }
+    tx.oncomplete = function () { end(null); };
+    tx.onabort = function () { end(tx.error || new Error('the copy was cut short')); };
+  }
+
+  function troubleOf(err) {
+    return err && err.name === 'QuotaExceededError' ? 'full' : 'unavailable';
+  }
+  function noteTrouble(err, what) {
+    var trouble = troubleOf(err);
+    save.failed++;
+    save.lastError = String(err);
+    if (save.trouble !== trouble)
+      console.error('store: ' + what + ' (' + err + '); the game plays on and keeps trying');
+    save.trouble = trouble;
+  }
+
+  // The copy after a change; after a failure, again after 1, 2, 4, 8, then every 10 s,
+  // and at once when the tab is hidden (a phone may end a hidden tab).
   function flush() {
-    if (save.busy || !save.dirty) return;
+    if (save.busy || !save.dirty || !save.mounted) return;
+    clearTimeout(save.retryTimer);
+    save.retryTimer = 0;
     save.busy = true;
     save.dirty = false;
-    FS.syncfs(false, function (err) {
+    var carried = save.since;
+    save.since = null;
+    function finish(err) {
       save.busy = false;
       if (err) {
-        save.failed++;
-        save.lastError = String(err);
-        console.error('store: progress could not be saved in the browser (' + err + '); trying again at the next change');
-      } else {
-        save.done++;
+        if (storeDb) storeDb.close();
+        storeDb = null;
+        noteTrouble(err, 'progress could not be saved in the browser');
+        save.dirty = true;
+        save.since = save.since === null ? carried : Math.min(save.since, carried);
+        save.retryMs = Math.min(10000, save.retryMs ? save.retryMs * 2 : 1000);
+        save.retryTimer = setTimeout(flush, save.retryMs);
+        return;
+      }
+      if (save.trouble) console.warn('store: progress is saved in the browser again');
+      save.trouble = '';
+      save.retryMs = 0;
+      save.done++;
+      if (carried !== null) {
+        save.lastKeptMs = performance.now() - carried;
+        save.worstKeptMs = Math.max(save.worstKeptMs, save.lastKeptMs);
       }
       if (save.dirty) flush();
+    }
+    openStoreDb(function (err, db) {
+      if (err) return finish(err);
+      if (save.readable) return writeStore(db, finish);
+      // The saved copy could not be read at the start: it is replaced only
+      // if it turns out there is none, so no earlier progress is lost.
+      readSaved(db, function (e, saved) {
+        if (!e && Object.keys(saved).length) e = new Error('progress saved earlier could not be read at the start, and is kept as it was');
+        if (e) return finish(e);
+        save.readable = true;
+        savedTimes = {};
+        writeStore(db, finish);
+      });
     });
   }
   Module.qwPersist = function () {
     if (!save.mounted) return;
     save.dirty = true;
+    if (save.since === null) save.since = performance.now();
     // After the frame that made the change, so one copy takes all of it.
     Promise.resolve().then(flush);
   };
-  // Ask for strict durability: a commit is on disk before IndexedDB reports it.
-  if (typeof IDBDatabase !== 'undefined') {
-    var open = IDBDatabase.prototype.transaction;
-    IDBDatabase.prototype.transaction = function (names, mode, options) {
-      if (mode === 'readwrite') options = Object.assign({ durability: 'strict' }, options || {});
-      return open.call(this, names, mode, options);
-    };
+  page.addEventListener('visibilitychange', function () {
+    if (page.visibilityState === 'hidden') flush();
+  });
+
+  // Reads the saved copy into the folder, then calls `then` whatever came of
+  // it: without IndexedDB the game plays from nothing and says it cannot save.
+  function openStore(then) {
+    save.mounted = true;
+    openStoreDb(function (err, db) {
+      if (err) {
+        noteTrouble(err, 'the saved progress could not be read from the browser');
+        return then();
+      }
+      readStore(db, function (e) {
+        if (e) noteTrouble(e, 'the saved progress could not be read from the browser');
+        else save.readable = true;
+        then();
+      });
+    });
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () { /* asked */ });
+  }
+
+  // -- one tab at a time ------------------------------------------------------
+  // Two tabs would each copy their own store over the other's, so the
+  // store's folder belongs to one tab at a time: a Web Lock, let go when
+  // the tab closes. A second tab says so, touches nothing, and starts once
+  // the first has closed (after a moment's grace, so a reload that finds
+  // its old page still letting go says nothing).
+  var STORE_LOCK = 'quizzlewick-store';
+  var ALREADY_OPEN = 'Quizzlewick is already open in another tab or window. Play it there, or close it and ' +
+    'the game starts here.';
+  function holdStore(then) {
+    if (!navigator.locks || !navigator.locks.request) {
+      console.warn('store: this browser cannot tell tabs apart (no Web Locks); a second tab would save over this one');
+      return then();
+    }
+    var held = false;
+    var told = setTimeout(function () {
+      if (held) return;
+      save.waitingForTab = true;
+      say(ALREADY_OPEN, true);
+    }, 1000);
+    navigator.locks.request(STORE_LOCK, function () {
+      held = true;
+      clearTimeout(told);
+      if (save.waitingForTab) say('Loading…');
+      save.waitingForTab = false;
+      then();
+      return new Promise(function () { /* held for the tab's life */ });
+    }).catch(function (e) {
+      console.warn('store: the tab lock failed (' + e + ')');
+      if (!held) then();
+    });
   }
 
   // -- typing ---------------------------------------------------------------
@@ -243,6 +469,10 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
       return session ? Module.ccall('qw_web_pref_int', 'number', ['number', 'string', 'number'], [session, key, fallback]) : null;
     },
     saved: function () { return !save.dirty && !save.busy; },
+    // Every change so far is kept: the copy that carries the last one has completed.
+    kept: function () { return !save.dirty && !save.busy && !save.trouble && save.since === null; },
+    // The trouble the game tells the player of: '' , 'full' or 'unavailable'.
+    saveTrouble: function () { return save.trouble; },
     prefString: function (key) {
       return session ? Module.ccall('qw_web_pref_string', 'string', ['number', 'string'], [session, key]) : null;
     },
@@ -252,6 +482,10 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     },
     reduceMotion: function () {
       return session ? !!Module.ccall('qw_web_reduce_motion', 'number', ['number'], [session]) : null;
+    },
+    // Every text the game shows now, one a line.
+    shownText: function () {
+      return session ? Module.ccall('qw_web_shown_text', 'string', ['number'], [session]) : null;
     },
     // Where what takes presses under this name sits, [x, y] in page pixels,
     // or null while nothing of that name does.
@@ -415,14 +649,11 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
   });
   Module.arguments = options;
   function mountStore() {
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
+    FS.mkdir(STORE_DIR);
+    FS.mount(MEMFS, {}, STORE_DIR);
     addRunDependency('qw-store');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('store: the saved progress could not be read from the browser (' + err + ')');
-      else save.mounted = true;
-      removeRunDependency('qw-store');
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+    holdStore(function () {
+      openStore(function () { removeRunDependency('qw-store'); });
     });
   }
   Module.printErr = function (line) { console.warn(line); };

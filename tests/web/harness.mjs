@@ -128,7 +128,10 @@ export async function checkWebBuild(dir) {
   }
 }
 
-export async function launch() {
+const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                       '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'];
+
+async function chromiumDriver() {
   const chromium = findChromium();
   if (!chromium) skip('no Chromium found on PATH (install chromium, or set QW_CHROMIUM)');
   let playwright;
@@ -137,12 +140,20 @@ export async function launch() {
   } catch {
     skip('playwright-core is not installed (npm install --no-package-lock in tests/web)');
   }
-  return playwright.chromium.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  return { chromium, driver: playwright.chromium };
+}
+
+export async function launch() {
+  const { chromium, driver } = await chromiumDriver();
+  return driver.launch({ executablePath: chromium, headless: true, args: CHROMIUM_ARGS });
+}
+
+// A browser with a profile on disk (`dir`), as a player's is: what the page
+// keeps there outlives the browser. The context is the browser; closing it quits.
+export async function launchProfile(dir, contextOptions) {
+  const { chromium, driver } = await chromiumDriver();
+  return driver.launchPersistentContext(dir, { executablePath: chromium, headless: true, args: CHROMIUM_ARGS,
+                                               ...contextOptions });
 }
 
 // A phone-like page: 390 x 844 CSS pixels at pixel ratio 3, with touch.

@@ -20,6 +20,10 @@ endfunction()
 qw_web_test(web.browser ${web_dir}/browser_test.mjs ${QW_WEB_BUILD_DIR}
             ${CMAKE_CURRENT_SOURCE_DIR}/playthrough ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
 
+# Progress kept across a reload, a closed tab and the browser quitting; a
+# second tab refused; a full quota and no IndexedDB told while the game plays on.
+qw_web_test(web.storage ${web_dir}/storage_test.mjs ${QW_WEB_BUILD_DIR})
+
 # The menu's Privacy and Rate links open pages a browser can show.
 qw_web_test(web.links ${web_dir}/links_test.mjs ${QW_WEB_BUILD_DIR})
 

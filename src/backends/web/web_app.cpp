@@ -21,6 +21,7 @@
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/web/web_services.h"
+#include "backends/web/web_store.h"
 #include "backends/window_events.h"
 #include "game/player_settings.h"
 
@@ -87,7 +88,7 @@ class WebSession {
 public:
     explicit WebSession(const WebOptions& options)
         : dataDir_(options.dataDir.empty() ? kWebDataDir : options.dataDir),
-          prefs_(SqlitePreferenceStore::open(dataDir_, log_)),
+          prefs_(std::make_unique<BrowserStore>(SqlitePreferenceStore::open(dataDir_, log_))),
           audio_(log_),
           haptics_(log_),
           system_(log_, dataDir_),
@@ -101,7 +102,7 @@ public:
 
     // "" when the game is on screen.
     std::string start() {
-        if (prefs_->refused()) return prefs_->refusal();
+        if (prefs_->sqlite().refused()) return prefs_->sqlite().refusal();
         for (const auto& [key, value] : settings_) prefs_->setString(key, value);
         if (!sdl_.renderer) return std::string("the page could not draw (") + SDL_GetError() + ")";
         painter_ = std::make_unique<SdlRenderer>(log_, sdl_.renderer, session_.engine().loader().assetsDir());
@@ -135,7 +136,7 @@ private:
 
     Log log_;
     std::string dataDir_;
-    std::unique_ptr<SqlitePreferenceStore> prefs_;
+    std::unique_ptr<BrowserStore> prefs_;
     SdlAudioDevice audio_;
     WebHaptics haptics_;
     WebSystemServices system_;
@@ -282,6 +283,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_press_point(void* session, co
     if (!target) return s->answer("");
     const qw::Vec2 c = qw::screenRect(scene, *target).centre();
     return s->answer(std::to_string(std::lround(c.x)) + " " + std::to_string(std::lround(c.y)));
+}
+// Every text a player can see now, one a line, in drawing order (the browser
+// tests read what the game tells with it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_shown_text(void* session) {
+    auto* s = static_cast<qw::WebSession*>(session);
+    std::string all;
+    for (const qw::ShownText& t : qw::visibleTexts(s->scene())) all += t.text + "\n";
+    return s->answer(std::move(all));
 }
 // Whether the game plays with less motion now (the player's choice, else the browser's).
 extern "C" EMSCRIPTEN_KEEPALIVE int qw_web_reduce_motion(void* session) {
