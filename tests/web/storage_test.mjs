@@ -2,10 +2,11 @@
 // Chromium as a phone. A solve counts as kept once the page's copy of the
 // store to IndexedDB that carries it has completed (Module.qwPage.kept());
 // then it is there after a reload, a closed tab, the browser quitting and
-// the browser killed, also with a clock that does not move between copies. A second tab of the
-// game is refused until the first has closed, then starts with the first's
-// progress. A full quota and a browser without IndexedDB (a private window)
-// are told, the game plays on, and with room again the progress is saved.
+// the browser killed, also with a clock that does not move between copies,
+// and a kill in the middle of a copy leaves the store whole. A second tab of
+// the game is refused until the first has closed, then starts with the
+// first's progress. A full quota and a browser without IndexedDB (a private
+// window) are told, the game plays on, and with room again it saves.
 //   node storage_test.mjs WEB_BUILD_DIR
 import { mkdtempSync, rmSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
@@ -36,7 +37,7 @@ const GAME = server.url + '?ads=off';
 const keptMs = [];
 const cases = {
   // Kept, then a reload, a closed tab, the browser quitting and the browser
-  // killed, one after the other on a profile on disk.
+  // killed, one after the other on a profile on disk; then killed in a copy.
   async 'a kept solve outlives a reload, a closed tab, the browser quitting and the browser killed'() {
     const profile = mkdtempSync(path.join(tmpdir(), 'qw-web-profile-'));
     try {
@@ -76,6 +77,25 @@ const cases = {
       browser = await launchProfile(profile, PHONE);
       tab = await Tab.open(browser, GAME, 'the browser started after it was killed');
       await tab.expectPref('PuzzleNumber3IsCompleted', 1, 'after the browser was killed right after the kept solve');
+
+      // Killed while a copy runs: the next visit finds the store whole, with
+      // or without the change that copy carried.
+      await tab.solve(3);
+      await tab.until('Next never showed on puzzle 3', () => tab.page.evaluate(() => !!Module.qwPage.pressPoint('Next')));
+      const next = await tab.page.evaluate(() => Module.qwPage.pressPoint('Next'));
+      const copying = tab.page.waitForFunction(() => Module.qwPage.saving.busy, null, { polling: 1, timeout: 10000 });
+      await tab.finger.tap({ x: next[0], y: next[1] });
+      await copying;
+      killBrowserOf(profile);
+      await new Promise((ok) => { browser.once('close', ok); setTimeout(ok, 5000); });
+      browser = await launchProfile(profile, PHONE);
+      tab = await Tab.open(browser, GAME, 'the browser started after it was killed in a copy');
+      const at = await tab.pref('PuzzleNumber');
+      check(at === 3 || at === 4, `after a kill in a copy the game is at puzzle ${at}, not 3 or 4`);
+      await tab.expectPref('PuzzleNumber3IsCompleted', 1, 'after a kill in a copy');
+      const files = await tab.page.evaluate(() => FS.readdir('/data').join(' '));
+      check(!/corrupt/.test(files), `after a kill in a copy the store was set aside as damaged: ${files}`);
+      check(await tab.page.evaluate(() => Module.qwPage.saveTrouble()) === '', 'after a kill in a copy the game cannot save');
       await browser.close();
     } finally {
       rmSync(profile, { recursive: true, force: true });
@@ -195,8 +215,12 @@ for (const [how, script] of Object.entries(NO_INDEXEDDB)) {
 
 const browser = await launch();
 const failures = [];
+let played = 0;
 try {
+  // QW_WEB_CASES=words plays only the cases whose names hold them.
   for (const [name, run] of Object.entries(cases)) {
+    if (process.env.QW_WEB_CASES && !name.includes(process.env.QW_WEB_CASES)) continue;
+    played++;
     try {
       await run(browser);
       console.log(`ok: ${name}`);
@@ -210,5 +234,5 @@ try {
   await browser.close();
   await server.close();
 }
-if (failures.length) fail(`${failures.length} of ${Object.keys(cases).length} cases`);
-console.log(`PASSED: ${Object.keys(cases).length} cases; a solve was kept ${keptMs.join(', ')} ms after it was made`);
+if (failures.length) fail(`${failures.length} of ${played} cases`);
+console.log(`PASSED: ${played} cases; a solve was kept ${keptMs.join(', ')} ms after it was made`);
