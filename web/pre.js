@@ -178,9 +178,17 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     var trouble = troubleOf(err);
     save.failed++;
     save.lastError = String(err);
-    if (save.trouble !== trouble)
-      console.error('store: ' + what + ' (' + err + '); the game plays on and keeps trying');
+    if (save.trouble === trouble) return;
+    console.error('store: ' + what + ' (' + err + '); the game plays on and keeps trying');
+    setTrouble(trouble);
+  }
+  // The game asks for the trouble at each frame (its save notice), and may be
+  // still: a change of it wakes the game.
+  function setTrouble(trouble) {
     save.trouble = trouble;
+    if (!session) return;
+    Module._qw_web_save_trouble_changed(session);
+    wake();
   }
 
   // The copy after a change; after a failure, again after 1, 2, 4, 8, then every 10 s,
@@ -205,8 +213,10 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
         save.retryTimer = setTimeout(flush, save.retryMs);
         return;
       }
-      if (save.trouble) console.warn('store: progress is saved in the browser again');
-      save.trouble = '';
+      if (save.trouble) {
+        console.warn('store: progress is saved in the browser again');
+        setTrouble('');
+      }
       save.retryMs = 0;
       save.done++;
       if (carried !== null) {

@@ -168,8 +168,9 @@ const cases = {
     const origin = server.url.replace(/\/$/, '');
     await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 20000 });
     let tab = await Tab.open(context, GAME, 'the tab');
+    // The game's own writes at the start cannot be kept: told before any touch.
+    await tab.told(FULL, 'at the start, with the quota full');
     await tab.solve(1);
-    await tab.told(FULL, 'with the quota full');
     await tab.next(2);
     await tab.solve(2);
     await cdp.send('Storage.overrideQuotaForOrigin', { origin });
@@ -181,6 +182,33 @@ const cases = {
     await tab.expectPref('PuzzleNumber2IsCompleted', 1, 'a new tab, once there was room');
     await context.close();
   },
+};
+
+// IndexedDB goes away while the game is still (the site's data cleared, the
+// browser closing the database): the next copy fails with no touch to wake
+// the game, and the notice shows all the same.
+cases['IndexedDB gone while the game is still is told without a touch'] = async (browser) => {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    const open = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (...args) {
+      if (window.qwIndexedDbGone) throw new DOMException('The database connection is closing.', 'InvalidStateError');
+      return open.apply(this, args);
+    };
+  });
+  const tab = await Tab.open(context, GAME, 'the tab');
+  await tab.kept('at the start');
+  await tab.until('the game never went still', () => tab.page.evaluate(() => Module.qwPage.loop().asleep));
+  const runBefore = await tab.page.evaluate(() => Module.qwPage.loop().run);
+  // The store's next sync, as a set makes it.
+  await tab.page.evaluate(() => { window.qwIndexedDbGone = true; Module.qwPersist(); });
+  await tab.until('the page never saw the copy fail', () => tab.page.evaluate(() => Module.qwPage.saveTrouble() === 'unavailable'));
+  await tab.wait(1);
+  const shown = await tab.shown();
+  const runAfter = await tab.page.evaluate(() => Module.qwPage.loop().run);
+  check(NOT_ANSWERING.test(shown), `the copy failed while the game was still and no frame told it ` +
+                                   `(${runAfter - runBefore} frames ran): the screen shows ${JSON.stringify(shown)}`);
+  await context.close();
 };
 
 // A browser without IndexedDB: none at all, or one that refuses to open it
@@ -235,4 +263,4 @@ try {
   await server.close();
 }
 if (failures.length) fail(`${failures.length} of ${played} cases`);
-console.log(`PASSED: ${played} cases; a solve was kept ${keptMs.join(', ')} ms after it was made`);
+console.log(`PASSED: ${played} cases` + (keptMs.length ? `; a change was kept ${keptMs.join(', ')} ms after it was made` : ''));

@@ -119,6 +119,9 @@ public:
     void setHidden(bool hidden);
     // "frames run, frames drawn, hidden (0/1), sound paused (0/1)".
     std::string loopState() const;
+    // The page's copy of the store began or stopped failing, perhaps while
+    // nothing moves: the next frame runs, and the save notice looks.
+    void saveTroubleChanged() { loop_.inputArrived(); }
     PreferenceStore& prefs() { return *prefs_; }
     Scene& scene() { return session_.scene(); }
     // A text handed to the page; it stays valid until the next one.
@@ -250,6 +253,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) { qw::fra
 extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_frame(void* session) { qw::frameOf(session); }
 extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_set_hidden(void* session, int hidden) {
     static_cast<qw::WebSession*>(session)->setHidden(hidden != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_save_trouble_changed(void* session) {
+    static_cast<qw::WebSession*>(session)->saveTroubleChanged();
 }
 // For the browser tests and the benchmark: how the frame loop stands.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_loop_state(void* session) {
