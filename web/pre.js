@@ -1,5 +1,5 @@
 // The page's side of the game (linked with --pre-js): the store's folder on
-// IndexedDB and its saving, the hidden text field a phone types into, the
+// IndexedDB and its saving, one tab of the game at a time, the hidden text field a phone types into, the
 // phone's tilt, links, sharing and vibration, and the loading and error
 // screens. The game reaches these through Module.qwPage (backends/web).
 //
