@@ -14,6 +14,8 @@
 
 namespace qw {
 
+// Every call of PreferenceStore is passed on to the SQLite store: a call
+// added there must be passed on here too, or the page gets its default.
 class BrowserStore : public PreferenceStore {
 public:
     explicit BrowserStore(std::unique_ptr<SqlitePreferenceStore> store) : store_(std::move(store)) {}
@@ -31,6 +33,7 @@ public:
     void recordSolve(const SolveRecord& record) override { store_->recordSolve(record); }
     std::vector<SolveRecord> solveRecords() override { return store_->solveRecords(); }
     StoreContents contents() override { return store_->contents(); }
+    bool canReplaceContents(std::string& why) override { return store_->canReplaceContents(why); }
     bool replaceContents(const StoreContents& contents, std::string& error) override {
         return store_->replaceContents(contents, error);
     }
