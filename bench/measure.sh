@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Measures the desktop game in a real window under Xvfb, side by side with
-# the bare SDL2 + SDL_ttf program built beside it (qw_bare_window):
+# the bare SDL2 + SDL_ttf programs built beside it (qw_bare_window, with the
+# renderer the game picks, and qw_bare_headless):
 #   - exec to the first settled frame on screen (the game: a first start with
 #     an empty data folder, and a later one), and the peak memory of a start;
 #   - CPU and frames presented per second on a static puzzle screen;
-#   - frames presented per second while the completion panel celebrates.
+#   - frames presented per second, and the interval between them, while the
+#     completion panel celebrates, against the bare window moving its text at
+#     120 frames a second;
+#   - the headless runtime's start: the first puzzle and one screenshot,
+#     against the bare headless program's one screenshot (wall and CPU).
 # Needs Xvfb, xdotool and GNU time (scripts/install-deps.sh installs them).
 #
 # usage: bench/measure.sh [BUILD_DIR]      (default: build)
@@ -15,9 +20,10 @@ set -euo pipefail
 build=${1:-build}
 game=$build/quizzlewick
 bare=$build/bench/qw_bare_window
+bare_headless=$build/bench/qw_bare_headless
 runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-10}
-for f in "$game" "$bare"; do
+for f in "$game" "$bare" "$bare_headless"; do
   [ -x "$f" ] || { echo "measure: $f is missing; build first (cmake --build $build)" >&2; exit 2; }
 done
 for t in Xvfb xdotool /usr/bin/time; do
@@ -48,6 +54,11 @@ ticks=$(getconf CLK_TCK)
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 lines() { wc -l <"$1" | tr -d ' '; }
+# The median interval between presented frames in milliseconds, over lines
+# FROM to TO of a frame log.
+median_interval() {
+  sed -n "$(($2 + 1)),$3p" "$1" | awk 'NR > 1 {printf "%.3f\n", ($2 - last) / 1e6} {last = $2}' | median
+}
 
 # From exec to the moment the first settled frame is presented (the frame
 # log's time stamp), in milliseconds, and the peak memory of that start in MiB.
@@ -133,7 +144,35 @@ sleep 3
 f2=$(lines "$work/panel-frames")
 kill $pid
 wait $pid 2>/dev/null || true
-printf '%-44s %8s frames/s %8s %% CPU\n' "answer, reveal and panel (8 s after the press)" \
-  "$(echo "$f0 $f1" | awk '{printf "%.1f", ($2 - $1) / 8}')" "$(echo "$c0 $c1 $ticks" | awk '{printf "%.1f", ($2 - $1) / $3 / 8 * 100}')"
+printf '%-44s %8s frames/s %8s %% CPU, p50 interval %s ms\n' "answer, reveal and panel (8 s after the press)" \
+  "$(echo "$f0 $f1" | awk '{printf "%.1f", ($2 - $1) / 8}')" "$(echo "$c0 $c1 $ticks" | awk '{printf "%.1f", ($2 - $1) / $3 / 8 * 100}')" \
+  "$(median_interval "$work/panel-frames" "$f0" "$f1")"
 printf '%-44s %8s frames/s\n' "the panel at rest (the 3 s after)" "$(echo "$f1 $f2" | awk '{printf "%.1f", ($2 - $1) / 3}')"
 [ "$f1" -gt "$f0" ] || echo "measure: the press brought no frames: did the click miss the watermelon? ($cx, $cy)" >&2
+"$bare" --animate --frame-log "$work/bare-moving" >/dev/null 2>&1 &
+pid=$!
+pids+=($pid)
+sleep 3
+f0=$(lines "$work/bare-moving"); c0=$(cpu_ticks $pid)
+sleep 8
+f1=$(lines "$work/bare-moving"); c1=$(cpu_ticks $pid)
+kill $pid
+wait $pid 2>/dev/null || true
+printf '%-44s %8s frames/s %8s %% CPU, p50 interval %s ms\n' "bare window moving its text (paced to 120)" \
+  "$(echo "$f0 $f1" | awk '{printf "%.1f", ($2 - $1) / 8}')" "$(echo "$c0 $c1 $ticks" | awk '{printf "%.1f", ($2 - $1) / $3 / 8 * 100}')" \
+  "$(median_interval "$work/bare-moving" "$f0" "$f1")"
+
+echo "== headless: the first puzzle and one screenshot, $runs runs each (median) =="
+printf 'wait 0.2\nscreenshot first\n' >"$work/shot.play"
+mkdir -p "$work/shots"
+: >"$work/hl-game" ; : >"$work/hl-bare"
+# Wall, user + system CPU in seconds, peak MiB.
+timed() { /usr/bin/time -f '%e %U %S %M' -o "$work/t" "$@" >/dev/null 2>&1; awk '{printf "%s %.2f %.1f\n", $1, $2 + $3, $4 / 1024}' "$work/t"; }
+for i in $(seq "$runs"); do
+  SDL_VIDEODRIVER=offscreen timed "$game" --headless --play "$work/shot.play" --screenshots "$work/shots" >>"$work/hl-game"
+  timed "$bare_headless" "$work/shots/bare.png" >>"$work/hl-bare"
+done
+for who in game bare; do
+  read -r wall cpu mem < <(echo "$(cut -d' ' -f1 "$work/hl-$who" | median) $(cut -d' ' -f2 "$work/hl-$who" | median) $(cut -d' ' -f3 "$work/hl-$who" | median)")
+  printf '%-44s wall %6s s  CPU %6s s  %6s MiB peak\n' "$who" "$wall" "$cpu" "$mem"
+done
