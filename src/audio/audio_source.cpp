@@ -27,9 +27,12 @@ void AudioSource::Awake() {
         pending.name = "Music";
         pending.pending = true;
         source_ = audio.createSource(pending, loop || playOnAwake);
-        const SystemServices* system = scene().platform().system;
-        music_ = std::make_unique<MusicLoader>(system ? system->persistentDataPath() : std::string());
-        scene().startSequence(id(), WaitForMusic());
+        // Made (or read back) only for a device someone hears.
+        if (audio.audible()) {
+            const SystemServices* system = scene().platform().system;
+            music_ = std::make_unique<MusicLoader>(system ? system->persistentDataPath() : std::string());
+            scene().startSequence(id(), WaitForMusic());
+        }
     } else {
         if (const auto c = makeSoundEffect(clip)) source_ = audio.createSource(*c, loop);
         if (source_ == 0) scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");

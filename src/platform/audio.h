@@ -32,6 +32,9 @@ public:
     // Holds every source where it is while the game is out of sight, and lets
     // them go on from there; mute flags are untouched.
     virtual void setPaused(bool paused) = 0;
+    // False for a device that plays nothing anyone hears (a recorder, no
+    // sound card): the music, the one costly clip, is then never made.
+    virtual bool audible() const { return true; }
 };
 
 }  // namespace qw

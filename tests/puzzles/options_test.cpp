@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/ui/events.h"
@@ -13,6 +12,7 @@
 #include "platform/prefs_keys.h"
 #include "puzzles/options/options.h"
 #include "puzzles/pieces/properties.h"
+#include "support/png_read_back.h"
 #include "support/puzzle_fixture.h"
 #include "support/test_support.h"
 
@@ -427,20 +427,16 @@ TEST(HiddenObjects, FortyNineCompletesHalfASecondAfterTheLastFind) {
 
 // The share of clearly red pixels in a square of the screenshot around a point.
 double redShare(const std::string& png, Vec2 centre, int half) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return -1;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return -1;
+    RgbaImage image;
+    if (!test::readPngBack(png, image).empty()) return -1;
     int red = 0, all = 0;
     for (int y = static_cast<int>(centre.y) - half; y < static_cast<int>(centre.y) + half; ++y)
         for (int x = static_cast<int>(centre.x) - half; x < static_cast<int>(centre.x) + half; ++x) {
-            if (x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) continue;
-            const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
             ++all;
             red += p[0] > 170 && p[1] < 90 && p[2] < 90;
         }
-    SDL_FreeSurface(rgba);
     return all ? static_cast<double>(red) / all : 0;
 }
 

@@ -1,4 +1,4 @@
-// Pictures read back from PNG files by SDL_image, apart from the game's own
+// Pictures read back from PNG files by libpng's row reader, apart from the game's own
 // reader, so that a test can hold what the game wrote against it. A header of
 // its own: the tests that only read pictures need nothing of the game.
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace qw::test {
 
-// A PNG file as SDL_image reads it, whatever its pixel format, in packed RGBA
+// A PNG file as libpng reads it, whatever its pixel format, in packed RGBA
 // rows. "" when it was read, else why not.
 std::string readPngBack(const std::string& path, RgbaImage& out);
 

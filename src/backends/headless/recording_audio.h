@@ -22,6 +22,8 @@ public:
     bool isPlaying(int source) const override;
     void setPaused(bool paused) override;
     bool paused() const { return paused_; }
+    // Nothing is heard: a looping source plays for ever whatever its clip.
+    bool audible() const override { return false; }
 
     // Seconds of playback; one-shot effects whose clip has run out stop.
     void advance(double seconds);

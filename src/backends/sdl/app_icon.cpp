@@ -1,6 +1,6 @@
 #include "backends/sdl/app_icon.h"
 
-#include "backends/sdl/png_encode.h"
+#include "backends/sdl/png_file.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "engine/engine.h"
 #include "platform/platform.h"

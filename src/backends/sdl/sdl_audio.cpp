@@ -1,9 +1,6 @@
 #include "backends/sdl/sdl_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include "audio/wav.h"
+#include <algorithm>
 
 namespace qw {
 
@@ -13,9 +10,11 @@ constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for a click to feel immediate
 
-}  // namespace
+uint64_t lengthMs(const SoundClip& clip) {
+    return clip.sampleRate > 0 ? clip.samples.size() * 1000 / static_cast<uint64_t>(clip.sampleRate) : 0;
+}
 
-void SdlAudioDevice::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+}  // namespace
 
 SdlAudioDevice::SdlAudioDevice(Log& log) : log_(log) {
     const std::string silent = "; the game carries on without sound";
@@ -24,26 +23,35 @@ SdlAudioDevice::SdlAudioDevice(Log& log) : log_(log) {
         return;
     }
     subsystem_ = true;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
-        log_.warning("audio: the mixer is already in use by another device" + silent);
+    SDL_AudioSpec want{}, got{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioDevice::callback;
+    want.userdata = this;
+    // The mixer writes 16-bit samples; rate and channels it takes as they come.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        log_.warning(std::string("audio: cannot open an audio device (") + SDL_GetError() + ")" + silent);
         return;
     }
-    if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        log_.warning(std::string("audio: cannot open an audio device (") + Mix_GetError() + ")" + silent);
-        return;
-    }
-    open_ = true;
-    Mix_AllocateChannels(0);  // channels are added one per source
+    rate_ = got.freq;
+    channels_ = got.channels;
+    mixer_ = std::make_unique<Mixer>(rate_, channels_);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (open_) Mix_HaltChannel(-1);
-    sources_.clear();
-    if (open_) Mix_CloseAudio();
+    if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::callback(void* self, Uint8* stream, int len) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    const int frames = len / static_cast<int>(sizeof(int16_t)) / std::max(1, device->channels_);
+    device->mixer_->mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 SdlAudioDevice::Source* SdlAudioDevice::find(int source) {
@@ -58,44 +66,36 @@ int SdlAudioDevice::createSource(const SoundClip& clip, bool loop) {
     Source s;
     s.name = clip.name;
     s.loop = loop;
-    if (clip.sampleRate > 0) s.lengthMs = clip.samples.size() * 1000 / static_cast<uint64_t>(clip.sampleRate);
-    if (open_ && !clip.pending) {
+    s.lengthMs = lengthMs(clip);
+    SoundClip sound;
+    if (device_ && !clip.pending) {
         if (clip.samples.empty() || clip.sampleRate <= 0)
             log_.warning("audio: clip '" + clip.name + "' has no samples; its source stays silent");
         else
-            s.chunk = load(clip);
+            sound = clip;
     }
+    s.sounded = !sound.samples.empty();
     sources_.push_back(std::move(s));
     const int id = static_cast<int>(sources_.size());
-    if (open_) {
-        Mix_AllocateChannels(id);
-        Mix_Volume(id - 1, MIX_MAX_VOLUME);
+    if (mixer_) {
+        // Copied before the lock: the callback waits only for the move.
+        Locked lock(device_);
+        mixer_->add(std::move(sound), loop);
     }
     if (loop) start(id);  // the music is never asked to start; it starts by itself
     return id;
 }
 
-std::unique_ptr<Mix_Chunk, SdlAudioDevice::ChunkFree> SdlAudioDevice::load(const SoundClip& clip) {
-    const std::vector<uint8_t> wav = encodeWav(clip);
-    // The mixer converts to the device's format and keeps its own copy.
-    std::unique_ptr<Mix_Chunk, ChunkFree> chunk(
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
-    if (!chunk)
-        log_.warning("audio: cannot load clip '" + clip.name + "' (" + Mix_GetError() + "); its source stays silent");
-    return chunk;
-}
-
 void SdlAudioDevice::setClip(int source, const SoundClip& clip) {
     Source* s = find(source);
     if (!s || clip.samples.empty() || clip.sampleRate <= 0) return;
-    s->lengthMs = clip.samples.size() * 1000 / static_cast<uint64_t>(clip.sampleRate);
-    if (!open_) return;
-    if (Mix_Playing(source - 1)) Mix_HaltChannel(source - 1);
-    s->chunk = load(clip);
-    if (s->loop && s->started) {
-        start(source);
-        if (paused_) Mix_Pause(source - 1);
-    }
+    s->lengthMs = lengthMs(clip);
+    if (!mixer_) return;
+    SoundClip sound = clip;
+    s->sounded = true;
+    Locked lock(device_);
+    mixer_->setClip(source, std::move(sound));
+    if (s->loop && s->started) mixer_->start(source);
 }
 
 void SdlAudioDevice::start(int source) {
@@ -103,8 +103,11 @@ void SdlAudioDevice::start(int source) {
     if (!s) return;
     s->started = true;
     s->startedMs = SDL_GetTicks64();
-    // Playing on the source's own channel cuts off the previous play: a restart.
-    if (open_ && s->chunk) Mix_PlayChannel(source - 1, s->chunk.get(), s->loop ? -1 : 0);
+    // Starting a voice again cuts off the previous play: a restart.
+    if (mixer_) {
+        Locked lock(device_);
+        mixer_->start(source);
+    }
 }
 
 void SdlAudioDevice::play(int source) { start(source); }
@@ -114,17 +117,17 @@ void SdlAudioDevice::setMuted(int source, bool muted) {
     if (!s) return;
     s->muted = muted;
     // Volume only, so a muted track keeps its place and comes back where it is.
-    if (open_) Mix_Volume(source - 1, muted ? 0 : MIX_MAX_VOLUME);
+    if (mixer_) {
+        Locked lock(device_);
+        mixer_->setMuted(source, muted);
+    }
 }
 
 void SdlAudioDevice::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (!open_) return;
-    if (paused)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    // A paused device calls no callback: every voice holds where it is.
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 bool SdlAudioDevice::isMuted(int source) const {
@@ -135,7 +138,11 @@ bool SdlAudioDevice::isMuted(int source) const {
 bool SdlAudioDevice::isPlaying(int source) const {
     const Source* s = find(source);
     if (!s || !s->started) return false;
-    if (open_ && s->chunk) return Mix_Playing(source - 1) != 0;
+    if (s->sounded) {
+        Locked lock(device_);
+        return mixer_->playing(source);
+    }
+    // A source without sound (yet, or no device) plays as long as its clip would.
     return s->loop || SDL_GetTicks64() - s->startedMs < s->lengthMs;
 }
 

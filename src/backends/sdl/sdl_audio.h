@@ -1,18 +1,20 @@
-// The desktop audio device on SDL_mixer: each source is one clip, loaded from
-// an in-memory WAV and played on a mixer channel of its own. When no audio
-// device opens it logs one line and carries on silently. Main thread only;
-// one instance at a time, as the mixer itself is process-wide.
+// The desktop audio device on SDL's own audio: one output device whose
+// callback runs the game's mixer (audio/mixer.h), each source one voice of
+// it. When no audio device opens it logs one line and carries on silently.
+// Main thread only (the callback runs on SDL's audio thread, behind the
+// device's lock).
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/mixer.h"
 #include "engine/log.h"
 #include "platform/audio.h"
-
-struct Mix_Chunk;
 
 namespace qw {
 
@@ -34,32 +36,45 @@ public:
     bool paused() const { return paused_; }
 
     // False when no device opened and every source is silent.
-    bool audible() const { return open_; }
+    bool audible() const override { return device_ != 0; }
+    // The device's rate and channels as it opened (0 when silent).
+    int outputRate() const { return rate_; }
+    int outputChannels() const { return channels_; }
 
 private:
-    struct ChunkFree {
-        void operator()(Mix_Chunk* chunk) const;
-    };
     struct Source {
         std::string name;
-        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null when silent
         bool loop = false;
         bool muted = false;
         bool started = false;
+        bool sounded = false;    // its voice in the mixer has samples
         uint64_t startedMs = 0;  // for telling a silent source's play-out
         uint64_t lengthMs = 0;
+    };
+    // Holds the device's lock for a scope (nothing when silent).
+    class Locked {
+    public:
+        explicit Locked(SDL_AudioDeviceID d) : d_(d) { if (d_) SDL_LockAudioDevice(d_); }
+        ~Locked() { if (d_) SDL_UnlockAudioDevice(d_); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        SDL_AudioDeviceID d_;
     };
 
     Source* find(int source);
     const Source* find(int source) const;
     void start(int source);
-    std::unique_ptr<Mix_Chunk, ChunkFree> load(const SoundClip& clip);
+    static void callback(void* self, Uint8* stream, int len);
 
     Log& log_;
     bool subsystem_ = false;
-    bool open_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 0, channels_ = 0;
     bool paused_ = false;
-    std::vector<Source> sources_;  // source id n is sources_[n - 1], on mixer channel n - 1
+    std::unique_ptr<Mixer> mixer_;  // source n is voice n; touched under the lock
+    std::vector<Source> sources_;   // source id n is sources_[n - 1]
 };
 
 }  // namespace qw

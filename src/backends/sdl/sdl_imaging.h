@@ -1,5 +1,5 @@
 // Imaging on SDL: the frame the renderer drew is read back with
-// SDL_RenderReadPixels, PNG goes through SDL_image. The desktop reads the
+// SDL_RenderReadPixels, PNG goes through libpng (png_file.h). The desktop reads the
 // frame it has just drawn (before presenting); the headless runtime draws
 // only when asked, so it passes a `draw` step that draws the scene first.
 #pragma once

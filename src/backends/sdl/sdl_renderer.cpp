@@ -7,16 +7,16 @@
 #include <functional>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include <SDL_image.h>
 
 #include "backends/sdl/font_library.h"
-#include "backends/sdl/png_encode.h"
+#include "backends/sdl/png_file.h"
 #include "backends/sdl/sdl_resources.h"
 #include "engine/render/image_scale.h"
 #include "engine/render/lru_cache.h"
@@ -245,11 +245,20 @@ SDL_Surface* SdlRenderer::State::emojiSource(const std::string& emoji) {
 SDL_Surface* SdlRenderer::State::pngSource(const std::string& file, const std::string& where) {
     if (const auto it = pngSources.find(file); it != pngSources.end()) return it->second.get();
     const std::string path = assetsDir + "/" + file;
+    RgbaImage image;
     std::string error;
-    SurfacePtr loaded = loadImageFile(path, error);
-    SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
-    if (!rgba)
-        log.error("renderer: cannot load image " + path + " (sprite of " + where + "): " + (loaded ? SDL_GetError() : error));
+    SurfacePtr rgba;
+    if (readPng(path, image, error)) {
+        rgba.reset(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (rgba)
+            for (int y = 0; y < image.height; ++y)
+                std::memcpy(static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                            image.pixels.data() + static_cast<size_t>(y) * image.width * 4,
+                            static_cast<size_t>(image.width) * 4);
+        else
+            error = SDL_GetError();
+    }
+    if (!rgba) log.error("renderer: cannot load image " + path + " (sprite of " + where + "): " + error);
     // A failure is remembered too, so it is logged once and not retried each frame.
     return pngSources.emplace(file, std::move(rgba)).first->second.get();
 }

@@ -1,8 +1,12 @@
-// Screenshots are written with the fast PNG encoder: what it writes reads
-// back pixel for pixel, and a broken picture is refused with a reason.
-#include "backends/sdl/png_encode.h"
+// Screenshots are written with the fast PNG encoder, translucent pictures with
+// their alpha: what is written reads back pixel for pixel through libpng's
+// other reader and through the game's own; a broken picture or file is
+// refused with a reason.
+#include "backends/sdl/png_file.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "backends/temp_dir.h"
 #include "support/png_read_back.h"
@@ -51,6 +55,81 @@ TEST(PngEncode, ABrokenPictureIsRefusedWithAReason) {
     test::TempDir dir;
     EXPECT_FALSE(writePngFast(gradient(2, 2), dir.path() + "/no/such/folder/x.png", error));
     EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::vector<uint8_t> bytes;
+    if (!f) return bytes;
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    return bytes;
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+TEST(PngEncode, TranslucentPicturesKeepTheirAlphaAndTheGameReadsBothKinds) {
+    RgbaImage card = gradient(33, 20);
+    for (size_t i = 3; i < card.pixels.size(); i += 4) card.pixels[i] = static_cast<uint8_t>(i * 5);
+    test::TempDir dir;
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(encodePngRgba(card, png, error)) << error;
+    writeBytes(dir.path() + "/card.png", png);
+    ASSERT_TRUE(writePngFast(gradient(9, 5), dir.path() + "/shot.png", error)) << error;
+    const struct {
+        const char* file;
+        RgbaImage made;
+    } cases[] = {{"card.png", card}, {"shot.png", gradient(9, 5)}};
+    for (const auto& c : cases) {
+        const std::string path = dir.path() + "/" + c.file;
+        RgbaImage other, ours;
+        ASSERT_EQ(test::readPngBack(path, other), "") << c.file;
+        ASSERT_TRUE(readPng(path, ours, error)) << c.file << ": " << error;
+        EXPECT_EQ(other.width, c.made.width) << c.file;
+        EXPECT_EQ(ours.width, c.made.width) << c.file;
+        EXPECT_EQ(ours.height, c.made.height) << c.file;
+        EXPECT_TRUE(other.pixels == c.made.pixels) << c.file << ": libpng's row reader differs";
+        EXPECT_TRUE(ours.pixels == c.made.pixels) << c.file << ": the game's reader differs";
+    }
+}
+
+TEST(PngEncode, AFileThatIsNoWholePngIsRefusedWithAReason) {
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writePngFast(gradient(64, 64), dir.path() + "/whole.png", error)) << error;
+    const std::vector<uint8_t> whole = fileBytes(dir.path() + "/whole.png");
+    ASSERT_GT(whole.size(), 100u);
+    writeBytes(dir.path() + "/cut.png", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
+    writeBytes(dir.path() + "/text.png", {'h', 'e', 'l', 'l', 'o'});
+    writeBytes(dir.path() + "/empty.png", {});
+    // A sound header, checksum and all, claiming 100,000 x 100,000 pixels.
+    std::vector<uint8_t> huge = whole;
+    for (int at : {16, 20}) huge[at] = 0, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= huge[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k) huge[29 + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+    writeBytes(dir.path() + "/huge.png", huge);
+    {
+        RgbaImage out;
+        EXPECT_FALSE(readPng(dir.path() + "/huge.png", out, error));
+        EXPECT_NE(error.find("100000 x 100000"), std::string::npos) << error;
+    }
+    for (const char* file : {"cut.png", "text.png", "empty.png", "missing.png", "huge.png"}) {
+        RgbaImage out;
+        error.clear();
+        EXPECT_FALSE(readPng(dir.path() + "/" + file, out, error)) << file;
+        EXPECT_FALSE(error.empty()) << file;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "support/test_support.h"
 
 namespace qw {
 namespace {
@@ -74,6 +81,49 @@ TEST_F(SdlAudioTest, EffectPlaysWhenAskedAndStopsAtItsEnd) {
     EXPECT_FALSE(audio.isPlaying(click));
     audio.play(click);  // and again
     EXPECT_TRUE(audio.isPlaying(click));
+}
+
+// SDL's disk driver writes what the device plays to a file: the game's mixer
+// really reaches SDL's own device, on both channels, at the device's rate,
+// the effect for as long as it lasts and the muted music not at all.
+TEST_F(SdlAudioTest, WhatIsPlayedReachesTheDeviceAsMixed) {
+    const std::string file = test::outputPath("sdl-audio-disk.raw");
+    std::filesystem::remove(file);
+    ScopedEnv disk("SDL_AUDIODRIVER", "disk");
+    ScopedEnv where("SDL_DISKAUDIOFILE", file.c_str());
+    ScopedEnv quick("SDL_DISKAUDIODELAY", "0");
+    int rate = 0, channels = 0;
+    {
+        SdlAudioDevice audio(log_);
+        ASSERT_TRUE(audio.audible()) << (log_.lines().empty() ? "" : log_.lines()[0]);
+        rate = audio.outputRate();
+        channels = audio.outputChannels();
+        const int music = audio.createSource(tone("Music", 0.2), true);
+        audio.setMuted(music, true);
+        const int click = audio.createSource(SoundClip{"Click", 22050, std::vector<int16_t>(2205, 1234)}, false);
+        audio.play(click);
+        const Uint64 deadline = SDL_GetTicks64() + 3000;
+        while (audio.isPlaying(click) && SDL_GetTicks64() < deadline) SDL_Delay(5);
+        EXPECT_FALSE(audio.isPlaying(click));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(channels, 0);
+    const size_t frames = bytes.size() / sizeof(int16_t) / static_cast<size_t>(channels);
+    ASSERT_GT(frames, 0u);
+    size_t loud = 0, other = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+            int16_t s = 0;
+            std::memcpy(&s, bytes.data() + (f * static_cast<size_t>(channels) + static_cast<size_t>(c)) * sizeof s, sizeof s);
+            if (c == 0) loud += s == 1234;
+            if (s != 0 && s != 1234) ++other;
+        }
+    }
+    // A tenth of a second of the click, give or take its fade-out sample.
+    EXPECT_NEAR(static_cast<double>(loud), rate / 10.0, 3.0) << rate << " Hz, " << channels << " channels";
+    EXPECT_LE(other, static_cast<size_t>(channels)) << "the muted music was heard";
+    std::filesystem::remove(file);
 }
 
 TEST_F(SdlAudioTest, UnknownSourcesAndEmptyClipsAreHarmless) {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <ostream>
 
-#include <SDL_image.h>
+#include <png.h>
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
@@ -60,14 +60,21 @@ protected:
         std::replace(name.begin(), name.end(), '/', '_');
         const auto dir = std::filesystem::path(QW_TEST_BINARY_DIR) / name;
         std::filesystem::create_directories(dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s) return ::testing::AssertionFailure() << SDL_GetError();
-        const SDL_Rect left{0, 0, side / 2, side}, right{side / 2, 0, side - side / 2, side};
-        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
-        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
-        const bool saved = IMG_SavePNG(s, (dir / file).c_str()) == 0;
-        SDL_FreeSurface(s);
-        if (!saved) return ::testing::AssertionFailure() << IMG_GetError();
+        std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                uint8_t* p = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+                p[1] = x < side / 2 ? 200 : 0;
+                p[2] = x < side / 2 ? 0 : 200;
+                p[3] = 255;
+            }
+        png_image picture{};
+        picture.version = PNG_IMAGE_VERSION;
+        picture.width = static_cast<png_uint_32>(side);
+        picture.height = static_cast<png_uint_32>(side);
+        picture.format = PNG_FORMAT_RGBA;
+        if (!png_image_write_to_file(&picture, (dir / file).c_str(), 0, pixels.data(), 0, nullptr))
+            return ::testing::AssertionFailure() << picture.message;
         useAssets(dir.string());
         return ::testing::AssertionSuccess();
     }

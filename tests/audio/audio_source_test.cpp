@@ -1,0 +1,68 @@
+// The music source: its sound is made (or read back from the data folder) for
+// a device someone hears, and never for one that plays nothing, where making
+// it was most of a headless start.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "audio/audio_source.h"
+#include "audio/music_loader.h"
+#include "backends/headless/headless_system.h"
+#include "backends/headless/recording_audio.h"
+#include "backends/temp_dir.h"
+#include "engine/scene.h"
+#include "platform/platform.h"
+
+namespace qw {
+namespace {
+
+// A recorder that says it is heard, and counts the sounds handed to it late.
+class HeardDevice : public RecordingAudioDevice {
+public:
+    bool audible() const override { return true; }
+    void setClip(int source, const SoundClip& clip) override {
+        RecordingAudioDevice::setClip(source, clip);
+        lateSamples += clip.samples.size();
+    }
+    size_t lateSamples = 0;
+};
+
+// Runs a scene with a music source on `audio` for up to `seconds` of frames,
+// letting the worker thread make the music meanwhile.
+void playMusicScene(AudioDevice& audio, const std::string& folder, double seconds, const std::function<bool()>& done) {
+    Log log;
+    HeadlessSystemServices system(folder);
+    Platform platform;
+    platform.audio = &audio;
+    platform.system = &system;
+    Scene scene(log, &platform);
+    GameObject& o = scene.create("MusicSource");
+    auto& music = o.add<AudioSource>();
+    music.clip = "Music";
+    music.loop = true;
+    scene.runStarts();
+    for (double t = 0; t < seconds && !done(); t += 0.05) {
+        scene.frame(0.05f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST(MusicSource, IsMadeAndKeptOnlyForADeviceSomeoneHears) {
+    test::TempDir heardDir, silentDir;
+    HeardDevice heard;
+    playMusicScene(heard, heardDir.path() + "/", 60, [&] { return heard.lateSamples > 0; });
+    EXPECT_GT(heard.lateSamples, 0u) << "the music never came";
+    EXPECT_TRUE(std::filesystem::exists(MusicLoader::cacheFile(heardDir.path() + "/")));
+
+    RecordingAudioDevice silent;
+    playMusicScene(silent, silentDir.path() + "/", 1, [] { return false; });
+    EXPECT_TRUE(silent.isPlaying(1)) << "the music source still plays, silently";
+    EXPECT_FALSE(std::filesystem::exists(MusicLoader::cacheFile(silentDir.path() + "/")))
+        << "music was made for a device that plays nothing";
+}
+
+}  // namespace
+}  // namespace qw
