@@ -15,9 +15,6 @@ constexpr const char* kBold = "DejaVuSans-Bold.ttf";
 constexpr const char* kEmoji = "NotoColorEmoji.ttf";
 // Any size selects the font's single bitmap strike; this is its nominal one.
 constexpr int kEmojiPointSize = 109;
-// Sizes kept open at once. Scenes use a handful; tweened font sizes would
-// otherwise open a new font every frame and keep it.
-constexpr size_t kOpenSizes = 24;
 
 std::string findIn(const std::vector<std::string>& folders, const char* file) {
     for (const auto& f : folders) {
@@ -34,7 +31,7 @@ std::vector<std::string> FontLibrary::defaultFolders() {
     return {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto"};
 }
 
-FontLibrary::FontLibrary(Log& log, std::vector<std::string> folders) : log_(log), sizes_(kOpenSizes) {
+FontLibrary::FontLibrary(Log& log, std::vector<std::string> folders) : log_(log) {
     std::string missing;
     auto note = [&](const std::string& what) { missing += (missing.empty() ? "" : ", ") + what; };
     if (TTF_Init() != 0) {
@@ -54,6 +51,7 @@ FontLibrary::FontLibrary(Log& log, std::vector<std::string> folders) : log_(log)
     } else {
         emoji_.reset(TTF_OpenFont(emojiPath_.c_str(), kEmojiPointSize));
         if (!emoji_) note(emojiPath_ + " (" + TTF_GetError() + ")");
+        else ++opened_;
     }
     if (!missing.empty()) {
         std::string where;
@@ -64,7 +62,7 @@ FontLibrary::FontLibrary(Log& log, std::vector<std::string> folders) : log_(log)
 }
 
 FontLibrary::~FontLibrary() {
-    sizes_.clear();
+    for (Face& f : faces_) f.font.reset();
     emoji_.reset();
     if (ttfStarted_) TTF_Quit();
 }
@@ -72,15 +70,28 @@ FontLibrary::~FontLibrary() {
 TTF_Font* FontLibrary::text(bool bold, int pixelSize) {
     if (regularPath_.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1000);
-    const int key = pixelSize * 2 + (bold ? 1 : 0);
-    if (FontPtr* f = sizes_.find(key)) return f->get();
+    Face& face = faces_[bold && boldPath_ != regularPath_ ? 1 : 0];
     const std::string& path = bold ? boldPath_ : regularPath_;
-    FontPtr font(TTF_OpenFont(path.c_str(), pixelSize));
-    if (!font) {
-        // Logged once per size: the cache below remembers the failure as null.
-        log_.error("renderer: cannot open " + path + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+    if (!face.font) {
+        if (face.failed) return nullptr;
+        face.font.reset(TTF_OpenFont(path.c_str(), pixelSize));
+        if (!face.font) {
+            // Logged once: a file that does not open is not tried again.
+            log_.error("renderer: cannot open " + path + ": " + TTF_GetError());
+            face.failed = true;
+            return nullptr;
+        }
+        ++opened_;
+        face.size = pixelSize;
     }
-    return sizes_.insert(key, std::move(font), 1).get();
+    if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font.get(), pixelSize) != 0) {
+            log_.error("renderer: cannot set " + path + " to " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+            return nullptr;
+        }
+        face.size = pixelSize;
+    }
+    return face.font.get();
 }
 
 TTF_Font* FontLibrary::emoji() { return emoji_.get(); }

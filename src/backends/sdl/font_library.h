@@ -1,5 +1,6 @@
-// The renderer's fonts: DejaVu Sans (regular and bold) opened once per pixel
-// size, Noto Color Emoji opened once (it is a bitmap font with one size).
+// The renderer's fonts: DejaVu Sans regular and bold, each file opened once
+// (when first wanted) and set to the size asked for, and Noto Color Emoji
+// opened once (it is a bitmap font with one size).
 // Missing font files are reported in a single log line; the text they would
 // have drawn is then left out, nothing else changes. A character a font has no
 // glyph for is one log line too, naming the font file and the character.
@@ -12,7 +13,6 @@
 
 #include "backends/sdl/sdl_resources.h"
 #include "engine/log.h"
-#include "engine/render/lru_cache.h"
 
 namespace qw {
 
@@ -27,7 +27,8 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // The text font at `pixelSize` (clamped to 1..1000); nullptr when its file
-    // is missing. Valid until the next call, which may close older sizes.
+    // is missing. Its size holds until the next call, which may change it:
+    // measure and render with it before asking for another size.
     TTF_Font* text(bool bold, int pixelSize);
     // The colour emoji font; nullptr when missing.
     TTF_Font* emoji();
@@ -43,14 +44,22 @@ public:
 
     bool hasText() const { return !regularPath_.empty(); }
     bool hasEmoji() const { return emoji_ != nullptr; }
+    // Font files opened so far (the emoji font included).
+    int filesOpened() const { return opened_; }
 
 private:
     Log& log_;
     bool ttfStarted_ = false;
     std::string regularPath_, boldPath_, emojiPath_;
     std::set<std::pair<std::string, char32_t>> missingGlyphs_;
+    struct Face {
+        FontPtr font;
+        int size = 0;  // its pixel size now
+        bool failed = false;
+    };
     FontPtr emoji_;
-    LruCache<int, FontPtr> sizes_;
+    Face faces_[2];  // regular, bold
+    int opened_ = 0;
 };
 
 }  // namespace qw
