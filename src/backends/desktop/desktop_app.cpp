@@ -98,7 +98,7 @@ struct DesktopServices {
           share(log, dataDir),
           analytics(log, dataDir),
           imaging(log, [this] { return painter; }, [this] { painter->draw(*drawn); }) {
-        system.askForLessMotion = [] { return desktopAsksForLessMotion(currentMotionSources()); };
+        system.askForLessMotion = askForLessMotionAhead(currentMotionSources());
         system.opensScheme = [](const std::string& scheme) { return desktopOpensScheme(scheme); };
     }
     Platform platform() { return {prefs.get(), &audio, &haptics, &system, &imaging, &share, nullptr, &analytics}; }

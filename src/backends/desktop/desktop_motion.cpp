@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <future>
 #include <sstream>
 
 #include "backends/desktop/desktop_program.h"
@@ -91,6 +92,13 @@ bool desktopAsksForLessMotion(const MotionSources& sources) {
     if (const auto v = lessMotionFromGtkIni(fileText(sources.configHome + "/gtk-4.0/settings.ini"))) return *v;
     if (const auto v = lessMotionFromKdeGlobals(fileText(sources.configHome + "/kdeglobals"))) return *v;
     return false;
+}
+
+std::function<bool()> askForLessMotionAhead(MotionSources sources) {
+    std::shared_future<bool> answer =
+        std::async(std::launch::async, [sources = std::move(sources)] { return desktopAsksForLessMotion(sources); })
+            .share();
+    return [answer] { return answer.get(); };
 }
 
 }  // namespace qw

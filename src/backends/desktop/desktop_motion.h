@@ -5,6 +5,7 @@
 // animation speed. The first that answers decides; none answering means no.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,9 @@ std::optional<bool> lessMotionFromGtkIni(const std::string& text);
 std::optional<bool> lessMotionFromKdeGlobals(const std::string& text);
 
 bool desktopAsksForLessMotion(const MotionSources& sources);
+// desktopAsksForLessMotion asked at once on a worker thread, so that the
+// start-up does not wait for gsettings (tens of milliseconds); the function
+// returned waits for the answer and gives it, as often as it is called.
+std::function<bool()> askForLessMotionAhead(MotionSources sources);
 
 }  // namespace qw
