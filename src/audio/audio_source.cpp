@@ -43,7 +43,7 @@ void AudioSource::Awake() {
 Sequence AudioSource::WaitForMusic() {
     for (;;) {
         if (auto music = music_->take()) {
-            if (AudioDevice* audio = scene().platform().audio; audio && source_) audio->setClip(source_, *music);
+            if (AudioDevice* audio = scene().platform().audio; audio && source_) audio->setClip(source_, std::move(*music));
             music_.reset();
             co_return;
         }

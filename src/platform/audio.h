@@ -24,7 +24,7 @@ public:
     virtual int createSource(const SoundClip& clip, bool loop) = 0;
     // The sound of a source made without one (it took a while to make); a
     // looping source that had started plays from now on.
-    virtual void setClip(int source, const SoundClip& clip) = 0;
+    virtual void setClip(int source, SoundClip clip) = 0;
     virtual void play(int source) = 0;
     virtual void setMuted(int source, bool muted) = 0;
     virtual bool isMuted(int source) const = 0;

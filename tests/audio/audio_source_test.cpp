@@ -23,9 +23,9 @@ namespace {
 class HeardDevice : public RecordingAudioDevice {
 public:
     bool audible() const override { return true; }
-    void setClip(int source, const SoundClip& clip) override {
-        RecordingAudioDevice::setClip(source, clip);
+    void setClip(int source, SoundClip clip) override {
         lateSamples += clip.samples.size();
+        RecordingAudioDevice::setClip(source, std::move(clip));
     }
     size_t lateSamples = 0;
 };

@@ -23,7 +23,7 @@ int RecordingAudioDevice::createSource(const SoundClip& clip, bool loop) {
     return static_cast<int>(sources_.size());
 }
 
-void RecordingAudioDevice::setClip(int source, const SoundClip& clip) {
+void RecordingAudioDevice::setClip(int source, SoundClip clip) {
     Source* s = find(source);
     if (!s || clip.sampleRate <= 0) return;
     s->length = static_cast<double>(clip.samples.size()) / clip.sampleRate;

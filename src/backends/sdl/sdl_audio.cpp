@@ -86,15 +86,14 @@ int SdlAudioDevice::createSource(const SoundClip& clip, bool loop) {
     return id;
 }
 
-void SdlAudioDevice::setClip(int source, const SoundClip& clip) {
+void SdlAudioDevice::setClip(int source, SoundClip clip) {
     Source* s = find(source);
     if (!s || clip.samples.empty() || clip.sampleRate <= 0) return;
     s->lengthMs = lengthMs(clip);
     if (!mixer_) return;
-    SoundClip sound = clip;
     s->sounded = true;
     Locked lock(device_);
-    mixer_->setClip(source, std::move(sound));
+    mixer_->setClip(source, std::move(clip));
     if (s->loop && s->started) mixer_->start(source);
 }
 

@@ -27,7 +27,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     int createSource(const SoundClip& clip, bool loop) override;
-    void setClip(int source, const SoundClip& clip) override;
+    void setClip(int source, SoundClip clip) override;
     void play(int source) override;
     void setMuted(int source, bool muted) override;
     bool isMuted(int source) const override;
