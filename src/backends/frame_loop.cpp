@@ -1,6 +1,7 @@
 #include "backends/frame_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -87,6 +88,12 @@ uint64_t pictureFingerprint(const Scene& scene) {
     return d.value();
 }
 
+int FrameLoop::coarseWaitMs(double seconds) {
+    if (!(seconds > 0.002)) return 0;
+    if (seconds == kForever) return -1;
+    return static_cast<int>(std::min(std::floor(seconds * 1000.0) - 1.0, 1e9));
+}
+
 double FrameLoop::interval() const { return 1.0 / std::max(1, engine_.scene().targetFrameRate); }
 
 double FrameLoop::dueAt() const {
@@ -148,13 +155,18 @@ bool FrameLoop::step(double now, const std::function<void()>& draw) {
     if (hidden_) return false;
     Scene& s = engine_.scene();
     double dt = interval();
+    double beat = now;
     if (started_) {
         wake(now);
-        if (now + kSlack < lastFrame_ + interval()) return false;
+        const double paced = lastFrame_ + interval();
+        if (now + kSlack < paced) return false;
         const bool asleep = !wake_ && !continuous_;
         if (asleep && now + kSlack < dueAt()) return false;
+        // While something moves the frames keep their beat: a wake-up a little
+        // late does not push every later frame back by as much.
+        if (continuous_ && !resumed_ && now < paced + interval() / 2) beat = paced;
         // Back from hidden the hidden span never happened, as far as the scene knows.
-        if (!resumed_) dt = std::min(std::max(0.0, now - lastFrame_), continuous_ ? kMaxFrame : interval());
+        if (!resumed_) dt = std::min(std::max(0.0, beat - lastFrame_), continuous_ ? kMaxFrame : interval());
     }
     resumed_ = false;
     bool drew = false;
@@ -168,7 +180,7 @@ bool FrameLoop::step(double now, const std::function<void()>& draw) {
     });
     started_ = true;
     wake_ = false;
-    lastFrame_ = now;
+    lastFrame_ = beat;
     sceneAtLast_ = s.time();
     ++framesRun_;
     if (drew) ++framesDrawn_;

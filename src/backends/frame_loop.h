@@ -27,6 +27,15 @@ public:
     static constexpr double kForever = std::numeric_limits<double>::infinity();
     // Longest frame the scene sees (seconds): a stall does not throw things.
     static constexpr double kMaxFrame = 0.1;
+    // How a runtime sleeps a timeout: the whole milliseconds of it, less the
+    // last one, asleep in its event wait (an event wakes it at once), the rest
+    // in sleeps of at most kFineSleep polling for events, up to the deadline.
+    // Sleeping the timeout rounded up to a whole millisecond made a frame of
+    // 8.3 ms last 9 and more.
+    static constexpr double kFineSleep = 0.0002;
+    // The first part of a timeout, in milliseconds: -1 for kForever (wait
+    // for an event however long), 0 for none (the fine sleeps alone).
+    static int coarseWaitMs(double seconds);
 
     explicit FrameLoop(Engine& engine) : engine_(engine) {}
 

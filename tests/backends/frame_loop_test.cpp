@@ -4,6 +4,7 @@
 // the game runs nothing and its sound is paused.
 #include "backends/frame_loop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "backends/headless/recording_audio.h"
@@ -250,6 +251,50 @@ TEST_F(FrameLoopTest, WhileSomethingMovesFramesComeAtTheTargetRate) {
     const int frames = framesIn(1.0);
     EXPECT_GE(frames, 58);
     EXPECT_LE(frames, 62);
+}
+
+// The runtime's part as the desktop plays it, on a clock whose every sleep
+// ends `late` seconds after it was asked to: the whole milliseconds asleep
+// until an event, then short sleeps up to the deadline (FrameLoop::coarseWaitMs).
+// Returns the frames run in `seconds`.
+int framesSleepingAsTheDesktop(FrameLoop& loop, double& now, double seconds, double late) {
+    const uint64_t before = loop.framesRun();
+    const double end = now + seconds;
+    while (now < end) {
+        const double wait = loop.timeout(now);
+        if (wait == FrameLoop::kForever) break;
+        const double deadline = now + wait;
+        if (const int ms = FrameLoop::coarseWaitMs(wait); ms > 0) now += ms / 1000.0 + late;
+        while (now < deadline) now += std::min(deadline - now, FrameLoop::kFineSleep) + late;
+        loop.wake(now);
+        loop.step(now, [] {});
+    }
+    return static_cast<int>(loop.framesRun() - before);
+}
+
+// While something moves, 120 frames a second come in 120 a second of the
+// loop's own clock, though every sleep of the runtime wakes a little late and
+// frames take their time; the scene's clock keeps up with the runtime's.
+TEST_F(FrameLoopTest, WhileSomethingMovesTheFramesHoldTheirPaceThoughWakeUpsComeLate) {
+    scene().targetFrameRate = 120;
+    live(1);
+    for (const double late : {0.0, 0.00005, 0.0003, 0.0008}) {
+        loop.wake(now);
+        scene().tween(tweenTo(TweenKind::Rotate, scene().find("Canvas/Caption")->id(), {0, 0, 90}, 3.0f));
+        loop.inputArrived();
+        framesSleepingAsTheDesktop(loop, now, 0.2, late);
+        const double sceneBefore = scene().time();
+        const int frames = framesSleepingAsTheDesktop(loop, now, 2.0, late);
+        EXPECT_GE(frames, 239) << late * 1000 << " ms late";
+        EXPECT_LE(frames, 241) << late * 1000 << " ms late";
+        EXPECT_NEAR(scene().time() - sceneBefore, 2.0, 0.01) << late * 1000 << " ms late";
+        live(3);
+    }
+    // Asleep, the same runtime does not wake 5,000 times a second: a timer
+    // 0.4 s away is slept in one piece but for its last millisecond or two.
+    EXPECT_EQ(FrameLoop::coarseWaitMs(0.4), 399);
+    EXPECT_EQ(FrameLoop::coarseWaitMs(FrameLoop::kForever), -1);
+    EXPECT_EQ(FrameLoop::coarseWaitMs(0.0015), 0);
 }
 
 TEST_F(FrameLoopTest, SettleRunsTheFirstScreenToItsEndWithoutDrawing) {

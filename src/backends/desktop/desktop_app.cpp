@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +20,7 @@
 #include "backends/sdl/sdl_imaging.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/sdl_wait.h"
 #include "backends/store/sqlite_store.h"
 #include "backends/window_events.h"
 #include "game/live_reload.h"
@@ -231,13 +231,7 @@ public:
         double wait = loop.timeout(clock());
         if (live_) wait = std::min(wait, live_->dueIn(clock()));
         SDL_Event e;
-        bool have = false;
-        if (wait <= 0)
-            have = SDL_PollEvent(&e) != 0;
-        else if (wait == FrameLoop::kForever)
-            have = SDL_WaitEvent(&e) != 0;
-        else
-            have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0))) != 0;
+        bool have = wait <= 0 ? SDL_PollEvent(&e) != 0 : waitForEvent(wait, e);
         loop.wake(clock());
         while (have) {
             take(e);
