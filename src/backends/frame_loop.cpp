@@ -15,13 +15,24 @@ namespace qw {
 
 namespace {
 
-// FNV-1a over the bytes of each value: plain and quick, and a false "same
-// picture" needs a 64-bit collision between two consecutive frames.
+// FNV-1a over the values, eight bytes at a time (byte by byte it was a sixth
+// of the start-up, which digests the first screen every frame it settles),
+// each step mixed by a multiply and a shift; a false "same picture" needs a
+// 64-bit collision between two consecutive frames.
 class Digest {
 public:
     void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 0x100000001b3ull;
+        for (; n >= 8; b += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            mix(w);
+        }
+        if (n > 0) {
+            uint64_t w = n;  // the length tells "ab" from "ab\0"
+            std::memcpy(&w, b, n);
+            mix(w ^ (uint64_t(n) << 56));
+        }
     }
     template <class T>
     void add(const T& v) {
@@ -45,6 +56,10 @@ public:
     uint64_t value() const { return h_; }
 
 private:
+    void mix(uint64_t w) {
+        h_ = (h_ ^ w) * 0x100000001b3ull;
+        h_ ^= h_ >> 29;
+    }
     uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
@@ -170,7 +185,9 @@ bool FrameLoop::step(double now, const std::function<void()>& draw) {
     }
     resumed_ = false;
     bool drew = false;
-    engine_.frame(static_cast<float>(dt), [&] {
+    // Settling draws nothing: the digest taken after the frame is enough to
+    // tell whether the picture still changes.
+    engine_.frame(static_cast<float>(dt), !draw ? std::function<void()>() : [&] {
         const uint64_t fp = pictureFingerprint(s);
         if (!lost_ && fp == drawnFingerprint_) return;
         if (draw) draw();
@@ -187,8 +204,9 @@ bool FrameLoop::step(double now, const std::function<void()>& draw) {
     // Touches of this frame need one more (the one that sees them gone), and
     // whatever changed after the render step (end-of-frame sequences,
     // destruction) is drawn by the next frame.
-    continuous_ = s.busy() || engine_.touches().anyDown() || !s.input().touches.empty() ||
-                  pictureFingerprint(s) != drawnFingerprint_;
+    const uint64_t after = pictureFingerprint(s);
+    continuous_ = s.busy() || engine_.touches().anyDown() || !s.input().touches.empty() || after != drawnFingerprint_;
+    if (!draw) drawnFingerprint_ = after;
     return drew;
 }
 

@@ -19,14 +19,14 @@ namespace qw {
 
 void invokeBindings(Scene& scene, const std::vector<Binding>& bindings);
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr const char* kTypeName = "Canvas";
     std::string_view typeName() const override { return kTypeName; }
     int sortingOrder = 0;
 };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     static constexpr const char* kTypeName = "Image";
     std::string_view typeName() const override { return kTypeName; }
@@ -45,7 +45,7 @@ public:
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
-class Label : public Component {
+class Label final : public Component {
 public:
     static constexpr const char* kTypeName = "Label";
     std::string_view typeName() const override { return kTypeName; }
@@ -81,7 +81,7 @@ public:
 // that a grown text never runs from edge to edge.
 float captionMargin(const Label& label);
 
-class Button : public Component {
+class Button final : public Component {
 public:
     static constexpr const char* kTypeName = "Button";
     std::string_view typeName() const override { return kTypeName; }
@@ -103,7 +103,7 @@ public:
 
 enum class ContentType { Standard, IntegerNumber, Alphanumeric };
 
-class InputField : public Component {
+class InputField final : public Component {
 public:
     static constexpr const char* kTypeName = "InputField";
     std::string_view typeName() const override { return kTypeName; }
@@ -146,7 +146,7 @@ private:
     std::optional<float> shakeFromX_;  // where the field stands when not shaking
 };
 
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
 public:
     static constexpr const char* kTypeName = "ParticleEffect";
     std::string_view typeName() const override { return kTypeName; }
