@@ -662,11 +662,18 @@ FittedText SdlRenderer::State::fitLabelAfresh(const Label& label, Vec2 size, flo
     ++work.laidOut;
     const TextMeasure m = measureAt(label.bold, scale);
     const float width = std::max(0.f, size.x - 2 * captionMargin(label));
-    const FittedText made = label.shrinkToFit ? shrinkToFit(label.text, label.fontSize, label.smallestFontSize(),
-                                                            label.wrap, width, size.y, m)
-                                              : layOutText(label.text, label.fontSize, label.wrap, width, size.y, m);
-    if (label.picture || sizeFactor <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
     const float height = size.y + std::max(0.f, label.room);
+    FittedText made = label.shrinkToFit ? shrinkToFit(label.text, label.fontSize, label.smallestFontSize(),
+                                                      label.wrap, width, size.y, m)
+                                        : layOutText(label.text, label.fontSize, label.wrap, width, size.y, m);
+    // Fonts come in whole pixels of the screen, and a line a hair wider at one
+    // window size than at another can break into one more: such a text takes
+    // its room, then as little less size as it needs, so it fits on any screen.
+    if (!made.fits && !label.picture && !label.shrinkToFit) {
+        made = layOutText(label.text, label.fontSize, label.wrap, width, height, m);
+        if (!made.fits) made = shrinkToFit(label.text, label.fontSize, label.smallestFontSize(), label.wrap, width, height, m);
+    }
+    if (label.picture || sizeFactor <= 1.f || !made.fits || made.fontSize < label.fontSize) return made;
     size_t words = 0;
     for (const std::string& line : made.lines) words += wordCount(line);
     constexpr float kStep = 2;  // reference pixels between the sizes tried
@@ -701,7 +708,7 @@ void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect
     color.a *= fade;
     if (color.a <= 0.f) return;
     const float margin = captionMargin(label);
-    if ((!label.shrinkToFit && (textScale <= 1.f || label.picture)) || label.text.empty()) {
+    if (label.picture || label.text.empty()) {
         const Rect inner{r.x + margin, r.y, std::max(0.f, r.w - 2 * margin), r.h};
         drawText(world, inner, label.text,
                  {label.fontSize, label.bold, color, label.align, label.valign, label.wrap}, false);
@@ -874,12 +881,17 @@ void SdlRenderer::draw(const Scene& scene) {
 }
 
 FittedText SdlRenderer::layoutLabel(const Label& label, Vec2 size, float textScale, const Scene* scene) {
+    return layoutLabelOnScreen(label, size, 1.f, textScale, scene);
+}
+
+FittedText SdlRenderer::layoutLabelOnScreen(const Label& label, Vec2 size, float screenScale, float textScale,
+                                            const Scene* scene) {
     float cap = std::numeric_limits<float>::infinity();
     if (scene && !label.sizeGroup.empty()) {
         const auto groups = state_->groupSizes(*scene, textScale);
         if (auto g = groups.find(label.sizeGroup); g != groups.end()) cap = g->second;
     }
-    return state_->fitLabel(label, size, 1.f, textScale, cap).fit;
+    return state_->fitLabel(label, size, screenScale, textScale, cap).fit;
 }
 
 SdlRenderer::TextWork SdlRenderer::textWork() const { return state_->work; }

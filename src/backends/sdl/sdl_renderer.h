@@ -41,6 +41,11 @@ public:
     // For checks that texts fit. With `scene`, a label in a size group is
     // held to its group's size as draw() holds it.
     FittedText layoutLabel(const Label& label, Vec2 size, float textScale = 1, const Scene* scene = nullptr);
+    // The same on a screen `screenScale` times the reference size (a desktop
+    // window of 489 x 870 is 0.45): fonts are drawn at whole pixels of the
+    // screen, so a text that fits one screen may not fit another.
+    FittedText layoutLabelOnScreen(const Label& label, Vec2 size, float screenScale, float textScale = 1,
+                                   const Scene* scene = nullptr);
     // A typed answer's font size in a field of `size` at `textScale`: grown
     // with the text size as far as the field's height lets it.
     static float fieldFontSize(const InputField& field, Vec2 size, float textScale);

@@ -261,6 +261,10 @@ TEST_F(TextFit, LongNumbersShrinkThenShowTheirLatestDigits) {
 // under it and every completion text about 1.4 times), no question leaves a
 // lone word on its last line, and the hint and completion texts fit.
 TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
+    // The window's scale of the reference screen: the smallest window, the
+    // window on displays 1024, 1080, 1440 and 2160 pixels high (85 % of the
+    // height), and one dragged to three quarters.
+    constexpr float kWindowScales[] = {0.25f, 870.f / 1920, 918.f / 1920, 1224.f / 1920, 0.75f, 1.f};
     constexpr float kEdge = 12;  // reference pixels a caption keeps from its button's sides, at least
     int grown = 0, labels = 0;
     std::multimap<size_t, float> questions;  // length, size
@@ -297,6 +301,15 @@ TEST_F(TextFit, EveryLabelFitsAtEveryTextSize) {
             for (float scale : {1.f, 1.2f, 1.4f}) {
                 const FittedText f = renderer_->layoutLabel(*label, box, scale, &rt_->scene());
                 const std::string at = where + " at " + std::to_string(scale).substr(0, 3);
+                // And on the window at the sizes a desktop gives it, the
+                // smallest it may be made included: fonts come in whole
+                // pixels of the screen, and a line that fits one may not fit another.
+                for (float screen : kWindowScales) {
+                    const FittedText w = renderer_->layoutLabelOnScreen(*label, box, screen, scale, &rt_->scene());
+                    EXPECT_TRUE(w.fits) << at << " on a window " << screen << " of the reference: " << w.width
+                                        << " x " << w.height << " in " << box.x << " x " << box.y << " and "
+                                        << label->room << " more";
+                }
                 // A one-line text of the game's own (a title, a notice) keeps
                 // clear of its box's sides as it was made clear.
                 if (made.lines.size() == 1 && f.lines.size() == 1 && made.width <= box.x - 2 * kEdge &&
