@@ -35,6 +35,25 @@ bool writeToMemory(png_image& info, const uint8_t* pixels, std::vector<uint8_t>&
     return true;
 }
 
+bool encodeRgbFast(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& png, std::string& error) {
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    info.width = static_cast<png_uint_32>(width);
+    info.height = static_cast<png_uint_32>(height);
+    info.format = PNG_FORMAT_RGB;
+    info.flags = PNG_IMAGE_FLAG_FAST;
+    return writeToMemory(info, rgb, png, error);
+}
+
+// Through the game's one writer.
+bool writePng(const std::vector<uint8_t>& png, const std::string& path, std::string& error) {
+    if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
+        error = "cannot write " + path + ": " + w.reason();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool encodePngFast(const RgbaImage& image, std::vector<uint8_t>& png, std::string& error) {
@@ -46,13 +65,7 @@ bool encodePngFast(const RgbaImage& image, std::vector<uint8_t>& png, std::strin
         rgb[3 * i + 1] = image.pixels[4 * i + 1];
         rgb[3 * i + 2] = image.pixels[4 * i + 2];
     }
-    png_image info{};
-    info.version = PNG_IMAGE_VERSION;
-    info.width = static_cast<png_uint_32>(image.width);
-    info.height = static_cast<png_uint_32>(image.height);
-    info.format = PNG_FORMAT_RGB;
-    info.flags = PNG_IMAGE_FLAG_FAST;
-    return writeToMemory(info, rgb.data(), png, error);
+    return encodeRgbFast(image.width, image.height, rgb.data(), png, error);
 }
 
 bool encodePngRgba(const RgbaImage& image, std::vector<uint8_t>& png, std::string& error) {
@@ -107,11 +120,21 @@ bool writePngFast(const RgbaImage& image, const std::string& path, std::string& 
         error = path + ": " + error;
         return false;
     }
-    if (const FileWrite w = writeFile(path, png, FileKind::Picture); !w) {
-        error = "cannot write " + path + ": " + w.reason();
+    return writePng(png, path, error);
+}
+
+bool writeRgbPngFast(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
+                     std::string& error) {
+    std::vector<uint8_t> png;
+    if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+        error = path + ": the picture is empty or its pixels do not match its size";
         return false;
     }
-    return true;
+    if (!encodeRgbFast(width, height, rgb.data(), png, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return writePng(png, path, error);
 }
 
 }  // namespace qw

@@ -18,6 +18,10 @@ namespace qw {
 bool encodePngFast(const RgbaImage& image, std::vector<uint8_t>& png, std::string& error);
 // encodePngFast written to `path`; false with `error` naming the path.
 bool writePngFast(const RgbaImage& image, const std::string& path, std::string& error);
+// The same for a picture already in packed RGB rows (`rgb` holds width x
+// height x 3 bytes): a screenshot read straight from the screen.
+bool writeRgbPngFast(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
+                     std::string& error);
 // RGBA at zlib's default level.
 bool encodePngRgba(const RgbaImage& image, std::vector<uint8_t>& png, std::string& error);
 // A PNG file of any colour type and depth as packed 8-bit RGBA; false with

@@ -921,9 +921,29 @@ bool SdlRenderer::readPixels(RgbaImage& out) {
 }
 
 bool SdlRenderer::savePng(const std::string& path) {
+    std::string error;
+    // The software renderer's screen is 32-bit XRGB: read as it is (a copy)
+    // and packed to RGB here, a screenshot costs a quarter of a conversion
+    // through SDL's general pixel converter.
+    int w = 0, h = 0;
+    const Uint32 native = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(state_->sdl));
+    if (native == SDL_PIXELFORMAT_RGB888 && SDL_GetRendererOutputSize(state_->sdl, &w, &h) == 0 && w > 0 && h > 0) {
+        const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+        std::vector<uint32_t> xrgb(pixels);
+        if (SDL_RenderReadPixels(state_->sdl, nullptr, native, xrgb.data(), w * 4) == 0) {
+            std::vector<uint8_t> rgb(pixels * 3);
+            for (size_t i = 0; i < pixels; ++i) {
+                rgb[3 * i] = static_cast<uint8_t>(xrgb[i] >> 16);
+                rgb[3 * i + 1] = static_cast<uint8_t>(xrgb[i] >> 8);
+                rgb[3 * i + 2] = static_cast<uint8_t>(xrgb[i]);
+            }
+            if (writeRgbPngFast(w, h, rgb, path, error)) return true;
+            state_->log.error("renderer: cannot write screenshot " + error);
+            return false;
+        }
+    }
     RgbaImage image;
     if (!readPixels(image)) return false;
-    std::string error;
     if (!writePngFast(image, path, error)) {
         state_->log.error("renderer: cannot write screenshot " + error);
         return false;

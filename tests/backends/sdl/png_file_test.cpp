@@ -99,6 +99,22 @@ TEST(PngEncode, TranslucentPicturesKeepTheirAlphaAndTheGameReadsBothKinds) {
     }
 }
 
+// A screenshot packed to RGB as read from the screen writes the same file as
+// the same picture in RGBA; a buffer of the wrong size is refused.
+TEST(PngEncode, PackedRgbWritesTheSameFileAsRgba) {
+    const RgbaImage img = gradient(31, 17);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < img.pixels.size(); i += 4) rgb.insert(rgb.end(), img.pixels.begin() + i, img.pixels.begin() + i + 3);
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writePngFast(img, dir.path() + "/rgba.png", error)) << error;
+    ASSERT_TRUE(writeRgbPngFast(31, 17, rgb, dir.path() + "/rgb.png", error)) << error;
+    EXPECT_EQ(fileBytes(dir.path() + "/rgba.png"), fileBytes(dir.path() + "/rgb.png"));
+    rgb.pop_back();
+    EXPECT_FALSE(writeRgbPngFast(31, 17, rgb, dir.path() + "/short.png", error));
+    EXPECT_NE(error.find("short.png"), std::string::npos) << error;
+}
+
 TEST(PngEncode, AFileThatIsNoWholePngIsRefusedWithAReason) {
     test::TempDir dir;
     std::string error;
