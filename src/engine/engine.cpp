@@ -18,6 +18,9 @@ Engine::~Engine() { scene_.reset(); }
 
 LoadResult Engine::loadScene(const std::string& resourcePath) {
     LoadResult r = loader_.instantiate(*scene_, resourcePath);
+    // A scene is loaded once: its document (by far the largest) need not
+    // stay in memory beside what was made of it.
+    loader_.forget(resourcePath);
     if (r) scene_->runStarts();
     return r;
 }

@@ -388,3 +388,25 @@ TEST_F(GoodTemplates, TheTextFormNamesItsSourceInMessages) {
 
 }  // namespace
 }  // namespace qw::test
+
+namespace qw::test {
+namespace {
+
+// A template stays parsed for the next use until it is let go of; the next
+// use after that reads the file again (the main scene is let go of once made).
+TEST_F(GoodTemplates, AForgottenTemplateIsReadAgainOnItsNextUse) {
+    scratch.write("PREFABS/Sign", R"({"name": "Old"})");
+    ASSERT_TRUE(loader.instantiate(*scene, "PREFABS/Sign"));
+    scratch.write("PREFABS/Sign", R"({"name": "New"})");
+    const LoadResult kept = loader.instantiate(*scene, "PREFABS/Sign");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(scene->get(kept.root)->name, "Old") << "read again without being let go of";
+    loader.forget("PREFABS/Sign");
+    loader.forget("PREFABS/NeverLoaded");
+    const LoadResult fresh = loader.instantiate(*scene, "PREFABS/Sign");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(scene->get(fresh.root)->name, "New");
+}
+
+}  // namespace
+}  // namespace qw::test
