@@ -34,7 +34,8 @@ void AudioSource::Awake() {
             scene().startSequence(id(), WaitForMusic());
         }
     } else {
-        if (const auto c = makeSoundEffect(clip)) source_ = audio.createSource(*c, loop);
+        const auto c = audio.audible() ? makeSoundEffect(clip) : silentSoundEffect(clip);
+        if (c) source_ = audio.createSource(*c, loop);
         if (source_ == 0) scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");
     }
     if (source_ && muted_) audio.setMuted(source_, true);

@@ -368,14 +368,18 @@ void loopEcho(Buffer& buf, double delaySeconds, float feedback) {
 }
 
 // In the order makeSoundEffects hands them out.
+// Each with the length its maker gives it (a test holds the two together).
 struct Effect {
     const char* name;
     SoundClip (*make)();
+    double seconds;
 };
 constexpr Effect kEffects[] = {
-    {"Click", click},           {"Snap", snap},   {"Select", select},   {"Deselect", deselect},
-    {"SmallWork", smallWork},   {"ValueChange", valueChange},          {"Clear", clear},
-    {"Slide", slide},           {"Completion", completion},            {"Failure", failure},
+    {"Click", click, 0.05},         {"Snap", snap, 0.09},
+    {"Select", select, 0.34},       {"Deselect", deselect, 0.3},
+    {"SmallWork", smallWork, 0.16}, {"ValueChange", valueChange, 0.035},
+    {"Clear", clear, 0.3},          {"Slide", slide, 0.42},
+    {"Completion", completion, 1.4}, {"Failure", failure, 0.6},
 };
 
 }  // namespace
@@ -389,6 +393,12 @@ std::vector<SoundClip> makeSoundEffects() {
 std::optional<SoundClip> makeSoundEffect(const std::string& name) {
     for (const Effect& e : kEffects)
         if (name == e.name) return e.make();
+    return std::nullopt;
+}
+
+std::optional<SoundClip> silentSoundEffect(const std::string& name) {
+    for (const Effect& e : kEffects)
+        if (name == e.name) return SoundClip{e.name, kRate, std::vector<int16_t>(silence(e.seconds).size())};
     return std::nullopt;
 }
 

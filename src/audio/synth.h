@@ -21,6 +21,9 @@ std::vector<SoundClip> makeSoundEffects();
 // One of those effects by name, made alone (cheaper than all ten); nothing for
 // a name that is not one of them.
 std::optional<SoundClip> makeSoundEffect(const std::string& name);
+// The same effect as silence of its length, made at no cost, for a device
+// nobody hears: it still tells how long the effect plays.
+std::optional<SoundClip> silentSoundEffect(const std::string& name);
 
 // Goes up by one whenever makeMusic's output changes, so that music kept
 // from an earlier version is made again rather than played.

@@ -10,6 +10,7 @@
 
 #include "audio/audio_source.h"
 #include "audio/music_loader.h"
+#include "audio/synth.h"
 #include "backends/headless/headless_system.h"
 #include "backends/headless/recording_audio.h"
 #include "backends/temp_dir.h"
@@ -62,6 +63,25 @@ TEST(MusicSource, IsMadeAndKeptOnlyForADeviceSomeoneHears) {
     EXPECT_TRUE(silent.isPlaying(1)) << "the music source still plays, silently";
     EXPECT_FALSE(std::filesystem::exists(MusicLoader::cacheFile(silentDir.path() + "/")))
         << "music was made for a device that plays nothing";
+}
+
+// An effect on a device nobody hears is silence made at no cost, but it plays
+// exactly as long as the effect would.
+TEST(EffectSource, OnASilentDevicePlaysAsLongAsTheEffect) {
+    Log log;
+    RecordingAudioDevice audio;
+    Platform platform;
+    platform.audio = &audio;
+    Scene scene(log, &platform);
+    auto& completion = scene.create("CompletionSource").add<AudioSource>();
+    completion.clip = "Completion";
+    scene.runStarts();
+    completion.Play();
+    const double seconds = static_cast<double>(makeSoundEffect("Completion")->samples.size()) / kSynthSampleRate;
+    audio.advance(seconds - 0.01);
+    EXPECT_TRUE(audio.isPlaying(1));
+    audio.advance(0.02);
+    EXPECT_FALSE(audio.isPlaying(1));
 }
 
 }  // namespace

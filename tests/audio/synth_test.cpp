@@ -111,6 +111,20 @@ TEST(Synth, OneEffectByNameIsTheSameAsInTheSet) {
     EXPECT_FALSE(makeSoundEffect("click").has_value());
 }
 
+// For a device nobody hears an effect is silence exactly as long as the
+// effect itself, so it plays out when the real one would.
+TEST(Synth, EachSilentEffectIsAsLongAsTheEffect) {
+    for (const SoundClip& c : effects()) {
+        const std::optional<SoundClip> silent = silentSoundEffect(c.name);
+        ASSERT_TRUE(silent.has_value()) << c.name;
+        EXPECT_EQ(silent->name, c.name);
+        EXPECT_EQ(silent->sampleRate, c.sampleRate) << c.name;
+        EXPECT_EQ(silent->samples.size(), c.samples.size()) << c.name;
+        EXPECT_TRUE(std::all_of(silent->samples.begin(), silent->samples.end(), [](int16_t v) { return v == 0; }));
+    }
+    EXPECT_FALSE(silentSoundEffect("Music").has_value());
+}
+
 // The direction of each effect's pitch: rising for the positive ones,
 // falling for the negative ones.
 struct Contour {
