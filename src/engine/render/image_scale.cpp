@@ -48,18 +48,24 @@ void resizePixels(const PixelView& src, const PixelView& dst, int alphaIndex) {
     if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
     const std::vector<Tap> tx = taps(src.width, dst.width), ty = taps(src.height, dst.height);
 
-    // Horizontal pass into premultiplied floats, dst.width x src.height.
+    // Horizontal pass into premultiplied floats, dst.width x src.height. Each
+    // source row is premultiplied once, not once for every tap that reads it.
     std::vector<float> rows(static_cast<size_t>(dst.width) * static_cast<size_t>(src.height) * 4);
+    std::vector<float> pre(static_cast<size_t>(src.width) * 4);
     for (int y = 0; y < src.height; ++y) {
         const uint8_t* line = src.pixels + static_cast<std::ptrdiff_t>(y) * src.pitch;
+        for (int x = 0; x < src.width; ++x) {
+            const uint8_t* p = line + x * 4;
+            const float a = p[alphaIndex] / 255.f;
+            for (int c = 0; c < 4; ++c) pre[static_cast<size_t>(x) * 4 + c] = c == alphaIndex ? a : p[c] / 255.f * a;
+        }
         for (int x = 0; x < dst.width; ++x) {
             const Tap& t = tx[static_cast<size_t>(x)];
             float acc[4] = {0, 0, 0, 0};
             for (size_t k = 0; k < t.weights.size(); ++k) {
-                const uint8_t* p = line + (t.first + static_cast<int>(k)) * 4;
-                const float a = p[alphaIndex] / 255.f;
+                const float* p = &pre[(static_cast<size_t>(t.first) + k) * 4];
                 const float w = t.weights[k];
-                for (int c = 0; c < 4; ++c) acc[c] += w * (c == alphaIndex ? a : p[c] / 255.f * a);
+                for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
             }
             float* o = &rows[(static_cast<size_t>(y) * static_cast<size_t>(dst.width) + static_cast<size_t>(x)) * 4];
             std::copy(acc, acc + 4, o);
