@@ -1,5 +1,7 @@
 #include "audio/audio_source.h"
 
+#include <chrono>
+
 #include "audio/music_loader.h"
 #include "audio/synth.h"
 #include "engine/scene.h"
@@ -8,6 +10,17 @@
 #include "platform/system.h"
 
 namespace qw {
+
+namespace {
+
+// A build without threads makes the effect when it is first looked for.
+#if QW_SINGLE_THREADED
+constexpr std::launch kLaunch = std::launch::deferred;
+#else
+constexpr std::launch kLaunch = std::launch::async;
+#endif
+
+}  // namespace
 
 const FieldTable& AudioSource::Fields() {
     static const FieldTable t({field("clip", &AudioSource::clip), field("loop", &AudioSource::loop),
@@ -33,12 +46,26 @@ void AudioSource::Awake() {
             music_ = std::make_unique<MusicLoader>(system ? system->persistentDataPath() : std::string());
             scene().startSequence(id(), WaitForMusic());
         }
+    } else if (auto silent = silentSoundEffect(clip); !silent) {
+        scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");
+    } else if (!audio.audible()) {
+        source_ = audio.createSource(*silent, loop);
     } else {
-        const auto c = audio.audible() ? makeSoundEffect(clip) : silentSoundEffect(clip);
-        if (c) source_ = audio.createSource(*c, loop);
-        if (source_ == 0) scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");
+        // Made on a worker, like the music: ten effects were a tenth of the
+        // start-up. One pressed in the first few milliseconds stays silent.
+        silent->samples.clear();
+        silent->pending = true;
+        source_ = audio.createSource(*silent, loop);
+        effect_ = std::async(kLaunch, [name = clip] { return *makeSoundEffect(name); });
+        scene().startSequence(id(), WaitForEffect());
     }
     if (source_ && muted_) audio.setMuted(source_, true);
+}
+
+Sequence AudioSource::WaitForEffect() {
+    // A deferred one (no threads) is made by get(), here.
+    while (effect_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_await WaitSeconds{0.01};
+    if (AudioDevice* audio = scene().platform().audio; audio && source_) audio->setClip(source_, effect_.get());
 }
 
 Sequence AudioSource::WaitForMusic() {

@@ -65,6 +65,26 @@ TEST(MusicSource, IsMadeAndKeptOnlyForADeviceSomeoneHears) {
         << "music was made for a device that plays nothing";
 }
 
+// On a device someone hears an effect is made on a worker and handed over
+// whole; the scene does not wait for it.
+TEST(EffectSource, OnAHeardDeviceArrivesFromAWorker) {
+    Log log;
+    HeardDevice audio;
+    Platform platform;
+    platform.audio = &audio;
+    Scene scene(log, &platform);
+    auto& click = scene.create("ClickSource").add<AudioSource>();
+    click.clip = "Click";
+    scene.runStarts();
+    for (int i = 0; i < 500 && audio.lateSamples == 0; ++i) {
+        scene.frame(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(audio.lateSamples, makeSoundEffect("Click")->samples.size());
+    click.Play();
+    EXPECT_TRUE(audio.isPlaying(1));
+}
+
 // An effect on a device nobody hears is silence made at no cost, but it plays
 // exactly as long as the effect would.
 TEST(EffectSource, OnASilentDevicePlaysAsLongAsTheEffect) {
