@@ -669,7 +669,9 @@ FittedText SdlRenderer::State::fitLabelAfresh(const Label& label, Vec2 size, flo
     // Fonts come in whole pixels of the screen, and a line a hair wider at one
     // window size than at another can break into one more: such a text takes
     // its room, then as little less size as it needs, so it fits on any screen.
-    if (!made.fits && !label.picture && !label.shrinkToFit) {
+    // On the reference screen a text that does not fit is the template's
+    // fault, and is left for the content check to name.
+    if (!made.fits && !label.picture && !label.shrinkToFit && scale != 1.f) {
         made = layOutText(label.text, label.fontSize, label.wrap, width, height, m);
         if (!made.fits) made = shrinkToFit(label.text, label.fontSize, label.smallestFontSize(), label.wrap, width, height, m);
     }
