@@ -222,8 +222,7 @@ std::vector<ComponentId> buildFrameScene(Scene& scene) {
                 d.pingPong = true;
                 d.curve = static_cast<Curve>(tweens % 4);
                 if (d.kind == TweenKind::Value) {
-                    o.add<Spinner>();
-                    d.onUpdate = "changeAlpha";
+                    d.onUpdate = valueCall<&Spinner::changeAlpha>(o.add<Spinner>());
                 }
                 scene.tween(d);
                 ++tweens;
@@ -248,9 +247,11 @@ void BM_Frame500(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) scene.startSequence(spinners[i], everyFrame(steps));
     rig.engine.frame(1.f / 120);  // settle: every tween has begun
     if (scene.objectCount() != 500 || scene.tweens().count() != 120) state.SkipWithError("not the scene meant");
+    const Call press20 = call<&Spinner::OnPress>(*scene.get<Spinner>(spinners[20]), 0);
+    const Call press30 = call<&Spinner::OnPress>(*scene.get<Spinner>(spinners[30]), 0);
     for (auto _ : state) {
-        scene.invoke(spinners[20], "OnPress", 0);
-        scene.invoke(spinners[30], "OnPress", 0);
+        scene.invoke(press20, 0);
+        scene.invoke(press30, 0);
         rig.engine.frame(1.f / 120);
     }
     benchmark::DoNotOptimize(steps);

@@ -55,7 +55,7 @@ void GameSession::showNotice(const std::string& said) {
     if (!notice || !text) return;
     text->get<Label>()->text = said;
     notice->setActive(true);
-    s.invoke(notice->get<NoticeTimer>()->id(), "Hide", 4.0f);
+    s.invoke(call<&NoticeTimer::Hide>(*notice->get<NoticeTimer>()), 4.0f);
 }
 
 }  // namespace qw

@@ -2,8 +2,9 @@
 // A component is created with its object (created), started once before its
 // first frame (started), may run a per-frame handler, and ends with its object
 // (OnDestroy, only once it has been created).
-// Methods that tweens, delayed calls and template bindings name as strings are
-// listed once per class in a MethodTable of checked member pointers.
+// Methods that templates bind by name are listed once per class in a
+// MethodTable of checked member pointers; what C++ itself schedules (tweens,
+// delayed calls) is a typed Call made from the same member pointers.
 #pragma once
 
 #include <string>
@@ -133,41 +134,130 @@ inline ObjectId argObject(const Arg& a) {
     if (auto o = std::get_if<ObjectId>(&a)) return *o;
     return {};
 }
+
+// The one function a member pointer becomes: it unpacks the argument the
+// parameter wants and calls the method. Its address is what a MethodEntry or
+// a Call keeps.
+template <auto M>
+void callMember(Component& c, Scene& s, const Arg& a) {
+    using Info = Member<decltype(M)>;
+    using C = typename Info::Class;
+    if constexpr (Info::kind == ArgKind::None) {
+        (void)s;
+        (void)a;
+        (static_cast<C&>(c).*M)();
+    } else {
+        using P = typename Info::Param;
+        if constexpr (std::is_same_v<P, float>) {
+            (static_cast<C&>(c).*M)(argFloat(a));
+        } else if constexpr (std::is_same_v<P, int>) {
+            (static_cast<C&>(c).*M)(argInt(a));
+        } else if constexpr (std::is_same_v<P, std::string>) {
+            const auto* text = std::get_if<std::string>(&a);
+            (static_cast<C&>(c).*M)(text ? *text : std::string());
+        } else if constexpr (std::is_same_v<P, ObjectId>) {
+            (static_cast<C&>(c).*M)(argObject(a));
+        } else {
+            static_assert(std::is_pointer_v<P>, "bound parameter must be a value or a component pointer");
+            using Target = std::remove_pointer_t<P>;
+            auto* target = static_cast<Target*>(componentOnObject(s, argObject(a), Target::kTypeName));
+            (static_cast<C&>(c).*M)(target);
+        }
+    }
+}
 }  // namespace detail
 
 template <auto M>
 MethodEntry bind(std::string_view name) {
     using Info = detail::Member<decltype(M)>;
-    using C = typename Info::Class;
     MethodEntry e;
     e.name = name;
     e.kind = Info::kind;
-    if constexpr (Info::kind == ArgKind::None) {
-        e.call = [](Component& c, Scene&, const Arg&) { (static_cast<C&>(c).*M)(); };
-    } else {
+    if constexpr (Info::kind == ArgKind::Object) {
         using P = typename Info::Param;
-        if constexpr (std::is_same_v<P, float>) {
-            e.call = [](Component& c, Scene&, const Arg& a) { (static_cast<C&>(c).*M)(detail::argFloat(a)); };
-        } else if constexpr (std::is_same_v<P, int>) {
-            e.call = [](Component& c, Scene&, const Arg& a) { (static_cast<C&>(c).*M)(detail::argInt(a)); };
-        } else if constexpr (std::is_same_v<P, std::string>) {
-            e.call = [](Component& c, Scene&, const Arg& a) {
-                const auto* s = std::get_if<std::string>(&a);
-                (static_cast<C&>(c).*M)(s ? *s : std::string());
-            };
-        } else if constexpr (std::is_same_v<P, ObjectId>) {
-            e.call = [](Component& c, Scene&, const Arg& a) { (static_cast<C&>(c).*M)(detail::argObject(a)); };
-        } else {
-            static_assert(std::is_pointer_v<P>, "bound parameter must be a value or a component pointer");
-            using Target = std::remove_pointer_t<P>;
-            e.componentType = Target::kTypeName;
-            e.call = [](Component& c, Scene& s, const Arg& a) {
-                auto* target = static_cast<Target*>(componentOnObject(s, detail::argObject(a), Target::kTypeName));
-                (static_cast<C&>(c).*M)(target);
-            };
-        }
+        if constexpr (std::is_pointer_v<P>) e.componentType = std::remove_pointer_t<P>::kTypeName;
     }
+    e.call = &detail::callMember<M>;
     return e;
+}
+
+// -- typed calls ----------------------------------------------------------------
+// What C++ schedules for later (a tween's completion or update, a delayed
+// call) names its method by member pointer, not by a string:
+//   call<&PuzzleController::ReScale>(*this, mark)   valueCall<&GalleryMenu::changePosMenu>(*this)
+// A misspelt method or an argument that does not fit fails to compile. The
+// call holds a weak handle to its component: once that is gone it does nothing.
+
+// The component `id` names, or null once it is gone.
+Component* componentAt(Scene& scene, ComponentId id);
+
+struct Call {
+    ComponentId target;
+    void (*fn)(Component&, Scene&, const Arg&) = nullptr;
+    Arg arg;
+
+    bool empty() const { return fn == nullptr; }
+    // Runs it; false when it is empty or its component is gone.
+    bool operator()(Scene& scene) const {
+        Component* c = fn ? componentAt(scene, target) : nullptr;
+        if (!c) return false;
+        fn(*c, scene, arg);
+        return true;
+    }
+};
+
+// A call handed a number each time it runs: a value tween's update.
+struct ValueCall {
+    ComponentId target;
+    void (*fn)(Component&, Scene&, const Arg&) = nullptr;
+
+    bool empty() const { return fn == nullptr; }
+    bool operator()(Scene& scene, float value) const {
+        Component* c = fn ? componentAt(scene, target) : nullptr;
+        if (!c) return false;
+        fn(*c, scene, Arg(value));
+        return true;
+    }
+    // The same method on the same component.
+    bool operator==(const ValueCall&) const = default;
+};
+
+namespace detail {
+// Whether arguments `A` fit the method: none for none, else one that converts
+// to the parameter (an ObjectId for a component parameter).
+template <auto M, class... A>
+constexpr bool callFits() {
+    using Info = Member<decltype(M)>;
+    if constexpr (Info::kind == ArgKind::None) {
+        return sizeof...(A) == 0;
+    } else if constexpr (sizeof...(A) != 1) {
+        return false;
+    } else if constexpr (std::is_pointer_v<typename Info::Param>) {
+        return (std::is_same_v<std::remove_cvref_t<A>, ObjectId> && ...);
+    } else {
+        return (std::is_convertible_v<A, typename Info::Param> && ...);
+    }
+}
+}  // namespace detail
+
+template <auto M, class... A>
+    requires(detail::callFits<M, A...>())
+Call call(const typename detail::Member<decltype(M)>::Class& component, A&&... arg) {
+    using Info = detail::Member<decltype(M)>;
+    Call c{component.id(), &detail::callMember<M>, {}};
+    if constexpr (sizeof...(A) == 1) {
+        using P = typename Info::Param;
+        // A component parameter travels as its object, looked up when the call runs.
+        if constexpr (std::is_pointer_v<P>) ((c.arg = Arg(ObjectId(arg))), ...);
+        else ((c.arg = Arg(P(std::forward<A>(arg)))), ...);
+    }
+    return c;
+}
+
+template <auto M>
+    requires(detail::Member<decltype(M)>::kind == ArgKind::Float)
+ValueCall valueCall(const typename detail::Member<decltype(M)>::Class& component) {
+    return {component.id(), &detail::callMember<M>};
 }
 
 }  // namespace qw

@@ -1,4 +1,4 @@
-// [SECTION] objects   [SECTION] destruction   [SECTION] calls by name
+// [SECTION] objects   [SECTION] destruction   [SECTION] calls by name and delayed calls
 // [SECTION] sequences [SECTION] frame
 #include "engine/scene.h"
 
@@ -21,6 +21,8 @@ Component* componentOnObject(Scene& scene, ObjectId id, std::string_view typeNam
     GameObject* o = scene.get(id);
     return o ? o->getByType(typeName) : nullptr;
 }
+
+Component* componentAt(Scene& scene, ComponentId id) { return scene.get<Component>(id); }
 
 GameObject* GameObject::child(size_t i) const {
     return i < children_.size() ? scene_->get(children_[i]) : nullptr;
@@ -292,7 +294,7 @@ void Scene::freeDestroyed() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] calls by name
+// [SECTION] calls by name and delayed calls
 // ---------------------------------------------------------------------------
 
 bool Scene::sendMessage(ObjectId target, std::string_view method, const Arg& arg) {
@@ -323,8 +325,8 @@ bool Scene::sendMessage(ComponentId target, std::string_view method, const Arg& 
     return false;
 }
 
-void Scene::invoke(ComponentId target, std::string method, float delay) {
-    delayed_.push_back({target, std::move(method), time_ + delay, delayOrder_++});
+void Scene::invoke(Call call, float delay) {
+    delayed_.push_back({std::move(call), time_ + delay, delayOrder_++});
 }
 
 void Scene::runDelayed() {
@@ -337,7 +339,7 @@ void Scene::runDelayed() {
     std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (auto& d : due) sendMessage(d.target, d.method);
+    for (auto& d : due) d.call(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -163,8 +163,9 @@ public:
     // writes one debug line and does nothing.
     bool sendMessage(ObjectId target, std::string_view method, const Arg& arg = {});
     bool sendMessage(ComponentId target, std::string_view method, const Arg& arg = {});
-    // Calls `method` on the component after `delay` seconds (Invoke).
-    void invoke(ComponentId target, std::string method, float delay);
+    // Runs `call` after `delay` seconds (Invoke); calls due in the same frame
+    // run in the order they were asked for.
+    void invoke(Call call, float delay);
 
     // -- sequences ------------------------------------------------------------
     SequenceHandle startSequence(ComponentId owner, Sequence seq);
@@ -233,8 +234,7 @@ private:
         uint32_t generation = 1;
     };
     struct Delayed {
-        ComponentId target;
-        std::string method;
+        Call call;
         double due;
         uint64_t order;
     };

@@ -36,7 +36,7 @@ const MethodTable* GalleryMenu::methods() const {
     static const MethodTable t({
         bind<&G::OnGallery>("OnGallery"), bind<&G::OnGalleryPanelClose>("OnGalleryPanelClose"),
         bind<&G::OnLevel>("OnLevel"), bind<&G::OnLockedLevel>("OnLockedLevel"),
-        bind<&G::HideLockedNotice>("HideLockedNotice"), bind<&G::OnMenu>("OnMenu"),
+        bind<&G::OnMenu>("OnMenu"),
         bind<&G::OnMenuPanelClose>("OnMenuPanelClose"), bind<&G::changePosGallery>("changePosGallery"),
         bind<&G::changePosMenu>("changePosMenu")});
     return &t;
@@ -96,13 +96,13 @@ void GalleryMenu::OnGalleryRefresh() {
     }, true);
 }
 
-void GalleryMenu::slidePanel(ObjectId id, const char* update, bool in) {
+void GalleryMenu::slidePanel(ObjectId id, ValueCall update, bool in) {
     GameObject* panel = scene().get(id);
     if (!panel) return;
     const float w = panel->size().x;
     if (in) scene().focusedField = {};  // the keyboard goes away under the panel
     const float from = PlayerSettings::reduceMotion(scene()) ? (in ? 0 : -w) : (in ? -w : 0);
-    valueTween(scene(), gameObjectId(), update, from, in ? 0 : -w, 0);
+    valueTween(scene(), update, from, in ? 0 : -w, 0);
 }
 
 void GalleryMenu::OnGallery() {
@@ -113,7 +113,7 @@ void GalleryMenu::OnGallery() {
 void GalleryMenu::OnGalleryPanelAppear() {
     slide();
     OnGalleryRefresh();
-    slidePanel(GalleryPanel, "changePosGallery", true);
+    slidePanel(GalleryPanel, valueCall<&GalleryMenu::changePosGallery>(*this), true);
 }
 
 void GalleryMenu::OnGalleryPanelClose() {
@@ -123,7 +123,7 @@ void GalleryMenu::OnGalleryPanelClose() {
 
 void GalleryMenu::OnGalleryPanelDisappear() {
     slide();
-    slidePanel(GalleryPanel, "changePosGallery", false);
+    slidePanel(GalleryPanel, valueCall<&GalleryMenu::changePosGallery>(*this), false);
     if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
     lockedNoticeUntil_ = 0;
     HideLockedNotice();
@@ -161,7 +161,7 @@ void GalleryMenu::OnLockedLevel() {
                  std::to_string(entry->number - 1) + ".";
     strip->setActive(true);
     lockedNoticeUntil_ = scene().time() + kLockedNoticeSeconds;
-    scene().invoke(id(), "HideLockedNotice", kLockedNoticeSeconds);
+    scene().invoke(call<&GalleryMenu::HideLockedNotice>(*this), kLockedNoticeSeconds);
 }
 
 void GalleryMenu::HideLockedNotice() {
@@ -182,7 +182,7 @@ void GalleryMenu::OnMenu() {
 
 void GalleryMenu::OnMenuPanelAppear() {
     slide();
-    slidePanel(MenuPanel, "changePosMenu", true);
+    slidePanel(MenuPanel, valueCall<&GalleryMenu::changePosMenu>(*this), true);
 }
 
 void GalleryMenu::OnMenuPanelClose() {
@@ -192,7 +192,7 @@ void GalleryMenu::OnMenuPanelClose() {
 
 void GalleryMenu::OnMenuPanelDisappear() {
     slide();
-    slidePanel(MenuPanel, "changePosMenu", false);
+    slidePanel(MenuPanel, valueCall<&GalleryMenu::changePosMenu>(*this), false);
 }
 
 }  // namespace qw

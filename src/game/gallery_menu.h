@@ -56,7 +56,7 @@ private:
     void OnMenuPanelAppear();
     void OnMenuPanelDisappear();
     void onAllPlayed();
-    void slidePanel(ObjectId panel, const char* update, bool in);
+    void slidePanel(ObjectId panel, ValueCall update, bool in);
     GameManager* manager() const;
 
     static constexpr float kLockedNoticeSeconds = 2.5f;

@@ -288,8 +288,7 @@ void GameManager::OnCompletionPanelAppear() {
     if (PlayerSettings::reduceMotion(scene())) return;  // no confetti, no firecracker
     if (scene().get(FireCracker)) {
         TweenDef fly = tweenTo(TweenKind::Move, FireCracker, FireCrackerTargetPos, 0.5f);
-        fly.onComplete = "gobackfirecracker";
-        fly.completeTarget = gameObjectId();
+        fly.onComplete = call<&GameManager::gobackfirecracker>(*this);
         scene().tween(fly);
     }
     if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->Play();

@@ -186,7 +186,7 @@ void HintEconomy::NotAvailable() {
     // to the screen's edges each time.
     const bool up = notice->activeSelf() && noticeCalls_ > 0 && notice->rect.localScale.x > 0;
     ++noticeCalls_;
-    scene().invoke(id(), "Close", 1.0f);
+    scene().invoke(call<&HintEconomy::Close>(*this), 1.0f);
     if (up) return;
     notice->setActive(true);
     notice->rect.localScale = {0, 0, 0};

@@ -61,7 +61,7 @@ void ModalPanels::open(ObjectId id, float bodyDelay) {
     scene().focusedField = {};  // the keyboard goes away under a panel, as on a phone
     panel->setActive(true);
     panel->takesTouches = true;
-    valueTween(scene(), gameObjectId(), "changeBlur", 0.01f, 0.4f, 0);
+    valueTween(scene(), valueCall<&ModalPanels::fadeBackdrop>(*this), 0.01f, 0.4f, 0);
     // The sheets are nearly as wide as the screen and reach nearly to its
     // foot: a gentle overshoot keeps the pop inside it.
     if (GameObject* b = body(scene(), id))
@@ -74,7 +74,7 @@ void ModalPanels::close(ObjectId id) {
     // It looks gone once its body has shrunk, long before its veil has faded:
     // from now on a touch goes to what lies under it.
     panel->takesTouches = false;
-    valueTween(scene(), gameObjectId(), "changeBlur", 0.4f, 0, 0.3f);
+    valueTween(scene(), valueCall<&ModalPanels::fadeBackdrop>(*this), 0.4f, 0, 0.3f);
     if (GameObject* b = body(scene(), id)) scaleTween(scene(), b->id(), {0, 0, 0}, 0.2f, 0, Curve::Linear);
 }
 

@@ -30,7 +30,7 @@ public:
     // Hides every hint panel but `keep` at once, backdrop and body.
     void putAwayHintPanels(ObjectId keep);
     // The backdrop of the first active panel takes `alpha`; at 0 that panel
-    // goes. Called by name as "changeBlur" by the fades above.
+    // goes. The fades above drive it; templates know it as "changeBlur".
     void fadeBackdrop(float alpha);
 };
 

@@ -14,8 +14,8 @@ void slide() {
     if (SoundManager::instance) SoundManager::instance->CallBackForSlide();
 }
 
-void valueTween(Scene& scene, ObjectId receiver, const char* update, float from, float to, float delay) {
-    TweenDef t = tweenTo(TweenKind::Value, receiver, {to, 0, 0}, 0.3f, delay);
+void valueTween(Scene& scene, ValueCall update, float from, float to, float delay) {
+    TweenDef t = tweenTo(TweenKind::Value, update.target.object, {to, 0, 0}, 0.3f, delay);
     t.from = from;
     t.onUpdate = update;
     scene.tween(t);

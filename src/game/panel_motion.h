@@ -1,6 +1,6 @@
 // What every panel of the game shares: the click and slide sounds, the 0.3 s
-// value tween that drives a backdrop fade or a slide through a method called
-// by name, and a scale tween that jumps to its end when reduce motion is on.
+// value tween that drives a backdrop fade or a slide through a typed update,
+// and a scale tween that jumps to its end when reduce motion is on.
 #pragma once
 
 #include "engine/handle.h"
@@ -15,8 +15,8 @@ void click();
 void slide();
 
 // A 0.3 s value tween from `from` to `to` after `delay` seconds, calling
-// `update` on `receiver` (an object) every frame with the value.
-void valueTween(Scene& scene, ObjectId receiver, const char* update, float from, float to, float delay);
+// `update` every frame with the value.
+void valueTween(Scene& scene, ValueCall update, float from, float to, float delay);
 
 // A scale tween of `target` to `to` over `seconds` after `delay`; with reduce
 // motion it takes no time (the size is there at once when its time comes).

@@ -178,7 +178,7 @@ std::vector<ObjectId> PuzzleController::revealedObjects() const {
     return out;
 }
 
-ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside) {
+ObjectId PuzzleController::spawnIndication(Mark kind, const TemplateRef& tpl, Vec3 at, ObjectId beside) {
     if (tpl.empty() || !scene().templates()) return {};
     LoadResult r = scene().templates()->instantiate(scene(), tpl.path, gameObjectId());
     if (!r) return {};
@@ -203,9 +203,8 @@ ObjectId PuzzleController::spawnIndication(const TemplateRef& tpl, Vec3 at, cons
     grow.target = r.root;
     grow.to = {scale, scale, scale};
     grow.duration = 0.2f;
-    grow.onComplete = onComplete;
-    grow.completeTarget = gameObjectId();
-    if (std::string_view(onComplete) == "ReScale") grow.completeArg = r.root;
+    grow.onComplete = kind == Mark::Right ? call<&PuzzleController::Check>(*this)
+                                          : call<&PuzzleController::ReScale>(*this, r.root);
     scene().tween(grow);
     return r.root;
 }
@@ -254,14 +253,14 @@ bool PuzzleController::hiddenUnderPanel() const {
 ObjectId PuzzleController::RightFeedback(ObjectId beside) {
     if (!takesAnswers()) return {};
     solved();  // the tick, the reveal and the panel are only its telling
-    return spawnIndication(RightIndication, placeOf(beside), "Check", beside);
+    return spawnIndication(Mark::Right, RightIndication, placeOf(beside), beside);
 }
 ObjectId PuzzleController::RightFeedback() { return RightFeedback(IndicationAppearingPlace); }
 
 ObjectId PuzzleController::WrongFeedback(Vec3 at, bool silent) {
     if (!takesAnswers()) return {};
     if (!silent) play(Sound::Failure);
-    return spawnIndication(WrongIndication, at, "ReScale");
+    return spawnIndication(Mark::Wrong, WrongIndication, at);
 }
 ObjectId PuzzleController::WrongFeedback(bool silent) { return WrongFeedback(placeOf(IndicationAppearingPlace), silent); }
 
@@ -315,7 +314,7 @@ void PuzzleController::Check() {
         case Finish::Immediate:
             complete();
             break;
-        case Finish::Timed: s.invoke(id(), "DelayedCall", info_->finishDelay); break;
+        case Finish::Timed: s.invoke(call<&PuzzleController::DelayedCall>(*this), info_->finishDelay); break;
         case Finish::Continue:
             if (Confirmation) PopUpContinueButton();
             break;

@@ -211,9 +211,13 @@ protected:
     void setInfo(const PuzzleInfo& info) { info_ = &info; }
     Vec3 placeOf(ObjectId id) const;
     MarkRoom markRoom() const;
-    ObjectId spawnIndication(const TemplateRef& tpl, Vec3 at, const char* onComplete, ObjectId beside = {});
 
 private:
+    // The right or wrong mark from `tpl` grows at `at` (beside `beside`, if
+    // any) over 0.2 s; then the right one runs Check, the wrong one ReScale.
+    enum class Mark { Right, Wrong };
+    ObjectId spawnIndication(Mark mark, const TemplateRef& tpl, Vec3 at, ObjectId beside = {});
+
     // -- the reveal kinds (reveals.cpp) ---------------------------------------
     void revealOnCheck();
     Sequence DisappearOneByOne(std::vector<ObjectId> objects);

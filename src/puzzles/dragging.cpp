@@ -92,17 +92,9 @@ ObjectId DraggingController::objectUnder(Vec2 screen) const {
     return raycast2D(scene(), ray.origin, ray.direction);
 }
 
-void DraggingController::glide(ObjectId piece, Vec3 to, const char* onComplete, Arg arg) {
-    TweenDef move;
-    move.target = piece;
-    move.kind = TweenKind::Move;
-    move.to = to;
-    move.duration = 0.2f;
-    if (onComplete) {
-        move.onComplete = onComplete;
-        move.completeTarget = gameObjectId();
-        move.completeArg = std::move(arg);
-    }
+void DraggingController::glide(ObjectId piece, Vec3 to, Call onComplete) {
+    TweenDef move = tweenTo(TweenKind::Move, piece, to, 0.2f);
+    move.onComplete = std::move(onComplete);
     scene().tween(move);
 }
 

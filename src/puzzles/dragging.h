@@ -37,9 +37,8 @@ protected:
 
     // The object whose enabled collider is topmost under a screen point.
     ObjectId objectUnder(Vec2 screen) const;
-    // A move tween of `piece` to a world position over 0.2 s; `onComplete`
-    // (if any) is then called on the controller with `arg`.
-    void glide(ObjectId piece, Vec3 to, const char* onComplete = nullptr, Arg arg = {});
+    // A move tween of `piece` to a world position over 0.2 s, then `onComplete` (if any).
+    void glide(ObjectId piece, Vec3 to, Call onComplete = {});
 
 private:
     void follow(GameObject& piece, Vec2 screen);

@@ -40,7 +40,7 @@ void PuzzleController::revealOnCheck() {
             break;
         case Reveal::ResultSchedule:
         case Reveal::ResultScheduleGreen:
-            for (size_t i = 0; i < Results.size(); ++i) s.invoke(id(), "ShowResult", 0.3f * static_cast<float>(i));
+            for (size_t i = 0; i < Results.size(); ++i) s.invoke(call<&PuzzleController::ShowResult>(*this), 0.3f * static_cast<float>(i));
             break;
         case Reveal::DisappearInTurn: s.startSequence(id(), DisappearOneByOne(ObjectsToClose)); break;
         case Reveal::StretchLine: StretchTheLine(); break;
@@ -62,7 +62,7 @@ Sequence PuzzleController::DisappearOneByOne(std::vector<ObjectId> objects) {
 void PuzzleController::StretchTheLine() {
     TweenDef t = tweenTo(TweenKind::Value, gameObjectId(), {1, 0, 0}, 1.5f);
     t.from = 0;
-    t.onUpdate = "changePosStore";
+    t.onUpdate = valueCall<&PuzzleController::changePosStore>(*this);
     tween(t);
 }
 
@@ -73,9 +73,7 @@ void PuzzleController::changePosStore(float newValue) {
 void PuzzleController::ReverseTheObjects() {
     for (size_t i = 0; i < ObjectsToReverse.size(); ++i) {
         TweenDef t = tweenTo(TweenKind::Scale, ObjectsToReverse[i], {0, 1, 1}, 0.3f, 0.6f * static_cast<float>(i));
-        t.onComplete = "OnValueZero";
-        t.completeTarget = gameObjectId();
-        t.completeArg = ObjectsToReverse[i];
+        t.onComplete = call<&PuzzleController::OnValueZero>(*this, ObjectsToReverse[i]);
         tween(t);
     }
 }

@@ -71,7 +71,6 @@ const MethodTable* AdsManager::methods() const {
     static const MethodTable t({
         bind<&A::ShowBanner>("ShowBanner"), bind<&A::HideBanner>("HideBanner"),
         bind<&A::ShowRateUsDialog>("ShowRateUsDialog"), bind<&A::FindCanvas>("FindCanvas"),
-        bind<&A::RetryLoads>("RetryLoads"),
     });
     return &t;
 }
@@ -135,7 +134,7 @@ void AdsManager::handle(const Note& note) {
             if (note.ask != asks_[note.ad] || !retry_[note.ad].out()) return;  // an older load's answer
             const double wait = retry_[note.ad].failed(scene().time());
             scene().log().debug("AdsLogs_LoadFailed, asking again in " + std::to_string(int(wait)) + " s");
-            scene().invoke(id(), "RetryLoads", static_cast<float>(wait));
+            scene().invoke(call<&AdsManager::RetryLoads>(*this), static_cast<float>(wait));
             break;
         }
         case Note::What::Closed:
@@ -492,7 +491,7 @@ void AdsManager::ShowRateUsDialog() {
 void AdsManager::OfferRateUs(float delay) {
     if (rateUsAccepted(scene())) return;
     rateUsComing_ = true;
-    scene().invoke(id(), "ShowRateUsDialog", delay);
+    scene().invoke(call<&AdsManager::ShowRateUsDialog>(*this), delay);
 }
 
 // ---------------------------------------------------------------------------

@@ -93,7 +93,7 @@ public:
     const InterstitialPacing& pacing() const { return pacing_; }
     // An interstitial or the rewarded video is on the screen.
     bool adOnScreen() const { return showing_ != nullptr || videoUp_; }
-    // Asks again for every ad whose back-off has run out (by name, "RetryLoads").
+    // Asks again for every ad whose back-off has run out (a delayed call).
     void RetryLoads();
 
     // -- rewarded video --------------------------------------------------------
@@ -116,7 +116,7 @@ public:
     virtual void ShowRateUsDialog();
     // The rate-us prompt at a break of play: unless it was accepted before, it
     // comes `delay` seconds from now (once no ad is up), and until then no
-    // interstitial takes the break. By name, "ShowRateUsDialog" does the showing.
+    // interstitial takes the break. A delayed ShowRateUsDialog does the showing.
     void OfferRateUs(float delay);
     // A notice without a picture; an empty positive caption closes by itself.
     virtual void ShowDialogBox(const std::string& dialogName, const std::string& heading,

@@ -92,7 +92,7 @@ void DialogBox::SetDialogBoxDetails(const std::string& dialogName, const std::st
             s.tween(tweenTo(TweenKind::Scale, dialog, {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack));
         }
     }
-    if (autoDestruct) s.invoke(id(), "CloseDialog", static_cast<float>(destructTime));
+    if (autoDestruct) s.invoke(call<&DialogBox::CloseDialog>(*this), static_cast<float>(destructTime));
 }
 
 void DialogBox::CloseDialog() {

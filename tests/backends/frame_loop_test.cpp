@@ -178,7 +178,7 @@ TEST_F(FrameLoopTest, ATimerFiresOnTimeAfterASleep) {
     ok.button->listeners.push_back([&] { at.push_back(scene().time()); });
     Probe& p = scene().create("Timer", canvas).add<Probe>();
     live(0.1);
-    scene().invoke(p.id(), "Ping", 5.0f);
+    scene().invoke(call<&Probe::Ping>(p), 5.0f);
     const double asked = scene().time();
     loop.inputArrived();
     live(0.1);

@@ -89,6 +89,7 @@ public:
 
     void Ping() { record("Ping", {}); }
     void TakeFloat(float v) { record("TakeFloat", v); }
+    void TakeAlpha(float v) { record("TakeAlpha", v); }
     void TakeInt(int v) { record("TakeInt", v); }
     void TakeText(std::string v) { record("TakeText", std::move(v)); }
     void TakeObject(ObjectId v) { record("TakeObject", v); }
@@ -97,6 +98,7 @@ public:
     const MethodTable* methods() const override {
         static const MethodTable table{
             bind<&Probe::Ping>("Ping"),           bind<&Probe::TakeFloat>("TakeFloat"),
+            bind<&Probe::TakeAlpha>("TakeAlpha"),
             bind<&Probe::TakeInt>("TakeInt"),     bind<&Probe::TakeText>("TakeText"),
             bind<&Probe::TakeObject>("TakeObject"), bind<&Probe::TakeImage>("TakeImage")};
         return &table;

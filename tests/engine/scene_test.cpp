@@ -238,7 +238,7 @@ TEST_F(SceneLifecycle, AReusedSlotDoesNotReviveAnOldHandle) {
     Probe& oldProbe = probe(old, "old");
     const ObjectId oldId = old.id();
     const ComponentId oldComponent = oldProbe.id();
-    scene->invoke(oldComponent, "Ping", 0.1f);
+    scene->invoke(call<&Probe::Ping>(oldProbe), 0.1f);
     scene->destroy(oldId, 0.2f);  // still pending when the slot is reused
     scene->destroyImmediate(oldId);
     frames(1);  // frees the memory, so the slot is free
@@ -337,18 +337,62 @@ TEST_F(CallsByName, ACallOnADestroyedObjectEndsSilently) {
     EXPECT_EQ(log.lines().size(), before);
 }
 
-TEST_F(CallsByName, DelayedCallsFireAfterTheirDelayInOrder) {
+// ---------------------------------------------------------------------------
+// Typed calls and delayed calls
+// ---------------------------------------------------------------------------
+
+// A method and arguments that do not fit are refused when the code compiles.
+template <auto M, class... A>
+constexpr bool callCompiles = requires(const Probe& p, A... a) { call<M>(p, a...); };
+static_assert(callCompiles<&Probe::Ping>);
+static_assert(!callCompiles<&Probe::Ping, int>, "no argument for a method that takes none");
+static_assert(callCompiles<&Probe::TakeFloat, int>, "a number converts");
+static_assert(!callCompiles<&Probe::TakeFloat>, "an argument is needed");
+static_assert(!callCompiles<&Probe::TakeText, ObjectId>, "an object is not a text");
+static_assert(callCompiles<&Probe::TakeImage, ObjectId>, "a component parameter is passed as its object");
+static_assert(!callCompiles<&Probe::TakeImage, Image*>, "not as a pointer that may dangle");
+template <auto M>
+constexpr bool valueCallCompiles = requires(const Probe& p) { valueCall<M>(p); };
+static_assert(valueCallCompiles<&Probe::TakeFloat>);
+static_assert(!valueCallCompiles<&Probe::TakeInt>, "a value update takes a float");
+static_assert(!valueCallCompiles<&Probe::Ping>);
+
+using DelayedCalls = EngineTest;
+
+TEST_F(DelayedCalls, ACallCarriesItsArgumentAndFindsAComponentParameterWhenItRuns) {
+    Probe& p = probeObject("p");
+    p.updates = false;
+    GameObject& pictured = scene->create("pictured");
+    Image& image = pictured.add<Image>();
+    const ObjectId bare = scene->create("bare").id();
+    scene->invoke(call<&Probe::TakeText>(p, "hi"), 0);
+    scene->invoke(call<&Probe::TakeInt>(p, 7), 0);
+    scene->invoke(call<&Probe::TakeImage>(p, pictured.id()), 0);
+    scene->invoke(call<&Probe::TakeImage>(p, bare), 0);
+    frames(1);
+    ASSERT_EQ(p.calls.size(), 4u);
+    EXPECT_EQ(p.calls[0].arg, Arg(std::string("hi")));
+    EXPECT_EQ(p.calls[1].arg, Arg(7));
+    EXPECT_EQ(p.calls[2].arg, Arg(image.gameObjectId()));
+    EXPECT_EQ(p.calls[3].arg, Arg(ObjectId{})) << "no image there: the method is handed none";
+}
+
+TEST_F(DelayedCalls, FireAfterTheirDelayInOrder) {
     Probe& p = probeObject("p");
     p.updates = false;
     constexpr float dt = 0.05f;
     struct Asked {
-        const char* method;  // told apart by method and argument-free
+        const char* method;  // told apart by method
+        Call call;
         float delay;
     };
     // Asked for in this order; "TakeText" and "TakeObject" are due together.
-    const Asked asked[] = {{"TakeFloat", 0.3f}, {"Ping", 0.1f}, {"TakeText", 0.2f}, {"TakeObject", 0.2f},
-                           {"TakeInt", 0.f}};
-    for (const Asked& a : asked) scene->invoke(p.id(), a.method, a.delay);
+    const Asked asked[] = {{"TakeFloat", call<&Probe::TakeFloat>(p, 1.f), 0.3f},
+                           {"Ping", call<&Probe::Ping>(p), 0.1f},
+                           {"TakeText", call<&Probe::TakeText>(p, "t"), 0.2f},
+                           {"TakeObject", call<&Probe::TakeObject>(p, ObjectId{}), 0.2f},
+                           {"TakeInt", call<&Probe::TakeInt>(p, 1), 0.f}};
+    for (const Asked& a : asked) scene->invoke(a.call, a.delay);
     frames(10, dt);
     std::vector<std::string> order;
     for (const auto& c : p.calls) order.push_back(c.method);
@@ -364,13 +408,13 @@ TEST_F(CallsByName, DelayedCallsFireAfterTheirDelayInOrder) {
     }
 }
 
-TEST_F(CallsByName, DelayedCallsDueInOneLongFrameFireInTheOrderOfTheirTimes) {
+TEST_F(DelayedCalls, DueInOneLongFrameFireInTheOrderOfTheirTimes) {
     Probe& p = probeObject("p");
-    scene->invoke(p.id(), "TakeFloat", 0.4f);
-    scene->invoke(p.id(), "Ping", 0.1f);
-    scene->invoke(p.id(), "TakeText", 0.3f);
-    scene->invoke(p.id(), "TakeInt", 0.3f);
-    scene->invoke(p.id(), "TakeObject", 0.9f);
+    scene->invoke(call<&Probe::TakeFloat>(p, 1.f), 0.4f);
+    scene->invoke(call<&Probe::Ping>(p), 0.1f);
+    scene->invoke(call<&Probe::TakeText>(p, "t"), 0.3f);
+    scene->invoke(call<&Probe::TakeInt>(p, 1), 0.3f);
+    scene->invoke(call<&Probe::TakeObject>(p, ObjectId{}), 0.9f);
     frames(1, 0.5f);  // a stall: four of them are due at once
     std::vector<std::string> order;
     for (const auto& c : p.calls) order.push_back(c.method);
@@ -380,12 +424,12 @@ TEST_F(CallsByName, DelayedCallsDueInOneLongFrameFireInTheOrderOfTheirTimes) {
     EXPECT_EQ(p.calls.back().method, "TakeObject");
 }
 
-TEST_F(CallsByName, DelayedCallsDoNotFireAfterTheirObjectIsDestroyed) {
+TEST_F(DelayedCalls, DoNotFireAfterTheirObjectIsDestroyed) {
     Probe& p = probeObject("p");
     Probe& survivor = probeObject("s");
     const ObjectId id = p.gameObjectId();
-    scene->invoke(p.id(), "Ping", 0.2f);
-    scene->invoke(survivor.id(), "Ping", 0.2f);
+    scene->invoke(call<&Probe::Ping>(p), 0.2f);
+    scene->invoke(call<&Probe::Ping>(survivor), 0.2f);
     frames(6);  // 0.1 s
     scene->destroy(id);
     frames(60);

@@ -57,7 +57,7 @@ TEST_P(SequencePhases, ResumeInTheirPhaseOfTheFrame) {
         TweenDef t;
         t.target = p.gameObjectId();
         t.kind = TweenKind::Value;
-        t.onUpdate = "TakeFloat";
+        t.onUpdate = valueCall<&Probe::TakeFloat>(p);
         t.duration = 10;
         p.scene().tween(t);
     };

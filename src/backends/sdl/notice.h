@@ -17,10 +17,6 @@ class NoticeTimer : public Component {
 public:
     static constexpr const char* kTypeName = "NoticeTimer";
     std::string_view typeName() const override { return kTypeName; }
-    const MethodTable* methods() const override {
-        static const MethodTable t({bind<&NoticeTimer::Hide>("Hide")});
-        return &t;
-    }
     void Hide() { gameObject().setActive(false); }
 };
 

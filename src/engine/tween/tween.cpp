@@ -45,6 +45,7 @@ bool TweenManager::sameSlot(const TweenDef& a, const TweenDef& b) const {
 }
 
 TweenId TweenManager::add(TweenDef def) {
+    if (def.kind == TweenKind::Value && def.target.isNone()) def.target = def.onUpdate.target.object;
     for (auto* list : {&tweens_, &pending_})
         for (auto& t : *list)
             if (!t.dead && sameSlot(t.def, def)) t.dead = true;
@@ -52,7 +53,6 @@ TweenId TweenManager::add(TweenDef def) {
     t.id = nextId_++;
     t.def = std::move(def);
     t.createdAt = scene_.time();
-    if (t.def.completeTarget.isNone()) t.def.completeTarget = t.def.target;
     const TweenId id{t.id};
     (stepping_ ? pending_ : tweens_).push_back(std::move(t));
     return id;
@@ -114,7 +114,7 @@ void TweenManager::applyAt(Tween& t, float progress) {
             break;
         case TweenKind::Value: {
             const float v = progress >= 1.f ? t.def.to.x : lerp(t.def.from, t.def.to.x, e);
-            scene_.sendMessage(t.def.target, t.def.onUpdate, v);
+            t.def.onUpdate(scene_, v);
             break;
         }
     }
@@ -152,13 +152,13 @@ void TweenManager::step() {
             continue;
         }
         const float progress = run + 1e-6f >= duration ? 1.f : run / duration;
-        // Copy what the callbacks need: applyAt and sendMessage may add tweens,
+        // Copy what the callbacks need: applyAt and the completion may add tweens,
         // which lands them in pending_ and leaves this reference valid.
         applyAt(tweens_[i], progress);
         if (progress >= 1.f) {
             tweens_[i].dead = true;
-            const TweenDef def = tweens_[i].def;
-            if (!def.onComplete.empty()) scene_.sendMessage(def.completeTarget, def.onComplete, def.completeArg);
+            const Call done = tweens_[i].def.onComplete;
+            done(scene_);
         }
     }
     stepping_ = false;

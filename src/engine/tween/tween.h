@@ -1,12 +1,11 @@
 // The tweening facility: scale, move (world or anchored), rotation and value
-// tweens with time, delay, curve, ping-pong looping and callbacks by method
-// name. A new tween of one kind on an object ends that object's running tween
-// of the same kind (value tweens: the same update method); tweens of a
-// destroyed object end silently.
+// tweens with time, delay, curve, ping-pong looping and typed callbacks. A new
+// tween of one kind on an object ends that object's running tween of the same
+// kind (value tweens: the same update); tweens of a destroyed object end
+// silently, and so does a callback whose component is gone.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -24,7 +23,7 @@ float ease(Curve curve, float t);
 enum class TweenKind { Scale, Move, MoveAnchored, Rotate, Value };
 
 struct TweenDef {
-    ObjectId target;          // the object changed; for value tweens the receiver of onUpdate
+    ObjectId target;          // the object changed; value tweens: the one they live with, onUpdate's when none
     TweenKind kind = TweenKind::Scale;
     Vec3 to;                  // value tweens use to.x
     float from = 0;           // value tweens only
@@ -32,10 +31,8 @@ struct TweenDef {
     float delay = 0;          // seconds before the tween starts
     Curve curve = Curve::EaseOutExpo;
     bool pingPong = false;    // loop back and forth without end
-    std::string onUpdate;     // value tweens: method called with the current value
-    std::string onComplete;   // method called by name when the tween ends
-    ObjectId completeTarget;  // receiver of onComplete; the target when none
-    Arg completeArg;
+    ValueCall onUpdate;       // value tweens: called with the current value every frame
+    Call onComplete;          // called when the tween ends
 };
 
 // A tween of `target` to `to` over `duration` seconds (usually 0.2 to 1),

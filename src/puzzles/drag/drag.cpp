@@ -37,7 +37,7 @@ void DragToTargetController::onRelease(ObjectId id, Vec2) {
         return;
     }
     if (p->IsWithinSnapRadius(piece->worldPosition()) && snapAllowed()) {
-        glide(id, p->TargetPosition, "Check");
+        glide(id, p->TargetPosition, call<&PuzzleController::Check>(*this));
         if (info().allPlaced) p->HasReachedTarget = true;
     } else {
         play(info().miss);

@@ -135,7 +135,7 @@ void SelectController::onRelease(ObjectId id, Vec2 screen) {
     if (!SurfaceArea.isNone() && objectUnder(screen) == SurfaceArea) {
         play(Sound::SmallWork);
         AllSelectedObjects.push_back(id);
-        glide(id, p->TargetPosition, "CheckSelection", SurfaceArea);
+        glide(id, p->TargetPosition, call<&SelectController::CheckSelection>(*this, SurfaceArea));
         scaleTo(scene(), id, {0, 0, 0}, 0.5f);
         return;
     }

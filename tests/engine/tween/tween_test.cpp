@@ -217,7 +217,7 @@ TEST_P(ValueTweenEnds, TheLastUpdatePassesExactlyTheEndValue) {
     Probe& p = probeObject("p");
     TweenDef d = tweenOf(p.gameObjectId(), TweenKind::Value, {range.to, 0, 0}, 0.3f, curve);
     d.from = range.from;
-    d.onUpdate = "TakeFloat";
+    d.onUpdate = valueCall<&Probe::TakeFloat>(p);
     scene->tween(d);
     frames(60);
     const auto calls = p.callsTo("TakeFloat");
@@ -242,7 +242,7 @@ TEST_F(Tweens, AValueTweenFromHighToZeroEndsOnZero) {
     TweenDef d = tweenOf(p.gameObjectId(), TweenKind::Value, {0, 0, 0}, 0.3f);
     d.from = 0.4f;
     d.delay = 0.3f;
-    d.onUpdate = "TakeFloat";
+    d.onUpdate = valueCall<&Probe::TakeFloat>(p);
     scene->tween(d);
     frames(50);
     const auto calls = p.callsTo("TakeFloat");
@@ -255,11 +255,14 @@ TEST_F(Tweens, AValueTweenFromHighToZeroEndsOnZero) {
 
 // -- one tween per kind and object ------------------------------------------------
 
+// The update a value tween of the case calls: none, TakeFloat or TakeAlpha.
+enum class Update { None, Float, Alpha };
+
 struct ReplaceCase {
     const char* name;
     TweenKind first, second;
-    const char* firstUpdate;
-    const char* secondUpdate;
+    Update firstUpdate;
+    Update secondUpdate;
     bool replaces;
 };
 
@@ -272,12 +275,11 @@ TEST_P(TweenReplacement, ANewTweenEndsTheRunningOneOfItsKindOnly) {
     Probe& watcher = probeObject("w");
     watcher.updates = false;
     // Each completion tells the watcher which tween it was.
-    auto make = [&](TweenKind kind, const char* update, Vec3 to, float duration, int which) {
+    auto make = [&](TweenKind kind, Update update, Vec3 to, float duration, int which) {
         TweenDef d = tweenOf(p.gameObjectId(), kind, to, duration, Curve::Linear);
-        d.onUpdate = update;
-        d.onComplete = "TakeInt";
-        d.completeTarget = watcher.gameObjectId();
-        d.completeArg = which;
+        if (update == Update::Float) d.onUpdate = valueCall<&Probe::TakeFloat>(p);
+        if (update == Update::Alpha) d.onUpdate = valueCall<&Probe::TakeAlpha>(p);
+        d.onComplete = call<&Probe::TakeInt>(watcher, which);
         return d;
     };
     const TweenId first = scene->tween(make(c.first, c.firstUpdate, {5, 5, 5}, 1.f, 1));
@@ -292,17 +294,16 @@ TEST_P(TweenReplacement, ANewTweenEndsTheRunningOneOfItsKindOnly) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Pairs, TweenReplacement,
-    ::testing::Values(ReplaceCase{"ScaleThenScale", TweenKind::Scale, TweenKind::Scale, "", "", true},
-                      ReplaceCase{"MoveThenMove", TweenKind::Move, TweenKind::Move, "", "", true},
-                      ReplaceCase{"MoveThenAnchoredMove", TweenKind::Move, TweenKind::MoveAnchored, "", "", true},
-                      ReplaceCase{"RotateThenRotate", TweenKind::Rotate, TweenKind::Rotate, "", "", true},
-                      ReplaceCase{"ValueThenSameUpdate", TweenKind::Value, TweenKind::Value, "TakeFloat", "TakeFloat",
-                                  true},
-                      ReplaceCase{"ScaleThenMove", TweenKind::Scale, TweenKind::Move, "", "", false},
-                      ReplaceCase{"MoveThenRotate", TweenKind::Move, TweenKind::Rotate, "", "", false},
-                      ReplaceCase{"ScaleThenValue", TweenKind::Scale, TweenKind::Value, "", "TakeFloat", false},
-                      ReplaceCase{"ValueThenOtherUpdate", TweenKind::Value, TweenKind::Value, "TakeFloat", "TakeInt",
-                                  false}),
+    ::testing::Values(
+        ReplaceCase{"ScaleThenScale", TweenKind::Scale, TweenKind::Scale, Update::None, Update::None, true},
+        ReplaceCase{"MoveThenMove", TweenKind::Move, TweenKind::Move, Update::None, Update::None, true},
+        ReplaceCase{"MoveThenAnchoredMove", TweenKind::Move, TweenKind::MoveAnchored, Update::None, Update::None, true},
+        ReplaceCase{"RotateThenRotate", TweenKind::Rotate, TweenKind::Rotate, Update::None, Update::None, true},
+        ReplaceCase{"ValueThenSameUpdate", TweenKind::Value, TweenKind::Value, Update::Float, Update::Float, true},
+        ReplaceCase{"ScaleThenMove", TweenKind::Scale, TweenKind::Move, Update::None, Update::None, false},
+        ReplaceCase{"MoveThenRotate", TweenKind::Move, TweenKind::Rotate, Update::None, Update::None, false},
+        ReplaceCase{"ScaleThenValue", TweenKind::Scale, TweenKind::Value, Update::None, Update::Float, false},
+        ReplaceCase{"ValueThenOtherUpdate", TweenKind::Value, TweenKind::Value, Update::Float, Update::Alpha, false}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Tweens, ATweenOnAnotherObjectIsNotEnded) {
@@ -320,19 +321,19 @@ TEST_F(Tweens, ATweenOnAnotherObjectIsNotEnded) {
 TEST_F(Tweens, ValueTweensWithDifferentUpdatesRunSideBySide) {
     Probe& p = probeObject("p");
     TweenDef f = tweenOf(p.gameObjectId(), TweenKind::Value, {1, 0, 0}, 0.5f, Curve::Linear);
-    f.onUpdate = "TakeFloat";
+    f.onUpdate = valueCall<&Probe::TakeFloat>(p);
     TweenDef i = tweenOf(p.gameObjectId(), TweenKind::Value, {100, 0, 0}, 0.5f, Curve::Linear);
-    i.onUpdate = "TakeInt";
+    i.onUpdate = valueCall<&Probe::TakeAlpha>(p);
     scene->tween(f);
     scene->tween(i);
     frames(40);
     const auto floats = p.callsTo("TakeFloat");
-    const auto ints = p.callsTo("TakeInt");
+    const auto alphas = p.callsTo("TakeAlpha");
     ASSERT_EQ(floats.size(), 30u);
-    ASSERT_EQ(ints.size(), 30u);
-    for (size_t k = 0; k < floats.size(); ++k) EXPECT_EQ(floats[k].frame, ints[k].frame);
+    ASSERT_EQ(alphas.size(), 30u);
+    for (size_t k = 0; k < floats.size(); ++k) EXPECT_EQ(floats[k].frame, alphas[k].frame);
     EXPECT_EQ(std::get<float>(floats.back().arg), 1.f);
-    EXPECT_EQ(std::get<int>(ints.back().arg), 100);
+    EXPECT_EQ(std::get<float>(alphas.back().arg), 100.f);
 }
 
 // -- ping-pong -------------------------------------------------------------------
@@ -343,7 +344,7 @@ TEST_F(Tweens, PingPongGoesBackAndForthAndNeverCompletes) {
     GameObject& o = p.gameObject();
     TweenDef d = tweenOf(o.id(), TweenKind::Scale, {2, 2, 2}, 0.5f, Curve::Linear);
     d.pingPong = true;
-    d.onComplete = "Ping";
+    d.onComplete = call<&Probe::Ping>(p);
     const TweenId id = scene->tween(d);
     std::vector<float> xs;
     for (int i = 0; i < 600; ++i) {  // ten seconds: twenty half-second legs
@@ -366,16 +367,14 @@ TEST_F(Tweens, PingPongGoesBackAndForthAndNeverCompletes) {
     EXPECT_NEAR(xs[59], 1.f, 0.02f);
 }
 
-// -- callbacks by name ---------------------------------------------------------------
+// -- callbacks ---------------------------------------------------------------
 
 TEST_F(Tweens, CompletionCallsItsMethodWithAnObjectArgument) {
     Probe& controller = probeObject("controller");
     GameObject& indication = scene->create("indication", controller.gameObjectId());
     indication.rect.localScale = {0, 0, 0};
     TweenDef d = tweenOf(indication.id(), TweenKind::Scale, {1, 1, 1}, 0.2f);
-    d.onComplete = "TakeObject";
-    d.completeTarget = controller.gameObjectId();
-    d.completeArg = indication.id();
+    d.onComplete = call<&Probe::TakeObject>(controller, indication.id());
     scene->tween(d);
     frames(11);
     EXPECT_TRUE(controller.callsTo("TakeObject").empty());
@@ -387,20 +386,29 @@ TEST_F(Tweens, CompletionCallsItsMethodWithAnObjectArgument) {
     EXPECT_EQ(indication.localScale(), (Vec3{1, 1, 1})) << "the end value is in place when the callback runs";
 }
 
-TEST_F(Tweens, CompletionWithoutATargetCallsTheTweenedObject) {
-    Probe& p = probeObject("p");
-    TweenDef d = tweenOf(p.gameObjectId(), TweenKind::Rotate, {0, 0, 90}, 0.1f);
-    d.onComplete = "Ping";
-    scene->tween(d);
+TEST_F(Tweens, ACallbackReachesItsOwnComponentNotTheFirstOnItsObject) {
+    // Two components of one object answer the same method; each tween's
+    // completion and update go to the one it was made for.
+    GameObject& o = scene->create("o");
+    Probe& first = probe(o, "first");
+    Probe& second = probe(o, "second");
+    TweenDef turn = tweenOf(o.id(), TweenKind::Rotate, {0, 0, 90}, 0.1f);
+    turn.onComplete = call<&Probe::Ping>(second);
+    scene->tween(turn);
+    TweenDef fade = tweenOf(o.id(), TweenKind::Value, {1, 0, 0}, 0.1f);
+    fade.onUpdate = valueCall<&Probe::TakeFloat>(second);
+    scene->tween(fade);
     frames(10);
-    EXPECT_EQ(p.callsTo("Ping").size(), 1u);
+    EXPECT_EQ(second.callsTo("Ping").size(), 1u);
+    EXPECT_EQ(second.callsTo("TakeFloat").size(), 6u);
+    EXPECT_TRUE(first.calls.empty());
 }
 
 TEST_F(Tweens, UpdatesPassTheCurrentValue) {
     Probe& p = probeObject("p");
     TweenDef d = tweenOf(p.gameObjectId(), TweenKind::Value, {-200, 0, 0}, 0.5f, Curve::Linear);
     d.from = 100;
-    d.onUpdate = "TakeFloat";
+    d.onUpdate = valueCall<&Probe::TakeFloat>(p);
     scene->tween(d);
     frames(30);
     const auto calls = p.callsTo("TakeFloat");
@@ -426,9 +434,8 @@ TEST_P(TweenOfDestroyed, EndsSilently) {
     Probe& target = probeObject("target");
     Probe& receiver = probeObject("receiver");
     TweenDef d = tweenOf(target.gameObjectId(), c.kind, {1, 1, 1}, 0.3f);
-    d.onUpdate = "TakeFloat";
-    d.onComplete = "Ping";
-    d.completeTarget = receiver.gameObjectId();
+    d.onUpdate = valueCall<&Probe::TakeFloat>(target);
+    d.onComplete = call<&Probe::Ping>(receiver);
     const TweenId id = scene->tween(d);
     frames(6);
     const size_t updates = target.callsTo("TakeFloat").size();
@@ -471,7 +478,7 @@ TEST_P(TweenTiming, CompletesAtTheFrameWhereTimeReachesItsEnd) {
         askedAt = scene->time();
         TweenDef d = tweenOf(p.gameObjectId(), TweenKind::Scale, {2, 2, 2}, c.duration);
         d.delay = c.delay;
-        d.onComplete = "Ping";
+        d.onComplete = call<&Probe::Ping>(p);
         scene->tween(d);
     };
     const uint64_t askFrame = static_cast<uint64_t>(c.askedAtFrame) + (c.askedInUpdate ? 1 : 0);
