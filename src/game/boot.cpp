@@ -36,7 +36,6 @@ void registerGameComponents(ComponentTypes& types) {
     types.add<InputController>();
     types.add<SaveNotice>();
     types.add<AdsManager>();
-    types.add<AdsManagerTest>();
     types.add<DialogBox>();
     types.add<ExternalManager>();
     types.add<ShareUpdated>();

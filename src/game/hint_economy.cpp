@@ -21,6 +21,7 @@
 #include "platform/prefs.h"
 #include "platform/prefs_keys.h"
 #include "puzzles/catalog.h"
+#include "services/ads_manager.h"
 
 namespace qw {
 

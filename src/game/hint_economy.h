@@ -9,7 +9,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/template/fields.h"
-#include "services/ads_manager.h"
+#include "platform/ads.h"
 
 namespace qw {
 

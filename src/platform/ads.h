@@ -13,6 +13,10 @@
 
 namespace qw {
 
+// What a rewarded video pays. The game grants hints only; a video for any
+// other kind pays nothing. The values are the design's and stay as they are.
+enum class RewardType { cash = 0, gold = 1, grenade = 2, hint = 3 };
+
 // A plain ad request: built with no options set.
 struct AdRequest {};
 

@@ -286,8 +286,8 @@ void PuzzleController::PopUpContinueButton() {
 
 void PuzzleController::ShowResult() {
     // A second Check schedules past the end; those calls reveal nothing.
-    if (index >= 0 && index < static_cast<int>(Results.size())) {
-        if (GameObject* o = scene().get(Results[static_cast<size_t>(index)])) {
+    if (revealStep_ < Results.size()) {
+        if (GameObject* o = scene().get(Results[revealStep_])) {
             if (info_->reveal == Reveal::ResultScheduleGreen) {
                 if (auto* img = o->get<Image>()) img->color = Color::green();
             } else {
@@ -295,7 +295,7 @@ void PuzzleController::ShowResult() {
             }
         }
     }
-    ++index;
+    ++revealStep_;
 }
 
 void PuzzleController::DelayedCall() {
@@ -316,7 +316,7 @@ void PuzzleController::Check() {
             break;
         case Finish::Timed: s.invoke(call<&PuzzleController::DelayedCall>(*this), info_->finishDelay); break;
         case Finish::Continue:
-            if (Confirmation) PopUpContinueButton();
+            PopUpContinueButton();
             break;
         case Finish::Custom: break;
     }

@@ -184,9 +184,6 @@ public:
     static std::string upper(const std::string& text);
     static std::string numberText(int n) { return std::to_string(n); }
 
-    int index = 0;
-    const bool Confirmation = true;
-
     // What the reveal shows or changes (Result, Results, Line, ...), by kind.
     std::vector<ObjectId> revealedObjects() const;
 
@@ -213,6 +210,8 @@ protected:
     MarkRoom markRoom() const;
 
 private:
+    size_t revealStep_ = 0;  // ResultSchedule: the next of Results that ShowResult shows
+
     // The right or wrong mark from `tpl` grows at `at` (beside `beside`, if
     // any) over 0.2 s; then the right one runs Check, the wrong one ReScale.
     enum class Mark { Right, Wrong };

@@ -178,8 +178,8 @@ void AdsManager::InitializeAds() {
     ads->initialize(adAppId);
     RequestBanner();
     RequestInterstitial(onLoadingInterstitialAd, onLoadingId);
-    RequestInterstitial(onSettingsIterstitialAd, onSettingsId);
-    RequestInterstitial(onGameCompleteIinterstitialAd, onGameCompleteId);
+    RequestInterstitial(onSettingsInterstitialAd, onSettingsId);
+    RequestInterstitial(onGameCompleteInterstitialAd, onGameCompleteId);
     RequestRewardBasedVideo();
 }
 
@@ -243,7 +243,7 @@ void AdsManager::RequestRewardBasedVideo() {
 
 AdsManager::AdKind AdsManager::kindOf(const std::unique_ptr<InterstitialAd>& slot) const {
     if (&slot == &onLoadingInterstitialAd) return kNextPuzzle;
-    if (&slot == &onSettingsIterstitialAd) return kMenu;
+    if (&slot == &onSettingsInterstitialAd) return kMenu;
     return kCompletion;
 }
 
@@ -251,8 +251,8 @@ void AdsManager::request(AdKind kind) {
     switch (kind) {
         case kBanner: RequestBanner(); break;
         case kNextPuzzle: RequestInterstitial(onLoadingInterstitialAd, onLoadingId); break;
-        case kMenu: RequestInterstitial(onSettingsIterstitialAd, onSettingsId); break;
-        case kCompletion: RequestInterstitial(onGameCompleteIinterstitialAd, onGameCompleteId); break;
+        case kMenu: RequestInterstitial(onSettingsInterstitialAd, onSettingsId); break;
+        case kCompletion: RequestInterstitial(onGameCompleteInterstitialAd, onGameCompleteId); break;
         case kVideo: RequestRewardBasedVideo(); break;
         case kAdKinds: break;
     }
@@ -261,8 +261,8 @@ void AdsManager::request(AdKind kind) {
 bool AdsManager::loaded(AdKind kind) const {
     switch (kind) {
         case kNextPuzzle: return onLoadingInterstitialAd && onLoadingInterstitialAd->isLoaded();
-        case kMenu: return onSettingsIterstitialAd && onSettingsIterstitialAd->isLoaded();
-        case kCompletion: return onGameCompleteIinterstitialAd && onGameCompleteIinterstitialAd->isLoaded();
+        case kMenu: return onSettingsInterstitialAd && onSettingsInterstitialAd->isLoaded();
+        case kCompletion: return onGameCompleteInterstitialAd && onGameCompleteInterstitialAd->isLoaded();
         case kVideo: return rewardBaseVideoAd && rewardBaseVideoAd->isLoaded();
         case kBanner:  // a banner says only when it fails; a load that did not is taken as good
         case kAdKinds: break;
@@ -318,7 +318,7 @@ bool AdsManager::placement(std::unique_ptr<InterstitialAd>& slot, const std::str
 void AdsManager::OnLoading() {
     pacing_.beginBreak();
     const bool afterSolve = std::exchange(completionBreak_, false);
-    if (afterSolve && placement(onGameCompleteIinterstitialAd, onGameCompleteId)) return;
+    if (afterSolve && placement(onGameCompleteInterstitialAd, onGameCompleteId)) return;
     placement(onLoadingInterstitialAd, onLoadingId);
 }
 
@@ -326,7 +326,7 @@ void AdsManager::OnGameComplete() { completionBreak_ = true; }
 
 void AdsManager::OnSettingsScreen() {
     pacing_.beginBreak();
-    placement(onSettingsIterstitialAd, onSettingsId);
+    placement(onSettingsInterstitialAd, onSettingsId);
 }
 
 // The play time the pacing counts: game time, read from the scene's clock so
@@ -492,34 +492,6 @@ void AdsManager::OfferRateUs(float delay) {
     if (rateUsAccepted(scene())) return;
     rateUsComing_ = true;
     scene().invoke(call<&AdsManager::ShowRateUsDialog>(*this), delay);
-}
-
-// ---------------------------------------------------------------------------
-// AdsManagerTest
-// ---------------------------------------------------------------------------
-
-const FieldTable& AdsManagerTest::Fields() {
-    static const FieldTable t({field("_userName", &AdsManagerTest::_userName),
-                               field("_userImage", &AdsManagerTest::_userImage)});
-    return t;
-}
-
-void AdsManagerTest::Start() {
-    if (!AdsManager::Instance) return;
-    Scene* s = &scene();
-    const ObjectId name = _userName, image = _userImage;
-    subscription_ = AdsManager::Instance->onPlayServicesConnectResult.add([s, name, image](std::string user, Sprite picture) {
-        if (auto* l = s->getComponent<Label>(name)) l->text = user;
-        if (auto* i = s->getComponent<Image>(image)) {
-            i->overrideSprite = picture;
-            i->hasOverrideSprite = true;
-        }
-    });
-    subscribed_ = true;
-}
-
-void AdsManagerTest::OnDestroy() {
-    if (subscribed_ && AdsManager::Instance) AdsManager::Instance->onPlayServicesConnectResult.remove(subscription_);
 }
 
 }  // namespace qw

@@ -31,8 +31,6 @@
 
 namespace qw {
 
-enum class RewardType { cash = 0, gold = 1, grenade = 2, hint = 3 };
-
 class AdsManager : public Component {
 public:
     static constexpr const char* kTypeName = "AdsManager";
@@ -60,14 +58,12 @@ public:
 
     // Raised on the main thread when a rewarded video was watched to the end.
     Event<RewardType, float> onRewardedVideoResult;
-    // Declared for the platform's game-services sign-in; nothing raises it.
-    Event<std::string, Sprite> onPlayServicesConnectResult;
 
     // -- ad objects (the slots are replaced by each request) ------------------
     std::unique_ptr<BannerAd> bannerView;
     std::unique_ptr<InterstitialAd> onLoadingInterstitialAd;
-    std::unique_ptr<InterstitialAd> onGameCompleteIinterstitialAd;
-    std::unique_ptr<InterstitialAd> onSettingsIterstitialAd;
+    std::unique_ptr<InterstitialAd> onGameCompleteInterstitialAd;
+    std::unique_ptr<InterstitialAd> onSettingsInterstitialAd;
     RewardedVideoAd* rewardBaseVideoAd = nullptr;  // the network's shared object
 
     void Awake() override;
@@ -183,24 +179,6 @@ private:
     std::vector<ObjectId> dialogs_;  // made here; weak, for "is one up"
     std::vector<HeldDialog> held_;   // waiting for an ad to close
     bool rateUsComing_ = false;
-};
-
-// Tries the game-services sign-in event in a scene: shows the user's name and picture.
-class AdsManagerTest : public Component {
-public:
-    static constexpr const char* kTypeName = "AdsManagerTest";
-    std::string_view typeName() const override { return kTypeName; }
-    static const FieldTable& Fields();
-
-    ObjectId _userName;   // a text label
-    ObjectId _userImage;  // a UI image
-
-    void Start() override;
-    void OnDestroy() override;
-
-private:
-    Event<std::string, Sprite>::Subscription subscription_;
-    bool subscribed_ = false;
 };
 
 }  // namespace qw

@@ -158,6 +158,11 @@ TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
     EXPECT_EQ(g.ads->dialogs.size(), 2u);
 }
 
+// The design's numbers for the reward kinds, which an ad network's mediation
+// settings may carry: they never move.
+static_assert(static_cast<int>(RewardType::cash) == 0 && static_cast<int>(RewardType::gold) == 1 &&
+              static_cast<int>(RewardType::grenade) == 2 && static_cast<int>(RewardType::hint) == 3);
+
 struct RewardCase {
     RewardType type;
     float amount;

@@ -86,8 +86,8 @@ TEST(AdsFacade, APlacementShowsItsOwnSlotAndLeavesTheOtherTwoAlone) {
     };
     const Case cases[] = {
         {"next", [](AdsManager& a) { a.OnLoading(); }, &AdsManager::onLoadingInterstitialAd},
-        {"menu", [](AdsManager& a) { a.OnSettingsScreen(); }, &AdsManager::onSettingsIterstitialAd},
-        {"complete", [](AdsManager& a) { a.OnGameComplete(), a.OnLoading(); }, &AdsManager::onGameCompleteIinterstitialAd},
+        {"menu", [](AdsManager& a) { a.OnSettingsScreen(); }, &AdsManager::onSettingsInterstitialAd},
+        {"complete", [](AdsManager& a) { a.OnGameComplete(), a.OnLoading(); }, &AdsManager::onGameCompleteInterstitialAd},
     };
     for (const Case& c : cases) {
         ServicesWorld w;

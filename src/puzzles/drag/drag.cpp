@@ -73,7 +73,7 @@ void UpsideDownDragController::Update() {
     // Under a panel the turn is not seen, and counts once the panel has gone.
     const bool upsideDown = snapAllowed() && !hiddenUnderPanel();
     if (upsideDown && !wasUpsideDown_) {
-        if (Confirmation) PopUpContinueButton();
+        PopUpContinueButton();
         RightFeedback();
         bringPiecesHome();
     }

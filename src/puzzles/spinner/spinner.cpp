@@ -84,17 +84,17 @@ const MethodTable* ClockController::methods() const {
 
 void ClockController::OnButtonClick() {
     play(Sound::ValueChange);
-    if (index > 3) return;
+    if (cursor_ > 3) return;
     GameObject* key = scene().get(scene().selectedObject);
-    if (index >= 0 && index < static_cast<int>(texts.size()))
-        if (auto* l = scene().getComponent<Label>(texts[static_cast<size_t>(index)])) l->text = key ? key->name : "";
-    ++index;
+    if (cursor_ < texts.size())
+        if (auto* l = scene().getComponent<Label>(texts[cursor_])) l->text = key ? key->name : "";
+    ++cursor_;
 }
 
 void ClockController::resetLabels() {
     for (ObjectId id : texts)
         if (auto* l = scene().getComponent<Label>(id)) l->text = "0";
-    index = 0;
+    cursor_ = 0;
 }
 
 void ClockController::OnClear() {

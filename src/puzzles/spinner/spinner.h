@@ -44,6 +44,7 @@ public:
 
 private:
     void resetLabels();
+    size_t cursor_ = 0;  // the label the next key writes, left to right
 };
 
 }  // namespace qw

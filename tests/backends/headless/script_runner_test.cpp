@@ -18,6 +18,7 @@
 #include "backends/store/sqlite_store.h"
 #include "backends/temp_dir.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/widgets.h"
 #include "game/game_manager.h"
 #include "game/hint_economy.h"
 
