@@ -16,6 +16,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/status.h"
 
 namespace qw {
 
@@ -40,11 +41,11 @@ public:
     virtual bool templateExists(const std::string& path) const = 0;
 };
 
-using FieldParser = std::function<std::string(Component&, const nlohmann::json&, FieldContext&)>;
+using FieldParser = std::function<Status(Component&, const nlohmann::json&, FieldContext&)>;
 
 struct FieldEntry {
     std::string_view name;
-    FieldParser parse;  // returns "" or what was wrong with the value
+    FieldParser parse;  // fails with what was wrong with the value
 };
 
 class FieldTable {
@@ -76,31 +77,32 @@ struct Range {
     double min, max;
 };
 
-// Readers for each supported member type; "" on success.
-// "" when an assets-relative path stays inside the assets folder, else why not.
-std::string assetPathProblem(const std::string& path);
+// Whether an assets-relative path stays inside the assets folder.
+Status checkAssetPath(const std::string& path);
 
-std::string readValue(const nlohmann::json& j, bool& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, int& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, float& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, std::string& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, Vec2& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, Vec3& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, Color& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, ObjectId& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, std::vector<ObjectId>& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, std::vector<int>& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, std::vector<std::string>& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, Sprite& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, TemplateRef& out, FieldContext&);
-std::string readValue(const nlohmann::json& j, std::vector<Binding>& out, FieldContext&);
+// Readers for each supported member type.
+
+Status readValue(const nlohmann::json& j, bool& out, FieldContext&);
+Status readValue(const nlohmann::json& j, int& out, FieldContext&);
+Status readValue(const nlohmann::json& j, float& out, FieldContext&);
+Status readValue(const nlohmann::json& j, std::string& out, FieldContext&);
+Status readValue(const nlohmann::json& j, Vec2& out, FieldContext&);
+Status readValue(const nlohmann::json& j, Vec3& out, FieldContext&);
+Status readValue(const nlohmann::json& j, Color& out, FieldContext&);
+Status readValue(const nlohmann::json& j, ObjectId& out, FieldContext&);
+Status readValue(const nlohmann::json& j, std::vector<ObjectId>& out, FieldContext&);
+Status readValue(const nlohmann::json& j, std::vector<int>& out, FieldContext&);
+Status readValue(const nlohmann::json& j, std::vector<std::string>& out, FieldContext&);
+Status readValue(const nlohmann::json& j, Sprite& out, FieldContext&);
+Status readValue(const nlohmann::json& j, TemplateRef& out, FieldContext&);
+Status readValue(const nlohmann::json& j, std::vector<Binding>& out, FieldContext&);
 
 // An enum read from one of its names.
 template <class E>
 struct EnumNames {
     std::vector<std::pair<std::string_view, E>> names;
 };
-std::string readEnumName(const nlohmann::json& j, std::string& name);
+Status readEnumName(const nlohmann::json& j, std::string& name);
 
 template <class T, class M>
 FieldEntry field(std::string_view name, M T::*member) {
@@ -109,31 +111,31 @@ FieldEntry field(std::string_view name, M T::*member) {
             }};
 }
 
-// "number 5000 is outside 1 to 1000" (or "" when `value` lies in `range`).
-std::string rangeProblem(const nlohmann::json& j, double value, Range range);
+// Fails with "number 5000 is outside 1 to 1000" unless `value` lies in `range`.
+Status checkRange(const nlohmann::json& j, double value, Range range);
 
 template <class T, class M>
 FieldEntry field(std::string_view name, M T::*member, Range range) {
-    return {name, [member, range](Component& c, const nlohmann::json& j, FieldContext& ctx) -> std::string {
+    return {name, [member, range](Component& c, const nlohmann::json& j, FieldContext& ctx) -> Status {
                 M v{};
-                if (auto e = readValue(j, v, ctx); !e.empty()) return e;
-                if (auto e = rangeProblem(j, static_cast<double>(v), range); !e.empty()) return e;
+                if (auto e = readValue(j, v, ctx); !e) return e;
+                if (auto e = checkRange(j, static_cast<double>(v), range); !e) return e;
                 static_cast<T&>(c).*member = v;
-                return "";
+                return {};
             }};
 }
 
 template <class T, class E>
 FieldEntry enumField(std::string_view name, E T::*member, std::vector<std::pair<std::string_view, E>> names) {
-    return {name, [member, names](Component& c, const nlohmann::json& j, FieldContext&) -> std::string {
+    return {name, [member, names](Component& c, const nlohmann::json& j, FieldContext&) -> Status {
                 std::string n;
-                if (auto err = readEnumName(j, n); !err.empty()) return err;
+                if (auto err = readEnumName(j, n); !err) return err;
                 for (auto& [k, v] : names)
                     if (k == n) {
                         static_cast<T&>(c).*member = v;
-                        return "";
+                        return {};
                     }
-                return "unknown value \"" + n + "\"";
+                return fail("unknown value \"" + n + "\"");
             }};
 }
 

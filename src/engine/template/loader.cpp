@@ -189,7 +189,7 @@ void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
         const std::string& k = it.key();
         const json& v = it.value();
         const Enter key(*this, k);
-        std::string err;
+        Status err;
         if (k == "anchorMin") err = readValue(v, rect.anchorMin, *this);
         else if (k == "anchorMax") err = readValue(v, rect.anchorMax, *this);
         else if (k == "anchor") {  // both at once
@@ -210,7 +210,7 @@ void Builder::readRect(const Where& w, const json& r, RectTransform& rect) {
         else if (k == "rot") err = readValue(v, rect.rotation, *this);
         else if (k == "scale") err = readValue(v, rect.localScale, *this);
         else fail(w, "unknown key \"" + k + "\"");
-        if (!err.empty()) fail(Where{w.file, w.fileRoot, w.object, "rect." + k, ""}, err);
+        if (!err) fail(Where{w.file, w.fileRoot, w.object, "rect." + k, ""}, err.why());
     }
 }
 
@@ -314,13 +314,13 @@ ObjectId Builder::build(const std::string& file, const json& node, ObjectId pare
                 where_ = {file, fileRoot, id, type + "." + it.key(), ""};
                 if (it.key() == "enabled") {
                     bool on = true;
-                    if (auto e = readValue(*it, on, *this); !e.empty()) fail(where_, e);
+                    if (auto e = readValue(*it, on, *this); !e) fail(where_, e.why());
                     comp.enabled = on;
                     continue;
                 }
                 const FieldEntry* f = t->fields ? t->fields->find(it.key()) : nullptr;
                 if (!f) fail(where_, "unknown field");
-                if (auto e = f->parse(comp, *it, *this); !e.empty()) fail(where_, e);
+                if (auto e = f->parse(comp, *it, *this); !e) fail(where_, e.why());
             }
         }
     }
@@ -357,13 +357,13 @@ void Builder::resolve() {
                 where_ = {ov.where.file, ov.where.fileRoot, target, type + "." + it.key(), entryAt + "." + it.key()};
                 if (it.key() == "enabled") {
                     bool on = true;
-                    if (auto e = readValue(*it, on, *this); !e.empty()) fail(where_, e);
+                    if (auto e = readValue(*it, on, *this); !e) fail(where_, e.why());
                     comp->enabled = on;
                     continue;
                 }
                 const FieldEntry* f = t && t->fields ? t->fields->find(it.key()) : nullptr;
                 if (!f) fail(where_, "unknown field");
-                if (auto e = f->parse(*comp, *it, *this); !e.empty()) fail(where_, e);
+                if (auto e = f->parse(*comp, *it, *this); !e) fail(where_, e.why());
             }
         }
     }
@@ -387,21 +387,21 @@ void Builder::resolve() {
                 case ArgKind::Float: {
                     if (!arg.is_number()) fail(b.where, bind.method + ": expected a number argument");
                     float v = 0;
-                    if (auto e = readValue(arg, v, *this); !e.empty()) fail(b.where, bind.method + ": " + e);
+                    if (auto e = readValue(arg, v, *this); !e) fail(b.where, bind.method + ": " + e.why());
                     bind.arg = v;
                     break;
                 }
                 case ArgKind::Int: {
                     if (!arg.is_number_integer()) fail(b.where, bind.method + ": expected a whole-number argument");
                     int v = 0;
-                    if (auto e = readValue(arg, v, *this); !e.empty()) fail(b.where, bind.method + ": " + e);
+                    if (auto e = readValue(arg, v, *this); !e) fail(b.where, bind.method + ": " + e.why());
                     bind.arg = v;
                     break;
                 }
                 case ArgKind::String: {
                     if (!arg.is_string()) fail(b.where, bind.method + ": expected a text argument");
                     std::string text;
-                    if (auto e = readValue(arg, text, *this); !e.empty()) fail(b.where, bind.method + ": " + e);
+                    if (auto e = readValue(arg, text, *this); !e) fail(b.where, bind.method + ": " + e.why());
                     bind.arg = std::move(text);
                     break;
                 }
@@ -530,15 +530,15 @@ TemplateLoader::TemplateLoader(std::string assetsDir, const ComponentTypes& type
 
 bool TemplateLoader::exists(const std::string& resourcePath) const {
     if (cache_.count(resourcePath)) return true;
-    if (!assetPathProblem(resourcePath).empty()) return false;
+    if (!checkAssetPath(resourcePath)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(assetsDir_ + resourcePath + ".json", ec);
 }
 
 const json* TemplateLoader::document(const std::string& resourcePath, std::string& error) {
     if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second.get();
-    if (const std::string problem = assetPathProblem(resourcePath); !problem.empty()) {
-        error = "bad resource path \"" + resourcePath + "\": " + problem;
+    if (const Status path = checkAssetPath(resourcePath); !path) {
+        error = "bad resource path \"" + resourcePath + "\": " + path.why();
         return nullptr;
     }
     const std::string file = assetsDir_ + resourcePath + ".json";
@@ -601,10 +601,11 @@ LoadResult TemplateLoader::instantiateText(Scene& scene, const std::string& name
     return build(scene, name, doc, parent, nullptr);
 }
 
-std::string TemplateLoader::validate(Scene& scene, const std::string& resourcePath) {
+Status TemplateLoader::validate(Scene& scene, const std::string& resourcePath) {
     LoadResult r = instantiate(scene, resourcePath);
-    if (r) scene.destroyImmediate(r.root);
-    return r.error;
+    if (!r) return fail(r.error);
+    scene.destroyImmediate(r.root);
+    return {};
 }
 
 std::optional<TemplateFault> TemplateLoader::check(Scene& scene, const std::string& resourcePath) {

@@ -33,7 +33,7 @@ struct TemplateFault {
     std::string what;
 };
 
-struct LoadResult {
+struct [[nodiscard]] LoadResult {
     ObjectId root;       // none when rejected
     std::string error;   // "" when loaded
     TemplateFault fault; // when rejected
@@ -69,8 +69,8 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
     // The component types its templates may name.
     const ComponentTypes& types() const { return types_; }
-    // Parses and validates without keeping anything; "" when the file is good.
-    std::string validate(Scene& scene, const std::string& resourcePath);
+    // Parses and validates without keeping anything; fails with the message.
+    Status validate(Scene& scene, const std::string& resourcePath);
     // The same, with the fault in parts when it is not.
     std::optional<TemplateFault> check(Scene& scene, const std::string& resourcePath);
 

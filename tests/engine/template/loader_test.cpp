@@ -369,10 +369,20 @@ TEST_F(GoodTemplates, IncludesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(journal.count("call badge Ping"), 1);
 }
 
+TEST_F(GoodTemplates, ValidateFailsWithTheLoadersMessage) {
+    scratch.write("LEVELS/Odd", R"({"name": "S", "components": [{"type": "Probe", "wobble": 1}]})");
+    const Status checked = loader.validate(*scene, "LEVELS/Odd");
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.why().find("LEVELS/Odd.json"), std::string::npos) << checked.why();
+    EXPECT_NE(checked.why().find("wobble"), std::string::npos) << checked.why();
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
 TEST_F(GoodTemplates, ValidateLeavesNothingBehind) {
     scratch.write("LEVELS/Small", R"({"name": "S", "components": [{"type": "Probe", "tag": "s"}],
                                       "children": [{"name": "A"}, {"name": "B"}]})");
-    EXPECT_EQ(loader.validate(*scene, "LEVELS/Small"), "");
+    const Status checked = loader.validate(*scene, "LEVELS/Small");
+    EXPECT_TRUE(checked) << checked.why();
     EXPECT_EQ(scene->objectCount(), 0u);
     frames(1);
     EXPECT_EQ(journal.countPrefix("Start s"), 0);
