@@ -1,5 +1,5 @@
-// Small value types of the engine: 2D/3D vectors, colours and the 2D affine
-// transform that places every scene object. World space is the canvas's
+// Small value types of the engine: 2D/3D vectors, rectangles, colours and the
+// 2D affine transform that places every scene object. World space is the canvas's
 // reference space: 1 unit = 1 reference pixel, origin at the screen centre, y up.
 #pragma once
 
@@ -39,6 +39,12 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // Channels 0..1 as floats; compared puzzles convert to 8 bits with to8().
+// An axis-aligned rectangle, reference pixels.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // x, y: bottom-left corner in local space
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;

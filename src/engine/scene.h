@@ -43,11 +43,6 @@ struct RectTransform {
     Vec3 localScale{1, 1, 1};
 };
 
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;  // x, y: bottom-left corner in local space
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-};
-
 class GameObject {
 public:
     std::string name;

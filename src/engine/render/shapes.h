@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/scene.h"
-#include "engine/ui/widgets.h"
+#include "engine/sprite.h"
 
 namespace qw {
 
