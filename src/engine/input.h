@@ -55,6 +55,8 @@ struct SafeInsets {
 // which whatever is laid out against the screen's edges fills.
 class Camera {
 public:
+    // The reference canvas every template is laid out on, reference pixels:
+    // the one place its size is written.
     static constexpr float kReferenceWidth = 1080.f;
     static constexpr float kReferenceHeight = 1920.f;
 
@@ -80,7 +82,7 @@ public:
     Ray screenPointToRay(Vec2 screen) const;
 
 private:
-    int w_ = 1080, h_ = 1920;
+    int w_ = static_cast<int>(kReferenceWidth), h_ = static_cast<int>(kReferenceHeight);
     SafeInsets safe_;
     float scale_ = 1;
     Vec2 offset_{0, 0};

@@ -106,7 +106,7 @@ void LiveReload::showCard(const TemplateFault& fault, Broken what) {
     // Over everything, the notices too; it takes no presses, so the game
     // below goes on being played.
     GameObject& root = scene_.create("LiveReloadCard");
-    root.rect.sizeDelta = {1080, 1920};
+    root.rect.sizeDelta = {Camera::kReferenceWidth, Camera::kReferenceHeight};
     root.add<Canvas>().sortingOrder = 2000;
     card_ = root.id();
     GameObject& box = scene_.create("Box", root.id());

@@ -35,7 +35,9 @@ struct HeadlessOptions {
 class HeadlessRuntime {
 public:
     static constexpr float kFrame = 1.0f / 120.0f;
-    static constexpr int kWidth = 1080, kHeight = 1920;
+    // The screen is the camera's reference canvas, one pixel per reference pixel.
+    static constexpr int kWidth = static_cast<int>(Camera::kReferenceWidth);
+    static constexpr int kHeight = static_cast<int>(Camera::kReferenceHeight);
 
     explicit HeadlessRuntime(HeadlessOptions options = {});
     ~HeadlessRuntime();

@@ -8,6 +8,8 @@
 
 #include "puzzles/catalog.h"
 
+#include "engine/input.h"
+
 namespace qw {
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 // The screen a script's coordinates live on; a point off it is a typo.
-constexpr double kScreenWidth = 1080, kScreenHeight = 1920;
+constexpr double kScreenWidth = Camera::kReferenceWidth, kScreenHeight = Camera::kReferenceHeight;
 
 struct CommandInfo {
     const char* word;

@@ -6,7 +6,7 @@ namespace qw {
 
 ObjectId makeNotice(Scene& scene, const char* name, float y, float height, float fontSize, const std::string& text) {
     GameObject& root = scene.create(name);
-    root.rect.sizeDelta = {1080, 1920};
+    root.rect.sizeDelta = {Camera::kReferenceWidth, Camera::kReferenceHeight};
     root.add<Canvas>().sortingOrder = 1000;
     root.add<NoticeTimer>();
     GameObject& box = scene.create("Notice", root.id());
