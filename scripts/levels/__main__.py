@@ -11,7 +11,7 @@ and function that made it.
                                     "PATH: at JSON-PATH: what"
   python3 -m levels --check --assets DIR   the same against DIR (a copy)
 
-Run in scripts/ (or with scripts/ on PYTHONPATH).
+From the repository root: PYTHONPATH=scripts python3 -m levels.
 """
 import argparse
 import filecmp
