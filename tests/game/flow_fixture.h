@@ -4,6 +4,8 @@
 // under assets/ are being written meanwhile; these tests must not depend on them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,14 @@ inline std::string assembleFlowAssets(const std::string& dir) {
 
 enum class Facade { Recording, None };
 
+// What the store holds when a flow test's game starts: puzzle 0 and hints -1
+// leave their keys unset, unlockedUpTo marks puzzles 1 to it unlocked.
+struct StartingStore {
+    int puzzle = 0;
+    int hints = -1;
+    int unlockedUpTo = 0;
+};
+
 // The booted game. Seed the store through rt.prefs() before boot().
 class FlowGame {
 public:
@@ -163,6 +173,18 @@ public:
         if (facade_ == Facade::None && AdsManager::Instance)
             rt.scene().destroyImmediate(AdsManager::Instance->gameObjectId());
         return error;
+    }
+
+    // The flow tests' start: seeds the store, boots and lets the first puzzle
+    // grow in (0.3 s). ASSERT_TRUE(g.start({.puzzle = 4})).
+    ::testing::AssertionResult start(StartingStore store = {}) {
+        for (int n = 1; n <= store.unlockedUpTo; ++n) prefs().setInt(keys::unlocked(n), 1);
+        if (store.puzzle > 0) prefs().setInt(keys::kPuzzleNumber, store.puzzle);
+        if (store.hints >= 0) prefs().setInt(keys::kHintKey, store.hints);
+        if (const std::string error = boot(); !error.empty())
+            return ::testing::AssertionFailure() << "the game did not boot: " << error;
+        rt.advance(0.3);
+        return ::testing::AssertionSuccess();
     }
 
     GameManager& gm() { return *GameManager::instance; }

@@ -60,8 +60,7 @@ void openGallery(FlowGame& g) {
 
 TEST(Gallery, EmptyStoreShowsPuzzleOneUnderWayAndTheRestLocked) {
     FlowGame g;
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start());
     ASSERT_EQ(entries(g).size(), 78u);
     openGallery(g);
     for (int n = 1; n <= 78; ++n) {
@@ -172,10 +171,7 @@ class GalleryChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(GalleryChoice, MakesThePuzzleCurrentAndFlipsToItAfterOneSecond) {
     const ChoiceCase c = GetParam();
     FlowGame g;
-    for (int n = 1; n <= c.unlockedUpTo; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    g.prefs().setInt(keys::kPuzzleNumber, c.playing);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = c.playing, .unlockedUpTo = c.unlockedUpTo}));
     openGallery(g);
     const ObjectId before = g.gm().loadedPuzzle();
     g.rt.audio().plays.clear();
@@ -201,9 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Gallery, GalleryChoice,
 
 TEST(Gallery, AnEntryOpensThePuzzleItWasMadeForWhateverItsLabelSays) {
     FlowGame g;
-    for (int n = 1; n <= 9; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.unlockedUpTo = 9}));
     openGallery(g);
     numberLabel(g, 4)->text = "77";
     ASSERT_TRUE(g.press("77"));
@@ -239,10 +233,7 @@ TEST(Gallery, ThePuzzleBeingPlayedIsMarkedInColourAndInWords) {
 
 TEST(Gallery, ALockedEntryPressedSaysWhyAndOpensNothing) {
     FlowGame g;
-    for (int n = 1; n <= 3; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    g.prefs().setInt(keys::kPuzzleNumber, 3);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 3, .unlockedUpTo = 3}));
     openGallery(g);
     ASSERT_FALSE(pressable(g, 9));
     Label* notice = g.rt.scene().getComponent<Label>(g.gallery().LockedNotice);
@@ -267,8 +258,7 @@ TEST(Gallery, ALockedEntryPressedSaysWhyAndOpensNothing) {
 
 TEST(Gallery, EveryOpeningShowsTheLatestProgress) {
     FlowGame g;
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start());
     openGallery(g);
     EXPECT_EQ(status(g, 1), Shown::Underway);
     EXPECT_EQ(status(g, 2), Shown::Locked);
@@ -339,8 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuOpening,
 
 TEST(Menu, TheSwitchButtonsToggleTheStoreAndTheirOffMarks) {
     FlowGame g;
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.press("Menu"));
     g.rt.advance(0.4);
     struct Switch {

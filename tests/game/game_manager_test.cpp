@@ -66,9 +66,8 @@ class StoredPuzzleNumber : public ::testing::TestWithParam<StoredNumberCase> {};
 TEST_P(StoredPuzzleNumber, LoadsThatPuzzleOrTheNearestOneWithoutRewritingTheStore) {
     const StoredNumberCase c = GetParam();
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, c.stored);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    g.prefs().setInt(keys::kPuzzleNumber, c.stored);  // out of range too, as an edited store may hold
+    ASSERT_TRUE(g.start());
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), c.loaded);
     EXPECT_EQ(g.gm().PuzzleNumber(), c.loaded);
     EXPECT_EQ(g.rt.log().contains("stored PuzzleNumber " + std::to_string(c.stored)), c.complains);
@@ -82,9 +81,7 @@ INSTANTIATE_TEST_SUITE_P(GameStart, StoredPuzzleNumber,
 
 TEST(Completion, RecordsTheFlagsAndShowsThePanelWithItsCelebration) {
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 4);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 4}));
     g.ads->calls.clear();
     g.ads->events.clear();
     g.rt.audio().plays.clear();
@@ -162,9 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Completion, RateUsPrompt,
 
 TEST(Completion, WithoutAFacadeEverythingButTheAdsHappens) {
     FlowGame g(Facade::None);
-    g.prefs().setInt(keys::kPuzzleNumber, 3);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 3}));
     ASSERT_TRUE(g.solve());
     g.rt.advance(3.5);  // past the rate-us call and the panel's pop
     EXPECT_EQ(g.prefs().getInt(keys::completed(3), 0), 1);
@@ -176,9 +171,7 @@ TEST(Completion, WithoutAFacadeEverythingButTheAdsHappens) {
 
 TEST(Completion, ReplayWritesTheSameFlagsAndShowsThePanelAgain) {
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 3);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 3}));
     ASSERT_TRUE(g.solve());
     g.rt.advance(3.5);
     const ObjectId first = g.gm().loadedPuzzle();
@@ -210,9 +203,7 @@ TEST(Completion, ReplayWritesTheSameFlagsAndShowsThePanelAgain) {
 
 TEST(Completion, NextKeepsTheOldPuzzleForOneSecondAndIgnoresASecondPress) {
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 7);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 7}));
     ASSERT_TRUE(g.solve());
     g.rt.advance(3.5);
     const ObjectId old = g.gm().loadedPuzzle();
@@ -242,9 +233,7 @@ TEST(Completion, NextKeepsTheOldPuzzleForOneSecondAndIgnoresASecondPress) {
 
 TEST(Loading, ReloadStartsTheControllerAndPiecesAfresh) {
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 12);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 12}));
     auto piece = [&](const char* name) { return g.rt.scene().find(name, g.gm().loadedPuzzle()); };
     auto props = [&](const char* name) { return piece(name)->get<Properties>(); };
 
@@ -283,8 +272,7 @@ TEST(Loading, ReloadStartsTheControllerAndPiecesAfresh) {
 
 TEST(Loading, TwoRequestsAtOnceFlipOneAfterTheOther) {
     FlowGame g;
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start());
     const ObjectId first = g.gm().loadedPuzzle();
     g.rt.audio().plays.clear();
 
@@ -335,10 +323,7 @@ class LastPuzzle : public ::testing::TestWithParam<LastPuzzleCase> {};
 TEST_P(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
     const LastPuzzleCase c = GetParam();
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 78);
-    g.prefs().setInt(keys::kHintKey, c.hints);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 78, .hints = c.hints}));
     GameObject* notice = g.get(g.gallery().AllPlayedNotice);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeSelf());

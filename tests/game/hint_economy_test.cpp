@@ -14,12 +14,10 @@ using test::Facade;
 using test::FlowGame;
 
 // Boots on `puzzle` with `hints` in hand and lets the puzzle grow in.
-void start(FlowGame& g, int puzzle, int hints) {
-    g.prefs().setInt(keys::kPuzzleNumber, puzzle);
-    g.prefs().setInt(keys::kHintKey, hints);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+::testing::AssertionResult start(FlowGame& g, int puzzle, int hints) {
+    ::testing::AssertionResult started = g.start({.puzzle = puzzle, .hints = hints});
     g.rt.audio().plays.clear();
+    return started;
 }
 
 std::string hintShown(FlowGame& g) {
@@ -31,7 +29,7 @@ class FreeHint : public ::testing::TestWithParam<int> {};
 
 TEST_P(FreeHint, OpensTheHintPanelWithNoHintsInHand) {
     FlowGame g;
-    start(g, GetParam(), 0);
+    ASSERT_TRUE(start(g, GetParam(), 0));
     ASSERT_TRUE(g.press("Hint"));
     EXPECT_TRUE(g.active(g.modals().HintShowPanel));
     EXPECT_FALSE(g.active(g.modals().HintFailPanel));
@@ -45,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, FreeHint, ::testing::Values(49, 51, 53, 57, 70))
 
 TEST(Hints, TheLastHintOpensThePanelAndTheNextPuzzlesHintTheFailPanel) {
     FlowGame g;
-    start(g, 4, 1);
+    ASSERT_TRUE(start(g, 4, 1));
     ASSERT_TRUE(g.press("Hint"));
     EXPECT_TRUE(g.active(g.modals().HintShowPanel));
     EXPECT_EQ(g.hints().HintKey(), 0);
@@ -71,7 +69,7 @@ TEST(Hints, TheLastHintOpensThePanelAndTheNextPuzzlesHintTheFailPanel) {
 // A hint bought for a puzzle stays bought: the same text is never paid for twice.
 TEST(Hints, AHintBoughtReadsAgainForNothing) {
     FlowGame g;
-    start(g, 4, 2);
+    ASSERT_TRUE(start(g, 4, 2));
     for (int reading = 0; reading < 3; ++reading) {
         ASSERT_TRUE(g.press("Hint"));
         EXPECT_TRUE(g.active(g.modals().HintShowPanel));
@@ -90,7 +88,7 @@ TEST(Hints, AHintBoughtReadsAgainForNothing) {
 
 TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {
     FlowGame g;
-    start(g, 9, 1);
+    ASSERT_TRUE(start(g, 9, 1));
     const ObjectId before = g.gm().loadedPuzzle();
     ASSERT_TRUE(g.press("Skip"));
     EXPECT_TRUE(g.active(g.modals().SkipFailPanel));
@@ -106,7 +104,7 @@ TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {
 
 TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
     FlowGame g;
-    start(g, 9, 2);
+    ASSERT_TRUE(start(g, 9, 2));
     g.ads->calls.clear();
     g.ads->events.clear();
     ASSERT_TRUE(g.press("Skip"));
@@ -129,7 +127,7 @@ TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
 
 TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
     FlowGame g;
-    start(g, 4, 0);
+    ASSERT_TRUE(start(g, 4, 0));
     g.ads->videoReady = true;
     for (int i = 0; i < 3; ++i) g.hints().WatchVideo();
     ASSERT_EQ(g.ads->videos.size(), 3u);
@@ -177,7 +175,7 @@ class RewardResult : public ::testing::TestWithParam<RewardCase> {};
 TEST_P(RewardResult, GrantsTheWholeHintsOfAHintReward) {
     const RewardCase c = GetParam();
     FlowGame g;
-    start(g, 4, 3);
+    ASSERT_TRUE(start(g, 4, 3));
     g.ads->videoReady = true;
     g.hints().WatchVideo();
     g.ads->finishVideo(c.type, c.amount);
@@ -201,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(RewardedVideo, RewardResult,
 
 TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
     FlowGame g;
-    start(g, 4, 0);
+    ASSERT_TRUE(start(g, 4, 0));
     g.hints().OnWatchVideo();
     EXPECT_EQ(g.hints().HintKey(), 1);
     EXPECT_EQ(g.counterText(), "1");
@@ -213,7 +211,7 @@ TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
 TEST(RewardedVideo, AHintOnTopOfTheMostACountHoldsKeepsThemAll) {
     constexpr int most = std::numeric_limits<int>::max();
     FlowGame g;
-    start(g, 4, most);
+    ASSERT_TRUE(start(g, 4, most));
     g.hints().OnWatchVideo();
     EXPECT_EQ(g.hints().HintKey(), most);
     g.ads->videoReady = true;
@@ -225,7 +223,7 @@ TEST(RewardedVideo, AHintOnTopOfTheMostACountHoldsKeepsThemAll) {
 
 TEST(RewardedVideo, AnAmountPastWhatACountHoldsGrantsTheMost) {
     FlowGame g;
-    start(g, 4, 3);
+    ASSERT_TRUE(start(g, 4, 3));
     g.ads->videoReady = true;
     g.hints().WatchVideo();
     g.ads->finishVideo(RewardType::hint, 1e20f);
@@ -254,7 +252,7 @@ void expectNoticePopsUpAndGoes(FlowGame& g) {
 
 TEST(RewardedVideo, WithoutAFacadeTheNoticePopsUp) {
     FlowGame g(Facade::None);
-    start(g, 4, 0);
+    ASSERT_TRUE(start(g, 4, 0));
     ASSERT_TRUE(g.press("Hint"));
     g.rt.advance(0.7);
     ASSERT_TRUE(g.press("Watch video"));
@@ -264,7 +262,7 @@ TEST(RewardedVideo, WithoutAFacadeTheNoticePopsUp) {
 
 TEST(RewardedVideo, WithNoVideoReadyTheNoticePopsUpAndNothingIsAsked) {
     FlowGame g;
-    start(g, 4, 0);
+    ASSERT_TRUE(start(g, 4, 0));
     g.hints().WatchVideo();
     expectNoticePopsUpAndGoes(g);
     EXPECT_TRUE(g.ads->videos.empty());

@@ -30,10 +30,7 @@ class ModalPanel : public ::testing::TestWithParam<ModalCase> {};
 TEST_P(ModalPanel, OpensAndClosesOnItsTimings) {
     const ModalCase c = GetParam();
     FlowGame g;
-    g.prefs().setInt(keys::kPuzzleNumber, 4);
-    g.prefs().setInt(keys::kHintKey, c.hints);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.puzzle = 4, .hints = c.hints}));
     HintEconomy& hints = g.hints();
     const ObjectId panel = g.modals().*(c.panel);
     ASSERT_FALSE(g.active(panel));
@@ -89,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Panels, TheCompletionPanelClosesLikeTheOthers) {
     FlowGame g;
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.solve());
     g.rt.advance(0.3);
     EXPECT_EQ(g.backdropAlpha(g.modals().Panel), 0.4f);
@@ -119,8 +115,7 @@ class PanelWhenSolved : public ::testing::TestWithParam<double> {};
 
 TEST_P(PanelWhenSolved, GoesAndLeavesTheCompletionPanelPressable) {
     FlowGame g;
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.press("Hint"));
     g.rt.advance(0.7);
     const double closedFor = GetParam();  // < 0: still open
@@ -151,9 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, PanelWhenSolved, ::testing::Values(-1.0, 0.0, 0
 
 TEST(Panels, APanelOpeningWhileAnotherFadesOutPutsThatOneAway) {
     FlowGame g;
-    g.prefs().setInt(keys::kHintKey, 1);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+    ASSERT_TRUE(g.start({.hints = 1}));
     g.hints().OnSkip();  // one hint: the skip fail panel
     g.rt.advance(0.7);
     g.hints().OnSkipFailPanelClose();

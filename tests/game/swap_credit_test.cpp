@@ -12,12 +12,8 @@ namespace {
 using test::FlowGame;
 
 // Boots on `puzzle` with `hints` in hand, every puzzle up to it unlocked.
-void start(FlowGame& g, int puzzle, int hints = 2) {
-    for (int n = 1; n <= puzzle; ++n) g.prefs().setInt(keys::unlocked(n), 1);
-    g.prefs().setInt(keys::kPuzzleNumber, puzzle);
-    g.prefs().setInt(keys::kHintKey, hints);
-    ASSERT_EQ(g.boot(), "");
-    g.rt.advance(0.3);
+::testing::AssertionResult start(FlowGame& g, int puzzle, int hints = 2) {
+    return g.start({.puzzle = puzzle, .hints = hints, .unlockedUpTo = puzzle});
 }
 
 int rightMarks(FlowGame& g) {
@@ -31,7 +27,7 @@ int flag(FlowGame& g, const std::string& key) { return g.prefs().getInt(key, 0);
 
 TEST(SwapCredit, AnsweringAgainAfterNextCreditsNothing) {
     FlowGame g;
-    start(g, 7);
+    ASSERT_TRUE(start(g, 7));
     ASSERT_TRUE(g.solve());
     g.rt.advance(3.5);
     ASSERT_TRUE(g.press("Next"));
@@ -54,7 +50,7 @@ TEST(SwapCredit, AnsweringAgainAfterNextCreditsNothing) {
 // the player elsewhere and the panel comes up over the puzzle it tells of.
 TEST(SwapCredit, DuringARevealTheSolveIsKeptAndTheTopBarIsInert) {
     FlowGame g;
-    start(g, 6);
+    ASSERT_TRUE(start(g, 6));
     g.controller()->finishAfter(2);
     ASSERT_TRUE(g.solve());  // the reveal runs for 2 s from here
     EXPECT_EQ(flag(g, keys::completed(6)), 1) << "solved when judged, before the reveal ends";
@@ -76,7 +72,7 @@ TEST(SwapCredit, DuringARevealTheSolveIsKeptAndTheTopBarIsInert) {
 
 TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
     FlowGame g;
-    start(g, 6);
+    ASSERT_TRUE(start(g, 6));
     g.controller()->finishAfter(2);
     ASSERT_TRUE(g.solve());
     // An unlock written meanwhile (the stored number is read back, not held).
@@ -96,7 +92,7 @@ TEST(SwapCredit, TheSolvedPuzzleIsCreditedWhateverTheStoredNumberSays) {
 
 TEST(SwapCredit, SkipJustBeforeATimedCompletionChargesNothing) {
     FlowGame g;
-    start(g, 4);
+    ASSERT_TRUE(start(g, 4));
     g.controller()->finishAfter(2);
     ASSERT_TRUE(g.solve());
     g.rt.advance(1.85);  // the completion is due a few frames from now
@@ -114,7 +110,7 @@ class DuringTheWait : public ::testing::TestWithParam<const char*> {};
 // Next starts a one-second wait before the flip; the top bar is in reach.
 TEST_P(DuringTheWait, HintAndSkipAreIgnored) {
     FlowGame g;
-    start(g, 7, 5);
+    ASSERT_TRUE(start(g, 7, 5));
     ASSERT_TRUE(g.solve());
     g.rt.advance(3.5);
     ASSERT_TRUE(g.press("Next"));
