@@ -44,7 +44,7 @@ void AudioSource::Awake() {
         if (audio.audible()) {
             const SystemServices* system = scene().platform().system;
             music_ = std::make_unique<MusicLoader>(system ? system->persistentDataPath() : std::string());
-            scene().startSequence(id(), WaitForMusic());
+            scene().startSequence(id(), waitForMusic());
         }
     } else if (auto silent = silentSoundEffect(clip); !silent) {
         scene().log().warning("AudioSource on " + gameObject().path() + ": no clip \"" + clip + "\"");
@@ -57,18 +57,18 @@ void AudioSource::Awake() {
         silent->pending = true;
         source_ = audio.createSource(*silent, loop);
         effect_ = std::async(kLaunch, [name = clip] { return *makeSoundEffect(name); });
-        scene().startSequence(id(), WaitForEffect());
+        scene().startSequence(id(), waitForEffect());
     }
     if (source_ && muted_) audio.setMuted(source_, true);
 }
 
-Sequence AudioSource::WaitForEffect() {
+Sequence AudioSource::waitForEffect() {
     // A deferred one (no threads) is made by get(), here.
     while (effect_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_await WaitSeconds{0.01};
     if (AudioDevice* audio = scene().platform().audio; audio && source_) audio->setClip(source_, effect_.get());
 }
 
-Sequence AudioSource::WaitForMusic() {
+Sequence AudioSource::waitForMusic() {
     for (;;) {
         if (auto music = music_->take()) {
             if (AudioDevice* audio = scene().platform().audio; audio && source_) audio->setClip(source_, std::move(*music));
@@ -79,7 +79,7 @@ Sequence AudioSource::WaitForMusic() {
     }
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
     if (source_ && scene().platform().audio) scene().platform().audio->play(source_);
 }
 

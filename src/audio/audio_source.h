@@ -32,13 +32,13 @@ public:
     ~AudioSource() override;
 
     void Awake() override;
-    void Play();
+    void play();
     bool mute() const;
     void setMute(bool muted);
 
 private:
-    Sequence WaitForMusic();
-    Sequence WaitForEffect();
+    Sequence waitForMusic();
+    Sequence waitForEffect();
 
     std::unique_ptr<MusicLoader> music_;
     std::future<SoundClip> effect_;  // an effect being made for a device someone hears

@@ -27,9 +27,9 @@ const FieldTable& SoundManager::Fields() {
 const MethodTable* SoundManager::methods() const {
     using S = SoundManager;
     static const MethodTable t({
-        bind<&S::OnSoundClick>("OnSoundClick"), bind<&S::OnMusicClick>("OnMusicClick"),
-        bind<&S::OnVibrationClick>("OnVibrationClick"), bind<&S::CallBackForClick>("CallBackForClick"),
-        bind<&S::CallBackForHint>("CallBackForHint")});
+        bind<&S::onSoundClick>("OnSoundClick"), bind<&S::onMusicClick>("OnMusicClick"),
+        bind<&S::onVibrationClick>("OnVibrationClick"), bind<&S::callBackForClick>("CallBackForClick"),
+        bind<&S::callBackForHint>("CallBackForHint")});
     return &t;
 }
 
@@ -37,45 +37,45 @@ static PreferenceStore& prefsOf(Scene& s) { return *s.platform().prefs; }
 
 std::string SoundManager::Sound() const { return prefsOf(scene()).getString(keys::kSoundIs, "ON"); }
 void SoundManager::setSound(const std::string& v) { prefsOf(scene()).setString(keys::kSoundIs, v); }
-std::string SoundManager::Music() const { return prefsOf(scene()).getString(keys::kMusicIs, "ON"); }
+std::string SoundManager::music() const { return prefsOf(scene()).getString(keys::kMusicIs, "ON"); }
 void SoundManager::setMusic(const std::string& v) { prefsOf(scene()).setString(keys::kMusicIs, v); }
-std::string SoundManager::Vibration() const { return prefsOf(scene()).getString(keys::kVibrationIs, "ON"); }
+std::string SoundManager::vibration() const { return prefsOf(scene()).getString(keys::kVibrationIs, "ON"); }
 void SoundManager::setVibration(const std::string& v) { prefsOf(scene()).setString(keys::kVibrationIs, v); }
 
 void SoundManager::feedback(ObjectId source, bool hasPulse, HapticType pulse) {
     if (!source.isNone() && Sound() == "ON")
-        if (auto* s = scene().getComponent<AudioSource>(source)) s->Play();
-    if (hasPulse && Vibration() == "ON" && scene().platform().haptics) scene().platform().haptics->pulse(pulse);
+        if (auto* s = scene().getComponent<AudioSource>(source)) s->play();
+    if (hasPulse && vibration() == "ON" && scene().platform().haptics) scene().platform().haptics->pulse(pulse);
 }
 
-void SoundManager::CallBackForClick() { feedback(ClickSoundSource, true, HapticType::MediumImpact); }
-void SoundManager::CallBackForSnap() { feedback({}, true, HapticType::MediumImpact); }
-void SoundManager::CallBackForSelect() { feedback(SelectSoundSource, true, HapticType::Selection); }
-void SoundManager::CallBackForDeSelect() { feedback(DeselectSoundSource, true, HapticType::MediumImpact); }
-void SoundManager::CallBackForSmallWork() { feedback(SmallWorkSoundSource, true, HapticType::Selection); }
-void SoundManager::CallBackForValueChange() { feedback(ValueChangeSoundSource, true, HapticType::MediumImpact); }
-void SoundManager::CallBackForClear() { feedback(ClearSoundSource, true, HapticType::MediumImpact); }
-void SoundManager::CallBackForSlide() { feedback(SlideSoundSource, false, HapticType::Selection); }
-void SoundManager::CallBackForCompletion() { feedback(CompletionSoundSource, true, HapticType::Success); }
-void SoundManager::CallBackForFailure() { feedback(FailureSoundSource, true, HapticType::Failure); }
-void SoundManager::CallBackForHint() { feedback(SmallWorkSoundSource, true, HapticType::Success); }
+void SoundManager::callBackForClick() { feedback(ClickSoundSource, true, HapticType::MediumImpact); }
+void SoundManager::callBackForSnap() { feedback({}, true, HapticType::MediumImpact); }
+void SoundManager::callBackForSelect() { feedback(SelectSoundSource, true, HapticType::Selection); }
+void SoundManager::callBackForDeSelect() { feedback(DeselectSoundSource, true, HapticType::MediumImpact); }
+void SoundManager::callBackForSmallWork() { feedback(SmallWorkSoundSource, true, HapticType::Selection); }
+void SoundManager::callBackForValueChange() { feedback(ValueChangeSoundSource, true, HapticType::MediumImpact); }
+void SoundManager::callBackForClear() { feedback(ClearSoundSource, true, HapticType::MediumImpact); }
+void SoundManager::callBackForSlide() { feedback(SlideSoundSource, false, HapticType::Selection); }
+void SoundManager::callBackForCompletion() { feedback(CompletionSoundSource, true, HapticType::Success); }
+void SoundManager::callBackForFailure() { feedback(FailureSoundSource, true, HapticType::Failure); }
+void SoundManager::callBackForHint() { feedback(SmallWorkSoundSource, true, HapticType::Success); }
 
-void SoundManager::OnSoundClick() {
+void SoundManager::onSoundClick() {
     const std::string v = Sound();
     if (v == "ON") setSound("OFF");
     else if (v == "OFF") setSound("ON");
-    UpdateSound();
+    updateSound();
 }
 
-void SoundManager::OnMusicClick() {
-    const std::string v = Music();
+void SoundManager::onMusicClick() {
+    const std::string v = music();
     if (v == "ON") setMusic("OFF");
     else if (v == "OFF") setMusic("ON");
-    UpdateMusic();
+    updateMusic();
 }
 
-void SoundManager::OnVibrationClick() {
-    const std::string v = Vibration();
+void SoundManager::onVibrationClick() {
+    const std::string v = vibration();
     if (v == "ON") {
         setVibration("OFF");
     } else if (v == "OFF") {
@@ -83,7 +83,7 @@ void SoundManager::OnVibrationClick() {
         if (scene().platform().haptics) scene().platform().haptics->vibrate();
         setVibration("ON");
     }
-    UpdateVibration();
+    updateVibration();
 }
 
 void SoundManager::setOffMark(ObjectId container, bool visible) {
@@ -91,20 +91,20 @@ void SoundManager::setOffMark(ObjectId container, bool visible) {
         if (GameObject* mark = c->child(0)) mark->setActive(visible);
 }
 
-void SoundManager::UpdateSound() {
+void SoundManager::updateSound() {
     const std::string v = Sound();
     if (v == "ON") setOffMark(SoundIconContainer, false);
     else if (v == "OFF") setOffMark(SoundIconContainer, true);
 }
 
-void SoundManager::UpdateVibration() {
-    const std::string v = Vibration();
+void SoundManager::updateVibration() {
+    const std::string v = vibration();
     if (v == "ON") setOffMark(VibrationIconContainer, false);
     else if (v == "OFF") setOffMark(VibrationIconContainer, true);
 }
 
-void SoundManager::UpdateMusic() {
-    const std::string v = Music();
+void SoundManager::updateMusic() {
+    const std::string v = music();
     auto* music = scene().getComponent<AudioSource>(MusicSource);
     if (v == "ON") {
         setOffMark(MusicIconContainer, false);
@@ -121,9 +121,9 @@ void SoundManager::Start() {
     } else {
         scene().destroy(gameObjectId());
     }
-    UpdateMusic();
-    UpdateSound();
-    UpdateVibration();
+    updateMusic();
+    updateSound();
+    updateVibration();
 }
 
 void SoundManager::OnDestroy() {

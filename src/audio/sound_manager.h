@@ -39,35 +39,35 @@ public:
     // Switches, read and written straight through the preference store.
     std::string Sound() const;
     void setSound(const std::string& v);
-    std::string Music() const;
+    std::string music() const;
     void setMusic(const std::string& v);
-    std::string Vibration() const;
+    std::string vibration() const;
     void setVibration(const std::string& v);
 
-    void CallBackForClick();
-    void CallBackForSnap();
-    void CallBackForSelect();
-    void CallBackForDeSelect();
-    void CallBackForSmallWork();
-    void CallBackForValueChange();
-    void CallBackForClear();
-    void CallBackForSlide();
-    void CallBackForCompletion();
-    void CallBackForFailure();
-    void CallBackForHint();
+    void callBackForClick();
+    void callBackForSnap();
+    void callBackForSelect();
+    void callBackForDeSelect();
+    void callBackForSmallWork();
+    void callBackForValueChange();
+    void callBackForClear();
+    void callBackForSlide();
+    void callBackForCompletion();
+    void callBackForFailure();
+    void callBackForHint();
 
-    void OnSoundClick();
-    void OnMusicClick();
-    void OnVibrationClick();
+    void onSoundClick();
+    void onMusicClick();
+    void onVibrationClick();
 
     void Start() override;
     void OnDestroy() override;
 
 private:
     void feedback(ObjectId source, bool hasPulse, HapticType pulse);
-    void UpdateSound();
-    void UpdateMusic();
-    void UpdateVibration();
+    void updateSound();
+    void updateMusic();
+    void updateVibration();
     void setOffMark(ObjectId container, bool visible);
 };
 

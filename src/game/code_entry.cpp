@@ -52,9 +52,9 @@ const FieldTable& CodeEntry::Fields() {
 
 const MethodTable* CodeEntry::methods() const {
     using C = CodeEntry;
-    static const MethodTable t({bind<&C::OnEnterCode>("OnEnterCode"), bind<&C::OnCodeOk>("OnCodeOk"),
-                                bind<&C::OnCodeCancel>("OnCodeCancel"), bind<&C::OnCodePaste>("OnCodePaste"),
-                                bind<&C::OnCodeUndo>("OnCodeUndo")});
+    static const MethodTable t({bind<&C::onEnterCode>("OnEnterCode"), bind<&C::onCodeOk>("OnCodeOk"),
+                                bind<&C::onCodeCancel>("OnCodeCancel"), bind<&C::onCodePaste>("OnCodePaste"),
+                                bind<&C::onCodeUndo>("OnCodeUndo")});
     return &t;
 }
 
@@ -107,13 +107,13 @@ void CodeEntry::Update() {
     if (auto* l = scene().getComponent<Label>(Preview)) l->text = previewOf(previewed_);
 }
 
-void CodeEntry::OnEnterCode() {
+void CodeEntry::onEnterCode() {
     click();
     if (auto* f = scene().getComponent<InputField>(Field)) f->text.clear();
     show(kAsk, false);
 }
 
-void CodeEntry::OnCodePaste() {
+void CodeEntry::onCodePaste() {
     click();
     if (!scene().platform().system) return;
     if (auto* f = scene().getComponent<InputField>(Field)) {
@@ -122,7 +122,7 @@ void CodeEntry::OnCodePaste() {
     }
 }
 
-void CodeEntry::OnCodeOk() {
+void CodeEntry::onCodeOk() {
     click();
     PreferenceStore& store = *scene().platform().prefs;
     if (confirming_) {
@@ -157,7 +157,7 @@ void CodeEntry::OnCodeOk() {
          true);
 }
 
-void CodeEntry::OnCodeCancel() {
+void CodeEntry::onCodeCancel() {
     click();
     if (confirming_) {
         pending_ = {};
@@ -167,7 +167,7 @@ void CodeEntry::OnCodeCancel() {
     if (GameObject* p = scene().get(Panel)) p->setActive(false);
 }
 
-void CodeEntry::OnCodeUndo() {
+void CodeEntry::onCodeUndo() {
     click();
     std::string error;
     if (!scene().platform().prefs->restoreSetAside(error)) {
@@ -183,12 +183,12 @@ void CodeEntry::reloadGame(const std::string& told) {
     confirming_ = false;
     if (GameObject* p = scene().get(Panel)) p->setActive(false);
     if (auto* settings = scene().getComponent<PlayerSettings>(Settings)) settings->apply();
-    if (auto* hints = scene().getComponent<HintEconomy>(Hints)) hints->setHintKey(hints->HintKey());  // the top bar's count
+    if (auto* hints = scene().getComponent<HintEconomy>(Hints)) hints->setHintKey(hints->hintKey());  // the top bar's count
     if (auto* gallery = scene().getComponent<GalleryMenu>(Gallery)) {
-        gallery->OnGalleryRefresh();
-        gallery->OnMenuPanelClose();
+        gallery->onGalleryRefresh();
+        gallery->onMenuPanelClose();
     }
-    if (auto* game = scene().getComponent<GameManager>(Progress)) game->OnReload();  // the current puzzle the code holds
+    if (auto* game = scene().getComponent<GameManager>(Progress)) game->onReload();  // the current puzzle the code holds
     // The panels close on the puzzle; the notice says the code did its work.
     if (auto* notice = scene().getComponent<SaveNotice>(Notice)) notice->tell(told);
 }

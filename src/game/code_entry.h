@@ -33,11 +33,11 @@ public:
     ObjectId Progress, Hints, Gallery;
     ObjectId Notice;  // the SaveNotice, which says once the game has reloaded what it took in
 
-    void OnEnterCode();
-    void OnCodeOk();
-    void OnCodeCancel();
-    void OnCodePaste();
-    void OnCodeUndo();
+    void onEnterCode();
+    void onCodeOk();
+    void onCodeCancel();
+    void onCodePaste();
+    void onCodeUndo();
     bool wantsUpdate() const override { return true; }
     void Update() override;
 

@@ -34,10 +34,10 @@ const FieldTable& GalleryMenu::Fields() {
 const MethodTable* GalleryMenu::methods() const {
     using G = GalleryMenu;
     static const MethodTable t({
-        bind<&G::OnGallery>("OnGallery"), bind<&G::OnGalleryPanelClose>("OnGalleryPanelClose"),
-        bind<&G::OnLevel>("OnLevel"), bind<&G::OnLockedLevel>("OnLockedLevel"),
-        bind<&G::OnMenu>("OnMenu"),
-        bind<&G::OnMenuPanelClose>("OnMenuPanelClose"), bind<&G::changePosGallery>("changePosGallery"),
+        bind<&G::onGallery>("OnGallery"), bind<&G::onGalleryPanelClose>("OnGalleryPanelClose"),
+        bind<&G::onLevel>("OnLevel"), bind<&G::onLockedLevel>("OnLockedLevel"),
+        bind<&G::onMenu>("OnMenu"),
+        bind<&G::onMenuPanelClose>("OnMenuPanelClose"), bind<&G::changePosGallery>("changePosGallery"),
         bind<&G::changePosMenu>("changePosMenu")});
     return &t;
 }
@@ -62,14 +62,14 @@ void GalleryMenu::OnDestroy() {
 
 void GalleryMenu::onAllPlayed() {
     if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(true);
-    OnGalleryPanelAppear();
+    onGalleryPanelAppear();
 }
 
 // ---------------------------------------------------------------------------
 // gallery
 // ---------------------------------------------------------------------------
 
-void GalleryMenu::OnGalleryRefresh() {
+void GalleryMenu::onGalleryRefresh() {
     const Progress progress(scene());
     const std::vector<SolveRecord> records = scene().platform().prefs->solveRecords();
     const GameManager* game = manager();
@@ -105,28 +105,28 @@ void GalleryMenu::slidePanel(ObjectId id, ValueCall update, bool in) {
     valueTween(scene(), update, from, in ? 0 : -w, 0);
 }
 
-void GalleryMenu::OnGallery() {
+void GalleryMenu::onGallery() {
     click();
-    OnGalleryPanelAppear();
+    onGalleryPanelAppear();
 }
 
-void GalleryMenu::OnGalleryPanelAppear() {
+void GalleryMenu::onGalleryPanelAppear() {
     slide();
-    OnGalleryRefresh();
+    onGalleryRefresh();
     slidePanel(GalleryPanel, valueCall<&GalleryMenu::changePosGallery>(*this), true);
 }
 
-void GalleryMenu::OnGalleryPanelClose() {
+void GalleryMenu::onGalleryPanelClose() {
     click();
-    OnGalleryPanelDisappear();
+    onGalleryPanelDisappear();
 }
 
-void GalleryMenu::OnGalleryPanelDisappear() {
+void GalleryMenu::onGalleryPanelDisappear() {
     slide();
     slidePanel(GalleryPanel, valueCall<&GalleryMenu::changePosGallery>(*this), false);
     if (GameObject* n = scene().get(AllPlayedNotice)) n->setActive(false);
     lockedNoticeUntil_ = 0;
-    HideLockedNotice();
+    hideLockedNotice();
 }
 
 void GalleryMenu::changePosGallery(float value) {
@@ -137,7 +137,7 @@ void GalleryMenu::changePosMenu(float value) {
     if (GameObject* p = scene().get(MenuPanel)) p->rect.anchoredPosition = {value, 0};
 }
 
-void GalleryMenu::OnLevel() {
+void GalleryMenu::onLevel() {
     GameManager* game = manager();
     const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
     const int n = entry ? entry->number : 0;
@@ -146,11 +146,11 @@ void GalleryMenu::OnLevel() {
         return;
     }
     game->setPuzzleNumber(n);
-    OnGalleryPanelClose();
+    onGalleryPanelClose();
     game->startLoad(false);
 }
 
-void GalleryMenu::OnLockedLevel() {
+void GalleryMenu::onLockedLevel() {
     const auto* entry = scene().getComponent<GalleryEntry>(scene().selectedObject);
     if (!entry || entry->number < 2) return;
     auto* text = scene().getComponent<Label>(LockedNotice);
@@ -161,10 +161,10 @@ void GalleryMenu::OnLockedLevel() {
                  std::to_string(entry->number - 1) + ".";
     strip->setActive(true);
     lockedNoticeUntil_ = scene().time() + kLockedNoticeSeconds;
-    scene().invoke(call<&GalleryMenu::HideLockedNotice>(*this), kLockedNoticeSeconds);
+    scene().invoke(call<&GalleryMenu::hideLockedNotice>(*this), kLockedNoticeSeconds);
 }
 
-void GalleryMenu::HideLockedNotice() {
+void GalleryMenu::hideLockedNotice() {
     if (scene().time() + 1e-6 < lockedNoticeUntil_) return;
     auto* text = scene().getComponent<Label>(LockedNotice);
     if (GameObject* strip = text ? scene().get(text->gameObject().parent()) : nullptr) strip->setActive(false);
@@ -174,23 +174,23 @@ void GalleryMenu::HideLockedNotice() {
 // menu
 // ---------------------------------------------------------------------------
 
-void GalleryMenu::OnMenu() {
-    if (AdsManager::Instance) AdsManager::Instance->OnSettingsScreen();
+void GalleryMenu::onMenu() {
+    if (AdsManager::Instance) AdsManager::Instance->onSettingsScreen();
     click();
-    OnMenuPanelAppear();
+    onMenuPanelAppear();
 }
 
-void GalleryMenu::OnMenuPanelAppear() {
+void GalleryMenu::onMenuPanelAppear() {
     slide();
     slidePanel(MenuPanel, valueCall<&GalleryMenu::changePosMenu>(*this), true);
 }
 
-void GalleryMenu::OnMenuPanelClose() {
+void GalleryMenu::onMenuPanelClose() {
     click();
-    OnMenuPanelDisappear();
+    onMenuPanelDisappear();
 }
 
-void GalleryMenu::OnMenuPanelDisappear() {
+void GalleryMenu::onMenuPanelDisappear() {
     slide();
     slidePanel(MenuPanel, valueCall<&GalleryMenu::changePosMenu>(*this), false);
 }

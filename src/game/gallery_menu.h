@@ -36,25 +36,25 @@ public:
     void OnDestroy() override;
 
     // -- bound to the scene's buttons -------------------------------------------
-    void OnGallery();
-    void OnGalleryPanelClose();
-    void OnLevel();
-    void OnLockedLevel();
-    void OnMenu();
-    void OnMenuPanelClose();
+    void onGallery();
+    void onGalleryPanelClose();
+    void onLevel();
+    void onLockedLevel();
+    void onMenu();
+    void onMenuPanelClose();
     // -- called by name ---------------------------------------------------------
-    void HideLockedNotice();
+    void hideLockedNotice();
     void changePosGallery(float value);
     void changePosMenu(float value);
 
     // Every entry shows the latest progress.
-    void OnGalleryRefresh();
+    void onGalleryRefresh();
 
 private:
-    void OnGalleryPanelAppear();
-    void OnGalleryPanelDisappear();
-    void OnMenuPanelAppear();
-    void OnMenuPanelDisappear();
+    void onGalleryPanelAppear();
+    void onGalleryPanelDisappear();
+    void onMenuPanelAppear();
+    void onMenuPanelDisappear();
     void onAllPlayed();
     void slidePanel(ObjectId panel, ValueCall update, bool in);
     GameManager* manager() const;

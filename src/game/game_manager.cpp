@@ -3,7 +3,7 @@
 //
 // Pitfalls: the loading sequence runs alone; a request made while one runs is
 // kept and started when it ends (the latest request wins). The stored puzzle
-// number is read through PuzzleNumber(), which never yields a number without
+// number is read through puzzleNumber(), which never yields a number without
 // a template, so nothing derived from it can name a missing puzzle. It names
 // the puzzle to load next, not the one on screen: from a request until the
 // swap is over the two differ, so a completion is credited to the loaded
@@ -53,9 +53,9 @@ const FieldTable& GameManager::Fields() {
 
 const MethodTable* GameManager::methods() const {
     using G = GameManager;
-    static const MethodTable t({bind<&G::OnReload>("OnReload"), bind<&G::OnReplay>("OnReplay"),
-                                bind<&G::OnNext>("OnNext"), bind<&G::RateUs>("RateUs"),
-                                bind<&G::gobackfirecracker>("gobackfirecracker")});
+    static const MethodTable t({bind<&G::onReload>("OnReload"), bind<&G::onReplay>("OnReplay"),
+                                bind<&G::onNext>("OnNext"), bind<&G::rateUs>("RateUs"),
+                                bind<&G::goBackFirecracker>("gobackfirecracker")});
     return &t;
 }
 
@@ -74,12 +74,12 @@ PuzzleShared GameManager::puzzleShared() const {
 
 void GameManager::setHintText(const std::string& v) {
     hintText = v;
-    UpdateHint();
+    updateHint();
 }
 
 void GameManager::setCompletionText(const std::string& v) {
     completionText = v;
-    UpdateCompletion();
+    updateCompletion();
 }
 
 void GameManager::publishTexts(const std::string& hint, const std::string& completion) {
@@ -87,17 +87,17 @@ void GameManager::publishTexts(const std::string& hint, const std::string& compl
     setCompletionText(completion);
 }
 
-int GameManager::PuzzleNumber() const { return Progress(scene()).current(); }
+int GameManager::puzzleNumber() const { return Progress(scene()).current(); }
 
 void GameManager::setPuzzleNumber(int n) { Progress(scene()).setCurrent(n); }
 
 bool GameManager::hasTemplate(int n) const { return Progress(scene()).exists(n); }
 
-void GameManager::UpdateHint() {
+void GameManager::updateHint() {
     if (auto* l = scene().getComponent<Label>(HintLabel)) l->text = hintText;
 }
 
-void GameManager::UpdateCompletion() {
+void GameManager::updateCompletion() {
     if (auto* l = scene().getComponent<Label>(CompletionLabel)) l->text = completionText;
 }
 
@@ -109,9 +109,9 @@ void GameManager::Start() {
     prefs(scene()).setInt(keys::kPuzzle1Unlocked, 1);
     instance = this;
     const int stored = prefs(scene()).getInt(keys::kPuzzleNumber, keys::kDefaultPuzzleNumber);
-    if (stored != PuzzleNumber())
+    if (stored != puzzleNumber())
         scene().log().warning("stored PuzzleNumber " + std::to_string(stored) + " has no puzzle; playing puzzle " +
-                              std::to_string(PuzzleNumber()) + " instead");
+                              std::to_string(puzzleNumber()) + " instead");
     startLoad(false);
     if (GameObject* f = scene().get(FireCracker)) FireCrackerOriginalPos = f->worldPosition();
     if (GameObject* ps = scene().get(PS)) {
@@ -130,17 +130,17 @@ void GameManager::startLoad(bool isReloading) {
     leaving_ = true;
     // A completion panel belongs to the puzzle it tells of: it never comes up
     // over the next one.
-    if (completionShown_) OnCompletionPanelDisappear();
+    if (completionShown_) onCompletionPanelDisappear();
     setTopBarInert(false);
     if (isLoading()) {
         pendingLoad_ = true;
         pendingReloading_ = isReloading;
         return;
     }
-    loading_ = scene().startSequence(id(), LoadPuzzle(isReloading));
+    loading_ = scene().startSequence(id(), loadPuzzle(isReloading));
 }
 
-Sequence GameManager::LoadPuzzle(bool isReloading) {
+Sequence GameManager::loadPuzzle(bool isReloading) {
     Scene& s = scene();
     if (s.get(loadedPuzzle_) && !isReloading) co_await WaitSeconds{1.0};
     slide();
@@ -160,7 +160,7 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
     loadedNumber_ = 0;
     judged_ = false;
 
-    const int n = PuzzleNumber();
+    const int n = puzzleNumber();
     LoadResult r = s.templates() ? s.templates()->instantiate(s, puzzleResourcePath(n), PuzzleHolder)
                                  : LoadResult{{}, "no template loader", {}};
     if (r) {
@@ -186,8 +186,8 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
                 return true;
             });
             s.log().debug("Properties initialised: " + std::to_string(pieces.size()));
-            for (Properties* prop : pieces) prop->Initialization();
-            if (AdsManager::Instance) AdsManager::Instance->SetEvent("LoadingPuzzle", "Number", n);
+            for (Properties* prop : pieces) prop->initialization();
+            if (AdsManager::Instance) AdsManager::Instance->setEvent("LoadingPuzzle", "Number", n);
         }
     } else {
         s.log().error("puzzle " + std::to_string(n) + " could not be loaded: " + r.error);
@@ -195,37 +195,37 @@ Sequence GameManager::LoadPuzzle(bool isReloading) {
 
     if (pendingLoad_) {
         pendingLoad_ = false;
-        loading_ = s.startSequence(id(), LoadPuzzle(pendingReloading_));
+        loading_ = s.startSequence(id(), loadPuzzle(pendingReloading_));
     }
 }
 
-void GameManager::OnReload() {
+void GameManager::onReload() {
     click();
     startLoad(true);
 }
 
-void GameManager::OnReplay() {
+void GameManager::onReplay() {
     if (!completionShown_) return;  // a second press while the panel closes
     click();
-    OnCompletionPanelDisappear();
+    onCompletionPanelDisappear();
     startLoad(true);
 }
 
-void GameManager::OnNext() {
+void GameManager::onNext() {
     if (!completionShown_) return;  // a second press must not skip a puzzle
     if (AdsManager::Instance) {
         // Leaving the panel is the break after a solve. The rate-us prompt,
         // when due, takes it once the panel has gone (0.6 s, ModalPanels::close)
         // and before the next puzzle flips in; else an interstitial may.
-        if (std::exchange(rateUsDue_, false)) AdsManager::Instance->OfferRateUs(0.6f);
-        AdsManager::Instance->OnLoading();
+        if (std::exchange(rateUsDue_, false)) AdsManager::Instance->offerRateUs(0.6f);
+        AdsManager::Instance->onLoading();
     }
     click();
-    OnCompletionPanelDisappear();
-    LoadNextPuzzle();
+    onCompletionPanelDisappear();
+    loadNextPuzzle();
 }
 
-void GameManager::LoadNextPuzzle() { goOn(false); }
+void GameManager::loadNextPuzzle() { goOn(false); }
 
 bool GameManager::goOn(bool atOnce) {
     if (!Progress(scene()).advance()) {
@@ -262,44 +262,44 @@ void GameManager::setTopBarInert(bool inert) {
     }, true);
 }
 
-void GameManager::OnCompletion() {
+void GameManager::onCompletion() {
     // The puzzle on screen completes, and not once it is on its way out.
     if (leaving_ || loadedNumber_ == 0) return;
     const int n = loadedNumber_;
     solved(loadedPuzzle_);
     if (AdsManager::Instance) {
-        AdsManager::Instance->OnGameComplete();
-        AdsManager::Instance->SetEvent("CompletePuzzle", "Number", n);
+        AdsManager::Instance->onGameComplete();
+        AdsManager::Instance->setEvent("CompletePuzzle", "Number", n);
     }
-    if (SoundManager::instance) SoundManager::instance->CallBackForCompletion();
-    OnCompletionPanelAppear();
+    if (SoundManager::instance) SoundManager::instance->callBackForCompletion();
+    onCompletionPanelAppear();
     // Asked when the player leaves the panel for the next puzzle.
     rateUsDue_ = AdsManager::Instance && n % std::max(1, AdsManager::Instance->rateUsEvery) == 0;
 }
 
-void GameManager::RateUs() {
-    if (AdsManager::Instance) AdsManager::Instance->ShowRateUsDialog();
+void GameManager::rateUs() {
+    if (AdsManager::Instance) AdsManager::Instance->showRateUsDialog();
 }
 
-void GameManager::OnCompletionPanelAppear() {
+void GameManager::onCompletionPanelAppear() {
     completionShown_ = true;
     // The message pops up 3.2 s after completion, while the celebration plays.
     if (ModalPanels* m = modals()) m->open(m->Panel, 3.2f);
     if (PlayerSettings::reduceMotion(scene())) return;  // no confetti, no firecracker
     if (scene().get(FireCracker)) {
         TweenDef fly = tweenTo(TweenKind::Move, FireCracker, FireCrackerTargetPos, 0.5f);
-        fly.onComplete = call<&GameManager::gobackfirecracker>(*this);
+        fly.onComplete = call<&GameManager::goBackFirecracker>(*this);
         scene().tween(fly);
     }
-    if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->Play();
+    if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->play();
 }
 
-void GameManager::gobackfirecracker() {
+void GameManager::goBackFirecracker() {
     if (!scene().get(FireCracker)) return;
     scene().tween(tweenTo(TweenKind::Move, FireCracker, FireCrackerOriginalPos, 0.5f, 0.3f));
 }
 
-void GameManager::OnCompletionPanelDisappear() {
+void GameManager::onCompletionPanelDisappear() {
     completionShown_ = false;
     setTopBarInert(false);
     if (auto* ps = scene().getComponent<ParticleEffect>(PS)) ps->Stop();

@@ -54,22 +54,22 @@ public:
     const std::string& CompletionText() const { return completionText; }
     void setCompletionText(const std::string& v);
     // The puzzle to play: the stored one, or the nearest one that has a template.
-    int PuzzleNumber() const;
+    int puzzleNumber() const;
     // Refused with an error line when `n` has no template.
     void setPuzzleNumber(int n);
 
     // -- game flow --------------------------------------------------------------
     void Start() override;
     void OnDestroy() override;
-    void OnReload();
-    void OnReplay();
-    void OnNext();
-    void OnCompletion();
-    void RateUs();
-    void gobackfirecracker();
+    void onReload();
+    void onReplay();
+    void onNext();
+    void onCompletion();
+    void rateUs();
+    void goBackFirecracker();
 
     // -- for the other parts ---------------------------------------------------
-    // Swaps the loaded puzzle for puzzle PuzzleNumber(): at once when
+    // Swaps the loaded puzzle for puzzle puzzleNumber(): at once when
     // reloading, else after a second. A request made while a swap runs is kept
     // and started when it ends (the latest wins).
     void startLoad(bool isReloading);
@@ -100,15 +100,15 @@ public:
     void publishTexts(const std::string& hint, const std::string& completion) override;
     PuzzleShared puzzleShared() const override;
     void solved(ObjectId puzzle) override;
-    void complete() override { OnCompletion(); }
+    void complete() override { onCompletion(); }
 
 private:
-    Sequence LoadPuzzle(bool isReloading);
-    void LoadNextPuzzle();
-    void OnCompletionPanelAppear();
-    void OnCompletionPanelDisappear();
-    void UpdateHint();
-    void UpdateCompletion();
+    Sequence loadPuzzle(bool isReloading);
+    void loadNextPuzzle();
+    void onCompletionPanelAppear();
+    void onCompletionPanelDisappear();
+    void updateHint();
+    void updateCompletion();
     ModalPanels* modals() const;
     ObjectId completionPanel() const;
     void setTopBarInert(bool inert);

@@ -36,10 +36,10 @@ const FieldTable& HintEconomy::Fields() {
 const MethodTable* HintEconomy::methods() const {
     using H = HintEconomy;
     static const MethodTable t({
-        bind<&H::OnHint>("OnHint"), bind<&H::OnHintShowPanelClose>("OnHintShowPanelClose"),
-        bind<&H::OnHintFailPanelClose>("OnHintFailPanelClose"), bind<&H::OnSkip>("OnSkip"),
-        bind<&H::OnSkipFailPanelClose>("OnSkipFailPanelClose"), bind<&H::WatchVideo>("WatchVideo"),
-        bind<&H::OnWatchVideo>("OnWatchVideo"), bind<&H::Close>("Close")});
+        bind<&H::onHint>("OnHint"), bind<&H::onHintShowPanelClose>("OnHintShowPanelClose"),
+        bind<&H::onHintFailPanelClose>("OnHintFailPanelClose"), bind<&H::onSkip>("OnSkip"),
+        bind<&H::onSkipFailPanelClose>("OnSkipFailPanelClose"), bind<&H::watchVideo>("WatchVideo"),
+        bind<&H::onWatchVideo>("OnWatchVideo"), bind<&H::close>("Close")});
     return &t;
 }
 
@@ -59,18 +59,18 @@ static int withMore(int held, double more) {
 GameManager* HintEconomy::manager() const { return scene().getComponent<GameManager>(Game); }
 ModalPanels* HintEconomy::modals() const { return scene().getComponent<ModalPanels>(Modals); }
 
-int HintEconomy::HintKey() const { return prefs(scene()).getInt(keys::kHintKey, keys::kDefaultHints); }
+int HintEconomy::hintKey() const { return prefs(scene()).getInt(keys::kHintKey, keys::kDefaultHints); }
 
 void HintEconomy::setHintKey(int n) {
     prefs(scene()).setInt(keys::kHintKey, n);
-    KeyDisplayUpdate();
+    keyDisplayUpdate();
 }
 
-void HintEconomy::KeyDisplayUpdate() {
-    if (Label* l = firstLabel(scene(), KeyDisplay)) l->text = std::to_string(HintKey());
+void HintEconomy::keyDisplayUpdate() {
+    if (Label* l = firstLabel(scene(), KeyDisplay)) l->text = std::to_string(hintKey());
 }
 
-void HintEconomy::Start() { KeyDisplayUpdate(); }
+void HintEconomy::Start() { keyDisplayUpdate(); }
 
 void HintEconomy::OnDestroy() {
     if (AdsManager::Instance && subscribed_) AdsManager::Instance->onRewardedVideoResult.remove(subscription_);
@@ -99,18 +99,18 @@ GameManager* HintEconomy::settledGame() {
 // A hint bought for a puzzle stays bought: showing it again is free, after a
 // restart too. A right answer has already solved the puzzle, so nothing is
 // charged until its completion panel has come and gone.
-void HintEconomy::OnHint() {
+void HintEconomy::onHint() {
     GameManager* game = settledGame();
     if (!game) return;
-    const int n = game->PuzzleNumber();
+    const int n = game->puzzleNumber();
     Progress record(scene());
     const PuzzleInfo* row = findPuzzle(n);
     if ((row && row->freeHint) || record.hintBought(n)) {
         openPanel(&ModalPanels::HintShowPanel);
-    } else if (HintKey() < 1) {
+    } else if (hintKey() < 1) {
         openPanel(&ModalPanels::HintFailPanel);
     } else {
-        setHintKey(HintKey() - 1);
+        setHintKey(hintKey() - 1);
         record.buyHint(n);
         openPanel(&ModalPanels::HintShowPanel);
     }
@@ -118,26 +118,26 @@ void HintEconomy::OnHint() {
 
 // A skip pays for a puzzle left unsolved; moving on from a solved one is free,
 // and from the last one there is nowhere to go and nothing to pay.
-void HintEconomy::OnSkip() {
+void HintEconomy::onSkip() {
     GameManager* game = settledGame();
     if (!game) return;
-    const bool solved = Progress(scene()).isSolved(game->PuzzleNumber());
-    if (!solved && HintKey() < 2) {
+    const bool solved = Progress(scene()).isSolved(game->puzzleNumber());
+    if (!solved && hintKey() < 2) {
         openPanel(&ModalPanels::SkipFailPanel);
         return;
     }
-    if (game->goOn(true) && !solved) setHintKey(HintKey() - 2);
+    if (game->goOn(true) && !solved) setHintKey(hintKey() - 2);
 }
 
-void HintEconomy::OnHintShowPanelClose() {
+void HintEconomy::onHintShowPanelClose() {
     closePanel(&ModalPanels::HintShowPanel);
 }
 
-void HintEconomy::OnHintFailPanelClose() {
+void HintEconomy::onHintFailPanelClose() {
     closePanel(&ModalPanels::HintFailPanel);
 }
 
-void HintEconomy::OnSkipFailPanelClose() {
+void HintEconomy::onSkipFailPanelClose() {
     closePanel(&ModalPanels::SkipFailPanel);
 }
 
@@ -145,29 +145,29 @@ void HintEconomy::OnSkipFailPanelClose() {
 // rewarded video
 // ---------------------------------------------------------------------------
 
-void HintEconomy::OnWatchVideo() {
+void HintEconomy::onWatchVideo() {
     click();
-    setHintKey(withMore(HintKey(), 1));
+    setHintKey(withMore(hintKey(), 1));
 }
 
-void HintEconomy::WatchVideo() {
+void HintEconomy::watchVideo() {
     AdsManager* ads = AdsManager::Instance;
-    if (!ads || !ads->HasRewardedVideo()) {
-        NotAvailable();
+    if (!ads || !ads->hasRewardedVideo()) {
+        notAvailable();
         return;
     }
     if (!subscribed_ || !ads->onRewardedVideoResult.contains(subscription_)) {
         subscription_ = ads->onRewardedVideoResult.add([s = &scene(), me = id()](RewardType t, float amount) {
-            if (HintEconomy* h = s->get<HintEconomy>(me)) h->Instance_onRewardedVideoResult(t, amount);
+            if (HintEconomy* h = s->get<HintEconomy>(me)) h->grantVideoReward(t, amount);
         });
         subscribed_ = true;
     }
-    ads->ShowRewardedVideo(RewardType::hint, 1);
+    ads->showRewardedVideo(RewardType::hint, 1);
 }
 
-void HintEconomy::Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount) {
+void HintEconomy::grantVideoReward(RewardType rewardType, float RewardAmount) {
     if (rewardType != RewardType::hint) return;
-    setHintKey(withMore(HintKey(), RewardAmount));
+    setHintKey(withMore(hintKey(), RewardAmount));
     // The panel that asked for the video has done its work: it goes before
     // the dialog that tells of the hint comes up, not under it.
     if (ModalPanels* m = modals())
@@ -176,10 +176,10 @@ void HintEconomy::Instance_onRewardedVideoResult(RewardType rewardType, float Re
     std::ostringstream amount;
     amount << std::setprecision(7) << RewardAmount;
     if (AdsManager::Instance)
-        AdsManager::Instance->ShowDialogBox("AddHints", "Hint..!", "You have received " + amount.str() + " hint", "OK", "");
+        AdsManager::Instance->showDialogBox("AddHints", "Hint..!", "You have received " + amount.str() + " hint", "OK", "");
 }
 
-void HintEconomy::NotAvailable() {
+void HintEconomy::notAvailable() {
     GameObject* notice = scene().get(videoNotAvailableText);
     if (!notice) return;
     // Asked again while it is up, the notice stays as it is and only its
@@ -187,14 +187,14 @@ void HintEconomy::NotAvailable() {
     // to the screen's edges each time.
     const bool up = notice->activeSelf() && noticeCalls_ > 0 && notice->rect.localScale.x > 0;
     ++noticeCalls_;
-    scene().invoke(call<&HintEconomy::Close>(*this), 1.0f);
+    scene().invoke(call<&HintEconomy::close>(*this), 1.0f);
     if (up) return;
     notice->setActive(true);
     notice->rect.localScale = {0, 0, 0};
     scaleTween(scene(), notice->id(), {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack);
 }
 
-void HintEconomy::Close() {
+void HintEconomy::close() {
     // Only the second after the last ask puts it away.
     if (noticeCalls_ > 0 && --noticeCalls_ > 0) return;
     if (!scene().get(videoNotAvailableText)) return;

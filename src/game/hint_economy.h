@@ -30,27 +30,27 @@ public:
     ObjectId Modals;                 // the object that carries the modal panels
 
     // Hints in hand; writing it refreshes the counter.
-    int HintKey() const;
+    int hintKey() const;
     void setHintKey(int n);
 
     void Start() override;
     void OnDestroy() override;
 
     // -- bound to the scene's buttons -------------------------------------------
-    void OnHint();
-    void OnHintShowPanelClose();
-    void OnHintFailPanelClose();
-    void OnSkip();
-    void OnSkipFailPanelClose();
-    void WatchVideo();
-    void OnWatchVideo();
-    void Close();  // the notice goes, a second after it came
+    void onHint();
+    void onHintShowPanelClose();
+    void onHintFailPanelClose();
+    void onSkip();
+    void onSkipFailPanelClose();
+    void watchVideo();
+    void onWatchVideo();
+    void close();  // the notice goes, a second after it came
 
-    void Instance_onRewardedVideoResult(RewardType rewardType, float RewardAmount);
+    void grantVideoReward(RewardType rewardType, float RewardAmount);
 
 private:
-    void KeyDisplayUpdate();
-    void NotAvailable();
+    void keyDisplayUpdate();
+    void notAvailable();
     void openPanel(ObjectId ModalPanels::*panel);
     void closePanel(ObjectId ModalPanels::*panel);  // after a click
     // The game manager, after the press's click; none while a swap runs (a

@@ -40,7 +40,7 @@ std::string LiveReload::puzzleOnScreen() const {
     if (!brokenPuzzle_.empty()) return brokenPuzzle_;
     const GameManager* gm = GameManager::instance;
     if (!gm) return {};
-    return puzzleResourcePath(gm->loadedPuzzleNumber() ? gm->loadedPuzzleNumber() : gm->PuzzleNumber());
+    return puzzleResourcePath(gm->loadedPuzzleNumber() ? gm->loadedPuzzleNumber() : gm->puzzleNumber());
 }
 
 bool LiveReload::look() {

@@ -7,11 +7,11 @@
 namespace qw {
 
 void click() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+    if (SoundManager::instance) SoundManager::instance->callBackForClick();
 }
 
 void slide() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForSlide();
+    if (SoundManager::instance) SoundManager::instance->callBackForSlide();
 }
 
 void valueTween(Scene& scene, ValueCall update, float from, float to, float delay) {

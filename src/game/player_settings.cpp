@@ -36,9 +36,9 @@ const FieldTable& PlayerSettings::Fields() {
 
 const MethodTable* PlayerSettings::methods() const {
     using P = PlayerSettings;
-    static const MethodTable t({bind<&P::OnTextSize>("OnTextSize"), bind<&P::OnReduceMotion>("OnReduceMotion"),
-                                bind<&P::OnMoveProgress>("OnMoveProgress"),
-                                bind<&P::OnMoveProgressClose>("OnMoveProgressClose")});
+    static const MethodTable t({bind<&P::onTextSize>("OnTextSize"), bind<&P::onReduceMotion>("OnReduceMotion"),
+                                bind<&P::onMoveProgress>("OnMoveProgress"),
+                                bind<&P::onMoveProgressClose>("OnMoveProgressClose")});
     return &t;
 }
 
@@ -59,8 +59,8 @@ bool PlayerSettings::reduceMotion(Scene& scene) { return scene.hasPlatform() && 
 
 void PlayerSettings::Start() { apply(); }
 
-void PlayerSettings::OnTextSize() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+void PlayerSettings::onTextSize() {
+    if (SoundManager::instance) SoundManager::instance->callBackForClick();
     const std::string now = textSize(scene());
     size_t next = 0;
     for (size_t i = 0; i < kTextSizes.size(); ++i)
@@ -69,14 +69,14 @@ void PlayerSettings::OnTextSize() {
     apply();
 }
 
-void PlayerSettings::OnReduceMotion() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+void PlayerSettings::onReduceMotion() {
+    if (SoundManager::instance) SoundManager::instance->callBackForClick();
     scene().platform().prefs->setString(keys::kReduceMotion, reduceMotion(scene()) ? "OFF" : "ON");
     apply();
 }
 
-void PlayerSettings::OnMoveProgress() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+void PlayerSettings::onMoveProgress() {
+    if (SoundManager::instance) SoundManager::instance->callBackForClick();
     Platform& p = scene().platform();
     const std::string code = encodeTransferCode(p.prefs->contents());
     std::string saved, notSaved;
@@ -110,8 +110,8 @@ void PlayerSettings::OnMoveProgress() {
     if (GameObject* panel = scene().get(ProgressPanel)) panel->setActive(true);
 }
 
-void PlayerSettings::OnMoveProgressClose() {
-    if (SoundManager::instance) SoundManager::instance->CallBackForClick();
+void PlayerSettings::onMoveProgressClose() {
+    if (SoundManager::instance) SoundManager::instance->callBackForClick();
     if (GameObject* panel = scene().get(ProgressPanel)) panel->setActive(false);
 }
 

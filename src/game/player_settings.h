@@ -27,13 +27,13 @@ public:
     ObjectId ProgressWhere;           // a label: where the code went
 
     void Start() override;
-    void OnTextSize();      // normal -> large -> largest -> normal
-    void OnReduceMotion();  // on <-> off
+    void onTextSize();      // normal -> large -> largest -> normal
+    void onReduceMotion();  // on <-> off
     // Shows the transfer code of everything the store holds, copies it to the
     // clipboard where there is one and writes it to progress-code.txt in the
     // data folder.
-    void OnMoveProgress();
-    void OnMoveProgressClose();
+    void onMoveProgress();
+    void onMoveProgressClose();
     static constexpr int kGroupsPerLine = 6;
     static constexpr const char* kCodeFileName = "progress-code.txt";
 

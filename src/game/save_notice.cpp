@@ -15,7 +15,7 @@ const FieldTable& SaveNotice::Fields() {
 }
 
 const MethodTable* SaveNotice::methods() const {
-    static const MethodTable table{bind<&SaveNotice::OnDismiss>("OnDismiss")};
+    static const MethodTable table{bind<&SaveNotice::onDismiss>("OnDismiss")};
     return &table;
 }
 
@@ -53,7 +53,7 @@ void SaveNotice::Update() {
     // gets to read it once the panel is closed.
     if (showing_ && inView()) {
         shownFor_ += scene().deltaTime();
-        if (shownFor_ >= ShowSeconds) OnDismiss();
+        if (shownFor_ >= ShowSeconds) onDismiss();
     }
     PreferenceStore* prefs = scene().platform().prefs;
     const SaveTrouble trouble = prefs ? prefs->saveTrouble() : SaveTrouble::None;
@@ -70,7 +70,7 @@ void SaveNotice::tell(const std::string& text) {
     shownFor_ = 0;
 }
 
-void SaveNotice::OnDismiss() {
+void SaveNotice::onDismiss() {
     showing_ = false;
     if (GameObject* notice = scene().get(Notice)) notice->setActive(false);
 }

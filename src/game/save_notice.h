@@ -29,7 +29,7 @@ public:
     // Its timer must keep frames coming while the notice shows.
     bool animating() const override { return showing_; }
     void Update() override;
-    void OnDismiss();
+    void onDismiss();
     // Shows `text` for its few seconds, as a save trouble is shown.
     void tell(const std::string& text);
 

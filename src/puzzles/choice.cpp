@@ -21,10 +21,10 @@ ObjectId chooseOption(PuzzleController& controller, std::optional<Color> mark) {
     if (p && p->NeedsToBeSelected) {
         if (mark)
             if (Label* l = optionLabel(pressed)) l->color = *mark;
-        return controller.RightFeedback(pressed->id());
+        return controller.rightFeedback(pressed->id());
     }
     const Vec3 at = pressed ? pressed->worldPosition() : controller.gameObject().worldPosition();
-    return controller.WrongFeedback(at);
+    return controller.wrongFeedback(at);
 }
 
 }  // namespace qw

@@ -37,9 +37,9 @@ const FieldTable& PuzzleController::Fields() {
 
 const MethodTable* PuzzleController::methods() const {
     using P = PuzzleController;
-    static const MethodTable t({bind<&P::Check>("Check"), bind<&P::ReScale>("ReScale"),
-                                bind<&P::DelayedCall>("DelayedCall"), bind<&P::ShowResult>("ShowResult"),
-                                bind<&P::changePosStore>("changePosStore"), bind<&P::OnValueZero>("OnValueZero")});
+    static const MethodTable t({bind<&P::check>("Check"), bind<&P::reScale>("ReScale"),
+                                bind<&P::delayedCall>("DelayedCall"), bind<&P::showResult>("ShowResult"),
+                                bind<&P::changePosStore>("changePosStore"), bind<&P::onValueZero>("OnValueZero")});
     return &t;
 }
 
@@ -203,8 +203,8 @@ ObjectId PuzzleController::spawnIndication(Mark kind, const TemplateRef& tpl, Ve
     grow.target = r.root;
     grow.to = {scale, scale, scale};
     grow.duration = 0.2f;
-    grow.onComplete = kind == Mark::Right ? call<&PuzzleController::Check>(*this)
-                                          : call<&PuzzleController::ReScale>(*this, r.root);
+    grow.onComplete = kind == Mark::Right ? call<&PuzzleController::check>(*this)
+                                          : call<&PuzzleController::reScale>(*this, r.root);
     scene().tween(grow);
     return r.root;
 }
@@ -214,14 +214,14 @@ void PuzzleController::play(Sound sound) const {
     if (!m) return;
     switch (sound) {
         case Sound::None: break;
-        case Sound::Snap: m->CallBackForSnap(); break;
-        case Sound::DeSelect: m->CallBackForDeSelect(); break;
-        case Sound::Failure: m->CallBackForFailure(); break;
-        case Sound::Select: m->CallBackForSelect(); break;
-        case Sound::Click: m->CallBackForClick(); break;
-        case Sound::Clear: m->CallBackForClear(); break;
-        case Sound::ValueChange: m->CallBackForValueChange(); break;
-        case Sound::SmallWork: m->CallBackForSmallWork(); break;
+        case Sound::Snap: m->callBackForSnap(); break;
+        case Sound::DeSelect: m->callBackForDeSelect(); break;
+        case Sound::Failure: m->callBackForFailure(); break;
+        case Sound::Select: m->callBackForSelect(); break;
+        case Sound::Click: m->callBackForClick(); break;
+        case Sound::Clear: m->callBackForClear(); break;
+        case Sound::ValueChange: m->callBackForValueChange(); break;
+        case Sound::SmallWork: m->callBackForSmallWork(); break;
     }
 }
 
@@ -250,21 +250,21 @@ bool PuzzleController::hiddenUnderPanel() const {
     return !reachesLayer(scene(), gameObjectId(), middle);
 }
 
-ObjectId PuzzleController::RightFeedback(ObjectId beside) {
+ObjectId PuzzleController::rightFeedback(ObjectId beside) {
     if (!takesAnswers()) return {};
     solved();  // the tick, the reveal and the panel are only its telling
     return spawnIndication(Mark::Right, RightIndication, placeOf(beside), beside);
 }
-ObjectId PuzzleController::RightFeedback() { return RightFeedback(IndicationAppearingPlace); }
+ObjectId PuzzleController::rightFeedback() { return rightFeedback(IndicationAppearingPlace); }
 
-ObjectId PuzzleController::WrongFeedback(Vec3 at, bool silent) {
+ObjectId PuzzleController::wrongFeedback(Vec3 at, bool silent) {
     if (!takesAnswers()) return {};
     if (!silent) play(Sound::Failure);
     return spawnIndication(Mark::Wrong, WrongIndication, at);
 }
-ObjectId PuzzleController::WrongFeedback(bool silent) { return WrongFeedback(placeOf(IndicationAppearingPlace), silent); }
+ObjectId PuzzleController::wrongFeedback(bool silent) { return wrongFeedback(placeOf(IndicationAppearingPlace), silent); }
 
-void PuzzleController::ReScale(ObjectId go) {
+void PuzzleController::reScale(ObjectId go) {
     if (!scene().get(go)) return;
     scene().tween(tweenTo(TweenKind::Scale, go, {0, 0, 0}, 0.2f, 0.2f));
     scene().destroy(go, 0.4f);
@@ -274,17 +274,17 @@ void PuzzleController::ReScale(ObjectId go) {
 // [SECTION] Check
 // ---------------------------------------------------------------------------
 
-void PuzzleController::DisappearTheObjects() {
+void PuzzleController::disappearTheObjects() {
     for (ObjectId id : ObjectsToClose)
         if (GameObject* o = scene().get(id)) o->setActive(false);
 }
 
-void PuzzleController::PopUpContinueButton() {
+void PuzzleController::popUpContinueButton() {
     if (!scene().get(ContinueButton)) return;
     tween(tweenTo(TweenKind::Scale, ContinueButton, {1, 1, 1}, 0.5f, info_->continueDelay));
 }
 
-void PuzzleController::ShowResult() {
+void PuzzleController::showResult() {
     // A second Check schedules past the end; those calls reveal nothing.
     if (revealStep_ < Results.size()) {
         if (GameObject* o = scene().get(Results[revealStep_])) {
@@ -298,14 +298,14 @@ void PuzzleController::ShowResult() {
     ++revealStep_;
 }
 
-void PuzzleController::DelayedCall() {
+void PuzzleController::delayedCall() {
     complete();
     if (info_->finish == Finish::Continue && scene().get(ContinueButton)) {
         tween(tweenTo(TweenKind::Scale, ContinueButton, {0, 0, 0}, 0.5f));
     }
 }
 
-void PuzzleController::Check() {
+void PuzzleController::check() {
     if (!takesAnswers()) return;
     solved();
     revealOnCheck();
@@ -314,9 +314,9 @@ void PuzzleController::Check() {
         case Finish::Immediate:
             complete();
             break;
-        case Finish::Timed: s.invoke(call<&PuzzleController::DelayedCall>(*this), info_->finishDelay); break;
+        case Finish::Timed: s.invoke(call<&PuzzleController::delayedCall>(*this), info_->finishDelay); break;
         case Finish::Continue:
-            PopUpContinueButton();
+            popUpContinueButton();
             break;
         case Finish::Custom: break;
     }

@@ -147,12 +147,12 @@ public:
     // Right feedback beside an object (the answer it judges): the right
     // indication grows over 0.2 s and its completion runs Check. Returns the
     // indication.
-    ObjectId RightFeedback(ObjectId beside);
-    ObjectId RightFeedback();  // beside IndicationAppearingPlace
+    ObjectId rightFeedback(ObjectId beside);
+    ObjectId rightFeedback();  // beside IndicationAppearingPlace
     // Wrong feedback: failure sound (unless silent), the wrong indication grows
     // over 0.2 s, then ReScale. The caller resets its input.
-    ObjectId WrongFeedback(Vec3 at, bool silent = false);
-    ObjectId WrongFeedback(bool silent = false);
+    ObjectId wrongFeedback(Vec3 at, bool silent = false);
+    ObjectId wrongFeedback(bool silent = false);
 
     // False while the game manager swaps this puzzle out: it then shows no
     // feedback, reveals nothing and completes nothing.
@@ -162,15 +162,15 @@ public:
     // that needs no touch (turning the phone) waits.
     bool hiddenUnderPanel() const;
 
-    void ReScale(ObjectId go);
-    virtual void Check();
-    void DelayedCall();
-    void DisappearTheObjects();
-    void PopUpContinueButton();
-    void ShowResult();
+    void reScale(ObjectId go);
+    virtual void check();
+    void delayedCall();
+    void disappearTheObjects();
+    void popUpContinueButton();
+    void showResult();
     // The tween callbacks of StretchLine and MirrorInTurn.
     void changePosStore(float newValue);
-    void OnValueZero(ObjectId reference);
+    void onValueZero(ObjectId reference);
 
     // A feedback sound, through the game's sound manager.
     void play(Sound sound) const;
@@ -219,11 +219,11 @@ private:
 
     // -- the reveal kinds (reveals.cpp) ---------------------------------------
     void revealOnCheck();
-    Sequence DisappearOneByOne(std::vector<ObjectId> objects);
-    void StretchTheLine();
-    void ReverseTheObjects();
-    Sequence AppearTheObjects();
-    void LabelsOn();
+    Sequence disappearOneByOne(std::vector<ObjectId> objects);
+    void stretchTheLine();
+    void reverseTheObjects();
+    Sequence appearTheObjects();
+    void labelsOn();
 
     // The scene's puzzle host, found again if the one it had has gone.
     PuzzleHost* host() const;

@@ -15,7 +15,7 @@ const FieldTable& DraggingController::Fields() {
     return t;
 }
 
-void DraggingController::Drag() {
+void DraggingController::drag() {
     Scene& s = scene();
     const auto& touches = s.input().touches;
     // A second finger would make the piece jump between them: such frames

@@ -10,8 +10,8 @@ namespace qw {
 
 // The drag itself. A family derives from it and overrides
 // onRelease (the default lets the piece go where it lies) and, if it must,
-// onPickUp. Update runs Drag(); a family with more to do each frame overrides
-// Update and calls Drag() itself.
+// onPickUp. Update runs drag(); a family with more to do each frame overrides
+// Update and calls drag() itself.
 class DraggingController : public PuzzleController {
 public:
     explicit DraggingController(const PuzzleInfo& info) : PuzzleController(info) {}
@@ -21,14 +21,14 @@ public:
     Vec2 offset;              // screen px from the held piece to the finger at pick-up
 
     bool wantsUpdate() const override { return true; }
-    void Update() override { Drag(); }
+    void Update() override { drag(); }
 
 protected:
     // One frame: nothing unless exactly one touch is down; a touch that ended
     // releases the held piece; a touch that began picks the piece under it,
     // unless something drawn over the puzzle is there; any other phase moves
     // a held Draggable piece under the finger.
-    void Drag();
+    void drag();
     // The touch holding `piece` ended or was cancelled at `screen`. The piece
     // is no longer held once this returns.
     virtual void onRelease(ObjectId piece, Vec2 screen);

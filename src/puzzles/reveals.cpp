@@ -16,19 +16,19 @@ void PuzzleController::revealOnCheck() {
     switch (info_->reveal) {
         case Reveal::None: break;
         case Reveal::ShowResult:
-            DisappearTheObjects();
+            disappearTheObjects();
             if (GameObject* r = s.get(Result)) r->setActive(true);
             break;
         case Reveal::GrowResult:
-            DisappearTheObjects();
+            disappearTheObjects();
             tween(tweenTo(TweenKind::Scale, Result, {1, 1, 1}, 1.0f));
             break;
         case Reveal::TurnResult:
-            DisappearTheObjects();
+            disappearTheObjects();
             tween(tweenTo(TweenKind::Rotate, Result, {0, 0, 180}, 1.0f));
             break;
         case Reveal::MirrorResults:
-            DisappearTheObjects();
+            disappearTheObjects();
             for (ObjectId r : Results) {
                 tween(tweenTo(TweenKind::Scale, r, {-1, 1, 1}, 0.4f));
                 if (auto* p = s.getComponent<Properties>(r)) tween(tweenTo(TweenKind::Move, r, p->TargetPosition, 0.6f, 0.4f));
@@ -40,26 +40,26 @@ void PuzzleController::revealOnCheck() {
             break;
         case Reveal::ResultSchedule:
         case Reveal::ResultScheduleGreen:
-            for (size_t i = 0; i < Results.size(); ++i) s.invoke(call<&PuzzleController::ShowResult>(*this), 0.3f * static_cast<float>(i));
+            for (size_t i = 0; i < Results.size(); ++i) s.invoke(call<&PuzzleController::showResult>(*this), 0.3f * static_cast<float>(i));
             break;
-        case Reveal::DisappearInTurn: s.startSequence(id(), DisappearOneByOne(ObjectsToClose)); break;
-        case Reveal::StretchLine: StretchTheLine(); break;
-        case Reveal::MirrorInTurn: ReverseTheObjects(); break;
-        case Reveal::BlinkChildren: s.startSequence(id(), AppearTheObjects()); break;
-        case Reveal::LabelsOn: LabelsOn(); break;
+        case Reveal::DisappearInTurn: s.startSequence(id(), disappearOneByOne(ObjectsToClose)); break;
+        case Reveal::StretchLine: stretchTheLine(); break;
+        case Reveal::MirrorInTurn: reverseTheObjects(); break;
+        case Reveal::BlinkChildren: s.startSequence(id(), appearTheObjects()); break;
+        case Reveal::LabelsOn: labelsOn(); break;
     }
 }
 
 // The list is copied in, so a second Check runs its own sequence over the same
 // objects.
-Sequence PuzzleController::DisappearOneByOne(std::vector<ObjectId> objects) {
+Sequence PuzzleController::disappearOneByOne(std::vector<ObjectId> objects) {
     for (ObjectId o : objects) {
         if (GameObject* g = scene().get(o)) g->setActive(false);
         co_await WaitSeconds{0.25};
     }
 }
 
-void PuzzleController::StretchTheLine() {
+void PuzzleController::stretchTheLine() {
     TweenDef t = tweenTo(TweenKind::Value, gameObjectId(), {1, 0, 0}, 1.5f);
     t.from = 0;
     t.onUpdate = valueCall<&PuzzleController::changePosStore>(*this);
@@ -70,17 +70,17 @@ void PuzzleController::changePosStore(float newValue) {
     if (auto* img = scene().getComponent<Image>(Line)) img->fillAmount = newValue;
 }
 
-void PuzzleController::ReverseTheObjects() {
+void PuzzleController::reverseTheObjects() {
     for (size_t i = 0; i < ObjectsToReverse.size(); ++i) {
         TweenDef t = tweenTo(TweenKind::Scale, ObjectsToReverse[i], {0, 1, 1}, 0.3f, 0.6f * static_cast<float>(i));
-        t.onComplete = call<&PuzzleController::OnValueZero>(*this, ObjectsToReverse[i]);
+        t.onComplete = call<&PuzzleController::onValueZero>(*this, ObjectsToReverse[i]);
         tween(t);
     }
 }
 
 // Mirroring the children first keeps their reading direction once the parent
 // has turned over.
-void PuzzleController::OnValueZero(ObjectId reference) {
+void PuzzleController::onValueZero(ObjectId reference) {
     GameObject* r = scene().get(reference);
     if (!r) return;
     for (size_t i = 0; i < r->childCount(); ++i) r->child(i)->setLocalScale({-1, 1, 1});
@@ -91,7 +91,7 @@ void PuzzleController::OnValueZero(ObjectId reference) {
 
 // A child already on shows its first child for half a second; a child off
 // comes on for three tenths of a second. Either way it blinks green.
-Sequence PuzzleController::AppearTheObjects() {
+Sequence PuzzleController::appearTheObjects() {
     Scene& s = scene();
     for (size_t i = 0;; ++i) {
         GameObject* result = s.get(Result);
@@ -118,7 +118,7 @@ Sequence PuzzleController::AppearTheObjects() {
     }
 }
 
-void PuzzleController::LabelsOn() {
+void PuzzleController::labelsOn() {
     for (ObjectId r : Results)
         if (auto* l = scene().getComponent<Label>(r)) l->enabled = true;
     if (auto* l = scene().getComponent<Label>(NeedsToChange)) l->text = info().revealText;

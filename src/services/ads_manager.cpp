@@ -69,8 +69,8 @@ const FieldTable& AdsManager::Fields() {
 const MethodTable* AdsManager::methods() const {
     using A = AdsManager;
     static const MethodTable t({
-        bind<&A::ShowBanner>("ShowBanner"), bind<&A::HideBanner>("HideBanner"),
-        bind<&A::ShowRateUsDialog>("ShowRateUsDialog"), bind<&A::FindCanvas>("FindCanvas"),
+        bind<&A::showBanner>("ShowBanner"), bind<&A::hideBanner>("HideBanner"),
+        bind<&A::showRateUsDialog>("ShowRateUsDialog"), bind<&A::findCanvas>("FindCanvas"),
     });
     return &t;
 }
@@ -107,7 +107,7 @@ void AdsManager::Start() {
     if (prefs && prefs->hasKey(keys::kPlaySinceInterstitial))
         pacing_.restore(std::max(0, prefs->getInt(keys::kPlaySinceInterstitial, 0)));
     lastTime_ = scene().time();
-    InitializeAds();
+    initializeAds();
 }
 
 void AdsManager::Update() {
@@ -127,14 +127,14 @@ void AdsManager::handle(const Note& note) {
         case Note::What::VideoClosed:
             videoUp_ = false;
             // One video per request: ask for the next as soon as one is over.
-            RequestRewardBasedVideo();
+            requestRewardBasedVideo();
             releaseHeldDialogs();
             break;
         case Note::What::Failed: {
             if (note.ask != asks_[note.ad] || !retry_[note.ad].out()) return;  // an older load's answer
             const double wait = retry_[note.ad].failed(scene().time());
             scene().log().debug("AdsLogs_LoadFailed, asking again in " + std::to_string(int(wait)) + " s");
-            scene().invoke(call<&AdsManager::RetryLoads>(*this), static_cast<float>(wait));
+            scene().invoke(call<&AdsManager::retryLoads>(*this), static_cast<float>(wait));
             break;
         }
         case Note::What::Closed:
@@ -171,19 +171,19 @@ AdNetwork* AdsManager::network() const { return scene().hasPlatform() ? scene().
 // still out would only throw its answer away.
 // ---------------------------------------------------------------------------
 
-void AdsManager::InitializeAds() {
+void AdsManager::initializeAds() {
     AdNetwork* ads = network();
     if (!ads) return;
     if (!inbox_) inbox_ = std::make_shared<Inbox>();
     ads->initialize(adAppId);
-    RequestBanner();
-    RequestInterstitial(onLoadingInterstitialAd, onLoadingId);
-    RequestInterstitial(onSettingsInterstitialAd, onSettingsId);
-    RequestInterstitial(onGameCompleteInterstitialAd, onGameCompleteId);
-    RequestRewardBasedVideo();
+    requestBanner();
+    requestInterstitial(onLoadingInterstitialAd, onLoadingId);
+    requestInterstitial(onSettingsInterstitialAd, onSettingsId);
+    requestInterstitial(onGameCompleteInterstitialAd, onGameCompleteId);
+    requestRewardBasedVideo();
 }
 
-void AdsManager::RequestBanner() {
+void AdsManager::requestBanner() {
     AdNetwork* ads = network();
     if (!ads) return;
     if (testMode) adBannerId = GameSettings::kTestBanner;
@@ -197,7 +197,7 @@ void AdsManager::RequestBanner() {
     bannerView->load(ads->buildRequest());
 }
 
-void AdsManager::RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
+void AdsManager::requestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
     AdNetwork* ads = network();
     if (!ads) return;
     const AdKind kind = kindOf(slot);
@@ -215,7 +215,7 @@ void AdsManager::RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, cons
     slot->load(ads->buildRequest());
 }
 
-void AdsManager::RequestRewardBasedVideo() {
+void AdsManager::requestRewardBasedVideo() {
     AdNetwork* ads = network();
     if (!ads) return;
     if (testMode) adRewardedVideoId = GameSettings::kTestRewarded;
@@ -249,11 +249,11 @@ AdsManager::AdKind AdsManager::kindOf(const std::unique_ptr<InterstitialAd>& slo
 
 void AdsManager::request(AdKind kind) {
     switch (kind) {
-        case kBanner: RequestBanner(); break;
-        case kNextPuzzle: RequestInterstitial(onLoadingInterstitialAd, onLoadingId); break;
-        case kMenu: RequestInterstitial(onSettingsInterstitialAd, onSettingsId); break;
-        case kCompletion: RequestInterstitial(onGameCompleteInterstitialAd, onGameCompleteId); break;
-        case kVideo: RequestRewardBasedVideo(); break;
+        case kBanner: requestBanner(); break;
+        case kNextPuzzle: requestInterstitial(onLoadingInterstitialAd, onLoadingId); break;
+        case kMenu: requestInterstitial(onSettingsInterstitialAd, onSettingsId); break;
+        case kCompletion: requestInterstitial(onGameCompleteInterstitialAd, onGameCompleteId); break;
+        case kVideo: requestRewardBasedVideo(); break;
         case kAdKinds: break;
     }
 }
@@ -270,7 +270,7 @@ bool AdsManager::loaded(AdKind kind) const {
     return false;
 }
 
-void AdsManager::RetryLoads() {
+void AdsManager::retryLoads() {
     const double now = scene().time();
     for (int k = 0; k < kAdKinds; ++k)
         if (retry_[k].due(now)) request(static_cast<AdKind>(k));
@@ -280,13 +280,13 @@ void AdsManager::RetryLoads() {
 // [SECTION] placements
 // ---------------------------------------------------------------------------
 
-bool AdsManager::HasInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
+bool AdsManager::hasInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
     if (slot && slot->isLoaded()) return true;
-    if (retry_[kindOf(slot)].idle()) RequestInterstitial(slot, id);
+    if (retry_[kindOf(slot)].idle()) requestInterstitial(slot, id);
     return false;
 }
 
-void AdsManager::ShowAdInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
+void AdsManager::showAdInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id) {
     const AdKind kind = kindOf(slot);
     if (slot && slot->isLoaded()) {
         scene().log().debug("AdsLogs_ShowingInterstital");
@@ -298,7 +298,7 @@ void AdsManager::ShowAdInterstitial(std::unique_ptr<InterstitialAd>& slot, const
         showing_->show();
     } else {
         scene().log().debug("AdsLogs_InterstitialNotLoaded, ForceFully Showing");
-        if (retry_[kind].idle()) RequestInterstitial(slot, id);
+        if (retry_[kind].idle()) requestInterstitial(slot, id);
     }
 }
 
@@ -307,24 +307,24 @@ bool AdsManager::placement(std::unique_ptr<InterstitialAd>& slot, const std::str
     if (hold != InterstitialPacing::Hold::None) {
         scene().log().debug(std::string("AdsLogs_InterstitialHeldBack, ") + InterstitialPacing::why(hold));
         // Held back, the slot still gets an ad ready for a later break.
-        if (!(slot && slot->isLoaded()) && retry_[kindOf(slot)].idle()) RequestInterstitial(slot, id);
+        if (!(slot && slot->isLoaded()) && retry_[kindOf(slot)].idle()) requestInterstitial(slot, id);
         return false;
     }
-    if (!HasInterstitial(slot, id)) return false;
-    ShowAdInterstitial(slot, id);
+    if (!hasInterstitial(slot, id)) return false;
+    showAdInterstitial(slot, id);
     return true;
 }
 
-void AdsManager::OnLoading() {
+void AdsManager::onLoading() {
     pacing_.beginBreak();
     const bool afterSolve = std::exchange(completionBreak_, false);
     if (afterSolve && placement(onGameCompleteInterstitialAd, onGameCompleteId)) return;
     placement(onLoadingInterstitialAd, onLoadingId);
 }
 
-void AdsManager::OnGameComplete() { completionBreak_ = true; }
+void AdsManager::onGameComplete() { completionBreak_ = true; }
 
-void AdsManager::OnSettingsScreen() {
+void AdsManager::onSettingsScreen() {
     pacing_.beginBreak();
     placement(onSettingsInterstitialAd, onSettingsId);
 }
@@ -368,13 +368,13 @@ int AdsManager::solvedPuzzles() const {
 // [SECTION] rewarded video and banner
 // ---------------------------------------------------------------------------
 
-bool AdsManager::HasRewardedVideo() {
+bool AdsManager::hasRewardedVideo() {
     if (rewardBaseVideoAd && rewardBaseVideoAd->isLoaded()) return true;
-    if (!videoUp_ && !retry_[kVideo].out()) RequestRewardBasedVideo();
+    if (!videoUp_ && !retry_[kVideo].out()) requestRewardBasedVideo();
     return false;
 }
 
-void AdsManager::ShowRewardedVideo(RewardType rewardType, float rewardAmount) {
+void AdsManager::showRewardedVideo(RewardType rewardType, float rewardAmount) {
     if (rewardBaseVideoAd && rewardBaseVideoAd->isLoaded()) {
         _rewardAmount = rewardAmount;
         _rewardType = rewardType;
@@ -384,15 +384,15 @@ void AdsManager::ShowRewardedVideo(RewardType rewardType, float rewardAmount) {
         return;
     }
     scene().log().debug("AdsLogs_RewardBasedVideoNotLoaded");
-    if (!retry_[kVideo].out()) RequestRewardBasedVideo();
+    if (!retry_[kVideo].out()) requestRewardBasedVideo();
 }
 
-void AdsManager::ShowBanner() {
+void AdsManager::showBanner() {
     scene().log().debug("AdsLogs_ShowingBanner");
     if (bannerView) bannerView->show();
 }
 
-void AdsManager::HideBanner() {
+void AdsManager::hideBanner() {
     scene().log().debug("AdsLogs_HideBanner");
     if (bannerView) bannerView->hide();
 }
@@ -401,11 +401,11 @@ void AdsManager::HideBanner() {
 // [SECTION] analytics
 // ---------------------------------------------------------------------------
 
-void AdsManager::SetEvent(const std::string& customEvent) {
+void AdsManager::setEvent(const std::string& customEvent) {
     if (scene().hasPlatform() && scene().platform().analytics) scene().platform().analytics->logEvent(customEvent);
 }
 
-void AdsManager::SetEvent(const std::string& customEvent, const std::string& parameterName, int parameterValue) {
+void AdsManager::setEvent(const std::string& customEvent, const std::string& parameterName, int parameterValue) {
     if (scene().hasPlatform() && scene().platform().analytics)
         scene().platform().analytics->logEvent(customEvent, parameterName, parameterValue);
 }
@@ -414,21 +414,21 @@ void AdsManager::SetEvent(const std::string& customEvent, const std::string& par
 // [SECTION] dialogs
 // ---------------------------------------------------------------------------
 
-void AdsManager::FindCanvas() {
+void AdsManager::findCanvas() {
     scene().walk([&](GameObject& o) {
         if (auto* c = o.get<Canvas>(); c && c->sortingOrder >= -999) canvas = o.id();
         return true;
     });
 }
 
-void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string& heading,
+void AdsManager::showDialogBox(const std::string& dialogName, const std::string& heading,
                                const std::string& description, const std::string& positiveButtonName,
                                const std::string& negativeButtonName) {
-    ShowDialogBox(dialogName, heading, description, std::optional<std::string>(positiveButtonName),
+    showDialogBox(dialogName, heading, description, std::optional<std::string>(positiveButtonName),
                   negativeButtonName, nullptr);
 }
 
-void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string& heading,
+void AdsManager::showDialogBox(const std::string& dialogName, const std::string& heading,
                                const std::string& description, const std::optional<std::string>& positiveButtonName,
                                const std::string& negativeButtonName, const Sprite* displayImage) {
     if (adOnScreen()) {
@@ -437,7 +437,7 @@ void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string&
                          displayImage ? std::optional<Sprite>(*displayImage) : std::nullopt});
         return;
     }
-    if (!scene().get(canvas)) FindCanvas();
+    if (!scene().get(canvas)) findCanvas();
     if (!scene().get(canvas)) {
         scene().log().warning("dialog: no canvas to show \"" + dialogName + "\" on; nothing shown");
         return;
@@ -460,13 +460,13 @@ void AdsManager::ShowDialogBox(const std::string& dialogName, const std::string&
         box->autoDestruct = true;
     }
     dialogs_.push_back(made.root);
-    box->SetDialogBoxDetails(dialogName, heading, description, positiveButtonName, negativeButtonName, displayImage);
+    box->setDialogBoxDetails(dialogName, heading, description, positiveButtonName, negativeButtonName, displayImage);
 }
 
 void AdsManager::releaseHeldDialogs() {
     if (adOnScreen()) return;
     for (const HeldDialog& d : std::exchange(held_, {}))
-        ShowDialogBox(d.name, d.heading, d.description, d.positive, d.negative, d.image ? &*d.image : nullptr);
+        showDialogBox(d.name, d.heading, d.description, d.positive, d.negative, d.image ? &*d.image : nullptr);
 }
 
 bool AdsManager::dialogUp() {
@@ -482,16 +482,16 @@ static bool rateUsAccepted(Scene& scene) {
            scene.platform().prefs->getString(keys::kRateUsPressed, "false") == "true";
 }
 
-void AdsManager::ShowRateUsDialog() {
+void AdsManager::showRateUsDialog() {
     rateUsComing_ = false;
     if (rateUsAccepted(scene())) return;
-    ShowDialogBox("RateUs", "RATE US?", "your feedback will be very useful for us", std::string("Yes"), "No", nullptr);
+    showDialogBox("RateUs", "RATE US?", "your feedback will be very useful for us", std::string("Yes"), "No", nullptr);
 }
 
-void AdsManager::OfferRateUs(float delay) {
+void AdsManager::offerRateUs(float delay) {
     if (rateUsAccepted(scene())) return;
     rateUsComing_ = true;
-    scene().invoke(call<&AdsManager::ShowRateUsDialog>(*this), delay);
+    scene().invoke(call<&AdsManager::showRateUsDialog>(*this), delay);
 }
 
 }  // namespace qw

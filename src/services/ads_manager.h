@@ -78,55 +78,55 @@ public:
     // The player leaves the completion panel for the next puzzle: the break
     // after a solve. It shows one interstitial at most, the completion slot's
     // if a solve came before it, else the next-puzzle slot's.
-    virtual void OnLoading();
+    virtual void onLoading();
     // A puzzle was solved. Nothing shows now, over the tick, the reveal and
     // the confetti: the completion slot waits for the break that follows.
-    virtual void OnGameComplete();
+    virtual void onGameComplete();
     // The menu opens: a break of its own, under the same pacing.
-    virtual void OnSettingsScreen();
-    bool HasInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
-    void ShowAdInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
+    virtual void onSettingsScreen();
+    bool hasInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
+    void showAdInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
     const InterstitialPacing& pacing() const { return pacing_; }
     // An interstitial or the rewarded video is on the screen.
     bool adOnScreen() const { return showing_ != nullptr || videoUp_; }
     // Asks again for every ad whose back-off has run out (a delayed call).
-    void RetryLoads();
+    void retryLoads();
 
     // -- rewarded video --------------------------------------------------------
     // Whether a video is ready; when none is and none is on its way, asks for
     // one at once, whatever the back-off says: the player wants one now.
-    virtual bool HasRewardedVideo();
-    virtual void ShowRewardedVideo(RewardType rewardType, float rewardAmount);
+    virtual bool hasRewardedVideo();
+    virtual void showRewardedVideo(RewardType rewardType, float rewardAmount);
     RewardType pendingRewardType() const { return _rewardType; }
     float pendingRewardAmount() const { return _rewardAmount; }
 
     // -- banner ------------------------------------------------------------------
-    void ShowBanner();
-    void HideBanner();
+    void showBanner();
+    void hideBanner();
 
     // -- analytics ---------------------------------------------------------------
-    virtual void SetEvent(const std::string& customEvent);
-    virtual void SetEvent(const std::string& customEvent, const std::string& parameterName, int parameterValue);
+    virtual void setEvent(const std::string& customEvent);
+    virtual void setEvent(const std::string& customEvent, const std::string& parameterName, int parameterValue);
 
     // -- dialogs (dialog_box.h) ----------------------------------------------------
-    virtual void ShowRateUsDialog();
+    virtual void showRateUsDialog();
     // The rate-us prompt at a break of play: unless it was accepted before, it
     // comes `delay` seconds from now (once no ad is up), and until then no
     // interstitial takes the break. A delayed ShowRateUsDialog does the showing.
-    void OfferRateUs(float delay);
+    void offerRateUs(float delay);
     // A notice without a picture; an empty positive caption closes by itself.
-    virtual void ShowDialogBox(const std::string& dialogName, const std::string& heading,
+    virtual void showDialogBox(const std::string& dialogName, const std::string& heading,
                                const std::string& description, const std::string& positiveButtonName,
                                const std::string& negativeButtonName);
     // The full form: a positive caption of none (nullopt) keeps the buttons
     // and never closes by itself; `displayImage` may be null. Asked for while
     // an ad is up, the dialog comes when the ad has closed.
-    void ShowDialogBox(const std::string& dialogName, const std::string& heading, const std::string& description,
+    void showDialogBox(const std::string& dialogName, const std::string& heading, const std::string& description,
                        const std::optional<std::string>& positiveButtonName, const std::string& negativeButtonName,
                        const Sprite* displayImage);
-    void FindCanvas();
-    void SetCanvas(ObjectId c) { canvas = c; }
-    ObjectId GetCanvas() const { return canvas; }
+    void findCanvas();
+    void setCanvas(ObjectId c) { canvas = c; }
+    ObjectId getCanvas() const { return canvas; }
 
 private:
     // The ads the facade keeps, each with its own back-off.
@@ -140,10 +140,10 @@ private:
         std::optional<Sprite> image;
     };
 
-    void InitializeAds();
-    void RequestBanner();
-    void RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
-    void RequestRewardBasedVideo();
+    void initializeAds();
+    void requestBanner();
+    void requestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
+    void requestRewardBasedVideo();
     bool placement(std::unique_ptr<InterstitialAd>& slot, const std::string& id);
     AdKind kindOf(const std::unique_ptr<InterstitialAd>& slot) const;
     void request(AdKind kind);

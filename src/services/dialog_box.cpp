@@ -24,7 +24,7 @@ const FieldTable& DialogBox::Fields() {
 }
 
 const MethodTable* DialogBox::methods() const {
-    static const MethodTable t({bind<&DialogBox::CloseDialog>("CloseDialog")});
+    static const MethodTable t({bind<&DialogBox::closeDialog>("CloseDialog")});
     return &t;
 }
 
@@ -39,8 +39,8 @@ void DialogBox::Awake() {
                 if (auto* d = s->get<DialogBox>(self)) (d->*handler)();
             });
     };
-    listen(positiveButton, &DialogBox::OnPressingPositiveButton);
-    listen(negativeButton, &DialogBox::OnPressingNegativeButton);
+    listen(positiveButton, &DialogBox::onPressingPositiveButton);
+    listen(negativeButton, &DialogBox::onPressingNegativeButton);
     // Escape and the Back key answer a dialog with its negative button (a
     // one-button dialog with its only one, below).
     if (auto* b = s->getComponent<Button>(negativeButton)) b->cancel = true;
@@ -52,7 +52,7 @@ void DialogBox::setCaption(ObjectId button, const std::string& text) {
     if (Label* caption = firstLabel(scene(), button)) caption->text = text;
 }
 
-void DialogBox::SetDialogBoxDetails(const std::string& dialogName, const std::string& headingText,
+void DialogBox::setDialogBoxDetails(const std::string& dialogName, const std::string& headingText,
                                     const std::string& descriptionText,
                                     const std::optional<std::string>& positiveButtonName,
                                     const std::string& negativeButtonName, const Sprite* image) {
@@ -92,10 +92,10 @@ void DialogBox::SetDialogBoxDetails(const std::string& dialogName, const std::st
             s.tween(tweenTo(TweenKind::Scale, dialog, {1, 1, 0}, 0.5f, 0, Curve::EaseOutBack));
         }
     }
-    if (autoDestruct) s.invoke(call<&DialogBox::CloseDialog>(*this), static_cast<float>(destructTime));
+    if (autoDestruct) s.invoke(call<&DialogBox::closeDialog>(*this), static_cast<float>(destructTime));
 }
 
-void DialogBox::CloseDialog() {
+void DialogBox::closeDialog() {
     // Once: a second tap on a leaving dialog neither restarts its slide nor acts again.
     if (closing_) return;
     closing_ = true;
@@ -111,30 +111,30 @@ void DialogBox::CloseDialog() {
     s.destroy(gameObjectId(), 0.3f);
 }
 
-void DialogBox::OnPressingPositiveButton() {
+void DialogBox::onPressingPositiveButton() {
     if (closing_) return;
     const std::string& name = gameObject().name;
     if (name == "RateUs") {
         openLink(scene(), storePageUrl("https", storeWebHost_, applicationIdentifier(scene())));
         if (AdsManager* ads = AdsManager::Instance) {
-            ads->SetEvent("RateUs Yes Presssed");
+            ads->setEvent("RateUs Yes Presssed");
             if (scene().hasPlatform() && scene().platform().prefs)
                 scene().platform().prefs->setString(keys::kRateUsPressed, "true");
         }
-        CloseDialog();
+        closeDialog();
     } else if (name == "AddHints" || name == "VideoNotAvailable") {
-        CloseDialog();
+        closeDialog();
     }
 }
 
-void DialogBox::OnPressingNegativeButton() {
+void DialogBox::onPressingNegativeButton() {
     if (closing_) return;
     const std::string& name = gameObject().name;
     if (name == "RateUs") {
-        CloseDialog();
-        if (AdsManager* ads = AdsManager::Instance) ads->SetEvent("RateUs No Presssed");
+        closeDialog();
+        if (AdsManager* ads = AdsManager::Instance) ads->setEvent("RateUs No Presssed");
     } else if (name == "FreeHealthKits" || name == "FreeGrenades" || name == "VideoNotAvailable" || name == "Consent") {
-        CloseDialog();
+        closeDialog();
     }
 }
 

@@ -37,14 +37,14 @@ public:
 
     void Awake() override;
 
-    void SetDialogBoxDetails(const std::string& dialogName, const std::string& heading,
+    void setDialogBoxDetails(const std::string& dialogName, const std::string& heading,
                              const std::string& description, const std::optional<std::string>& positiveButtonName,
                              const std::string& negativeButtonName, const Sprite* displayImage);
-    void CloseDialog();
+    void closeDialog();
 
     // The press handlers, public for tests; the buttons call them.
-    void OnPressingPositiveButton();
-    void OnPressingNegativeButton();
+    void onPressingPositiveButton();
+    void onPressingNegativeButton();
     bool closing() const { return closing_; }
 
 private:

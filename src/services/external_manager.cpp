@@ -22,8 +22,8 @@ const FieldTable& ExternalManager::Fields() {
 
 const MethodTable* ExternalManager::methods() const {
     using E = ExternalManager;
-    static const MethodTable t({bind<&E::OnPrivacyPolicy>("OnPrivacyPolicy"), bind<&E::OnRateUs>("OnRateUs"),
-                                bind<&E::OnShare>("OnShare"), bind<&E::OnRateUsPanel>("OnRateUsPanel")});
+    static const MethodTable t({bind<&E::onPrivacyPolicy>("OnPrivacyPolicy"), bind<&E::onRateUs>("OnRateUs"),
+                                bind<&E::onShare>("OnShare"), bind<&E::onRateUsPanel>("OnRateUsPanel")});
     return &t;
 }
 
@@ -34,7 +34,7 @@ void ExternalManager::Awake() {
     storeWebHost_ = loaded.storeWebHost;
 }
 
-void ExternalManager::OnPrivacyPolicy() {
+void ExternalManager::onPrivacyPolicy() {
     if (!privacy_.empty()) {
         openLink(scene(), privacy_);
         return;
@@ -52,14 +52,14 @@ void ExternalManager::OnPrivacyPolicy() {
     openLink(scene(), system ? system->shippedPageUrl(page) : fileUrl(page));
 }
 
-void ExternalManager::OnRateUs() {
+void ExternalManager::onRateUs() {
     // The store's page for the identifier this build is installed under: in
     // the store app where there is one, else on the web.
     openStorePage(scene(), storeWebHost_);
 }
 
-void ExternalManager::OnShare() {
-    if (AdsManager::Instance) AdsManager::Instance->SetEvent("SharingLink");
+void ExternalManager::onShare() {
+    if (AdsManager::Instance) AdsManager::Instance->setEvent("SharingLink");
     auto* share = gameObject().get<GameSharer>();
     if (!share) {
         scene().log().warning("share: " + gameObject().path() + " has no ShareUpdated beside its ExternalManager");
@@ -73,11 +73,11 @@ void ExternalManager::OnShare() {
         if (imaging && imaging->loadPng(dir + "/" + icon.file, picture)) texture = &picture;
         else scene().log().warning("share: the icon " + icon.file + " could not be read; sharing a capture instead");
     }
-    share->ShareScreenshotWithText(texture);
+    share->shareScreenshotWithText(texture);
 }
 
-void ExternalManager::OnRateUsPanel() {
-    if (AdsManager::Instance) AdsManager::Instance->ShowRateUsDialog();
+void ExternalManager::onRateUsPanel() {
+    if (AdsManager::Instance) AdsManager::Instance->showRateUsDialog();
 }
 
 }  // namespace qw

@@ -31,10 +31,10 @@ public:
 
     void Awake() override;
 
-    void OnPrivacyPolicy();
-    void OnRateUs();
-    void OnShare();
-    void OnRateUsPanel();
+    void onPrivacyPolicy();
+    void onRateUs();
+    void onShare();
+    void onRateUsPanel();
 
     // The configured address; "" : the page shipped with the game.
     const std::string& privacyPolicyUrl() const { return privacy_; }

@@ -12,7 +12,7 @@ class GameSharer {
 public:
     virtual ~GameSharer() = default;
     // `texture` null: a capture of the screen at the end of this frame.
-    virtual void ShareScreenshotWithText(const RgbaImage* texture) = 0;
+    virtual void shareScreenshotWithText(const RgbaImage* texture) = 0;
 };
 
 }  // namespace qw

@@ -20,8 +20,8 @@ const FieldTable& ShareUpdated::Fields() {
 }
 
 const MethodTable* ShareUpdated::methods() const {
-    static const MethodTable t({bind<&ShareUpdated::Screenshot>("Screenshot"),
-                                bind<&ShareUpdated::Clear_SavedScreenShots>("Clear_SavedScreenShots")});
+    static const MethodTable t({bind<&ShareUpdated::screenshot>("Screenshot"),
+                                bind<&ShareUpdated::clearSavedScreenshots>("Clear_SavedScreenShots")});
     return &t;
 }
 
@@ -43,7 +43,7 @@ std::string ShareUpdated::storeLink() const { return storePageUrl("https", store
 
 std::string ShareUpdated::shareText() const { return "Quizzlewick\n\n" + storeLink() + "\n"; }
 
-void ShareUpdated::ShareScreenshotWithText(const RgbaImage* texture) {
+void ShareUpdated::shareScreenshotWithText(const RgbaImage* texture) {
     url_ = storeLink();
     const std::string path = dataFolder() + "/" + ScreenshotName;
     std::error_code ec;
@@ -78,9 +78,9 @@ Sequence ShareUpdated::delayedShare(std::string screenShotPath) {
     });
 }
 
-void ShareUpdated::Screenshot() { scene().startSequence(id(), GetScreenshot()); }
+void ShareUpdated::screenshot() { scene().startSequence(id(), getScreenshot()); }
 
-Sequence ShareUpdated::GetScreenshot() {
+Sequence ShareUpdated::getScreenshot() {
     co_await EndOfFrame{};
     Imaging* imaging = scene().hasPlatform() ? scene().platform().imaging : nullptr;
     RgbaImage texture;
@@ -102,10 +102,10 @@ Sequence ShareUpdated::GetScreenshot() {
                         texture.pixels[(static_cast<size_t>(y) * texture.width + x) * 4 + c];
         texture = std::move(sized);
     }
-    Save_Screenshot(texture);
+    saveScreenshot(texture);
 }
 
-void ShareUpdated::Save_Screenshot(const RgbaImage& screenshot) {
+void ShareUpdated::saveScreenshot(const RgbaImage& screenshot) {
     const SystemServices* system = scene().hasPlatform() ? scene().platform().system : nullptr;
     const LocalTime t = system ? system->localTime() : LocalTime{};
     const std::string path = dataFolder() + "/" + fileStamp(t) + "_" + ScreenshotName;
@@ -116,14 +116,14 @@ void ShareUpdated::Save_Screenshot(const RgbaImage& screenshot) {
         scene().log().warning("share: cannot write " + path + ": " + w.reason());
         tellNotShared(path, w);
     }
-    scene().startSequence(id(), DelayedShare_Image(path));
+    scene().startSequence(id(), delayedShareImage(path));
 }
 
-Sequence ShareUpdated::DelayedShare_Image(std::string screenShotPath) {
-    return whenWritten(screenShotPath, [this, screenShotPath] { ShareSavedImage(screenShotPath); });
+Sequence ShareUpdated::delayedShareImage(std::string screenShotPath) {
+    return whenWritten(screenShotPath, [this, screenShotPath] { shareSavedImage(screenShotPath); });
 }
 
-void ShareUpdated::ShareSavedImage(const std::string& screenShotPath) {
+void ShareUpdated::shareSavedImage(const std::string& screenShotPath) {
     if (scene().hasPlatform() && scene().platform().share)
         scene().platform().share->share({screenShotPath, "Quizzlewick", shareText()});
 }
@@ -148,7 +148,7 @@ Sequence ShareUpdated::whenWritten(std::string path, std::function<void()> then)
     then();
 }
 
-void ShareUpdated::Clear_SavedScreenShots() {
+void ShareUpdated::clearSavedScreenshots() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dataFolder(), ec)) {
         if (!entry.is_regular_file(ec) || entry.path().extension() != ".png") continue;

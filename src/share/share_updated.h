@@ -36,10 +36,10 @@ public:
     void Awake() override;
 
     // `texture` null: a capture of the screen at the end of this frame.
-    void ShareScreenshotWithText(const RgbaImage* texture) override;
-    void Screenshot();
+    void shareScreenshotWithText(const RgbaImage* texture) override;
+    void screenshot();
     // Deletes every PNG file at the top of the data folder.
-    void Clear_SavedScreenShots();
+    void clearSavedScreenshots();
 
     const std::string& url() const { return url_; }
     // What every share says: the game's name, a blank line, the store's web
@@ -48,13 +48,13 @@ public:
 
 private:
     Sequence delayedShare(std::string screenShotPath);
-    Sequence GetScreenshot();
-    Sequence DelayedShare_Image(std::string screenShotPath);
+    Sequence getScreenshot();
+    Sequence delayedShareImage(std::string screenShotPath);
     Sequence captureAtEndOfFrame(std::string path);
     // Both flows' wait: polls for the file, then runs `then`.
     Sequence whenWritten(std::string path, std::function<void()> then);
-    void Save_Screenshot(const RgbaImage& screenshot);
-    void ShareSavedImage(const std::string& screenShotPath);
+    void saveScreenshot(const RgbaImage& screenshot);
+    void shareSavedImage(const std::string& screenShotPath);
     // A picture that could not be written is told of by the share sheet.
     void tellNotShared(const std::string& path, const FileWrite& failed);
 

@@ -93,17 +93,17 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"CallBackForClick", &SoundManager::CallBackForClick, "Click", HapticType::MediumImpact},
-    {"CallBackForSnap", &SoundManager::CallBackForSnap, "", HapticType::MediumImpact},
-    {"CallBackForSelect", &SoundManager::CallBackForSelect, "Select", HapticType::Selection},
-    {"CallBackForDeSelect", &SoundManager::CallBackForDeSelect, "Deselect", HapticType::MediumImpact},
-    {"CallBackForSmallWork", &SoundManager::CallBackForSmallWork, "SmallWork", HapticType::Selection},
-    {"CallBackForValueChange", &SoundManager::CallBackForValueChange, "ValueChange", HapticType::MediumImpact},
-    {"CallBackForClear", &SoundManager::CallBackForClear, "Clear", HapticType::MediumImpact},
-    {"CallBackForSlide", &SoundManager::CallBackForSlide, "Slide", std::nullopt},
-    {"CallBackForCompletion", &SoundManager::CallBackForCompletion, "Completion", HapticType::Success},
-    {"CallBackForFailure", &SoundManager::CallBackForFailure, "Failure", HapticType::Failure},
-    {"CallBackForHint", &SoundManager::CallBackForHint, "SmallWork", HapticType::Success},
+    {"CallBackForClick", &SoundManager::callBackForClick, "Click", HapticType::MediumImpact},
+    {"CallBackForSnap", &SoundManager::callBackForSnap, "", HapticType::MediumImpact},
+    {"CallBackForSelect", &SoundManager::callBackForSelect, "Select", HapticType::Selection},
+    {"CallBackForDeSelect", &SoundManager::callBackForDeSelect, "Deselect", HapticType::MediumImpact},
+    {"CallBackForSmallWork", &SoundManager::callBackForSmallWork, "SmallWork", HapticType::Selection},
+    {"CallBackForValueChange", &SoundManager::callBackForValueChange, "ValueChange", HapticType::MediumImpact},
+    {"CallBackForClear", &SoundManager::callBackForClear, "Clear", HapticType::MediumImpact},
+    {"CallBackForSlide", &SoundManager::callBackForSlide, "Slide", std::nullopt},
+    {"CallBackForCompletion", &SoundManager::callBackForCompletion, "Completion", HapticType::Success},
+    {"CallBackForFailure", &SoundManager::callBackForFailure, "Failure", HapticType::Failure},
+    {"CallBackForHint", &SoundManager::callBackForHint, "SmallWork", HapticType::Success},
 };
 
 struct Switches {
@@ -197,9 +197,9 @@ TEST_P(UnknownSwitchValue, IsNeitherWrittenOverNorShown) {
         EXPECT_EQ(rig.musicMuted(), c.musicMuted);
     };
     expectAsTheSceneSetThem();
-    rig.sm->OnSoundClick();
-    rig.sm->OnMusicClick();
-    rig.sm->OnVibrationClick();
+    rig.sm->onSoundClick();
+    rig.sm->onMusicClick();
+    rig.sm->onVibrationClick();
     for (const char* key : {keys::kSoundIs, keys::kMusicIs, keys::kVibrationIs})
         EXPECT_EQ(rig.prefs.getString(key, ""), "on") << key;
     EXPECT_EQ(rig.haptics.vibrations, 0);
@@ -218,9 +218,9 @@ TEST(SoundManager, TheTogglesFlipTheStoreAndTheOffMarksWithoutFeedback) {
         const char* key;
         ObjectId SoundRig::*mark;
     };
-    for (const Toggle t : {Toggle{&SoundManager::OnSoundClick, keys::kSoundIs, &SoundRig::soundMark},
-                           Toggle{&SoundManager::OnMusicClick, keys::kMusicIs, &SoundRig::musicMark},
-                           Toggle{&SoundManager::OnVibrationClick, keys::kVibrationIs, &SoundRig::vibrationMark}}) {
+    for (const Toggle t : {Toggle{&SoundManager::onSoundClick, keys::kSoundIs, &SoundRig::soundMark},
+                           Toggle{&SoundManager::onMusicClick, keys::kMusicIs, &SoundRig::musicMark},
+                           Toggle{&SoundManager::onVibrationClick, keys::kVibrationIs, &SoundRig::vibrationMark}}) {
         SCOPED_TRACE(t.key);
         for (const char* expected : {"OFF", "ON", "OFF", "ON"}) {
             rig.clearRecords();
@@ -236,12 +236,12 @@ TEST(SoundManager, TheTogglesFlipTheStoreAndTheOffMarksWithoutFeedback) {
 TEST(SoundManager, TurningVibrationOnFiresOnePlainVibrationAndOffNone) {
     SoundRig rig;
     rig.start();
-    rig.sm->OnVibrationClick();  // ON -> OFF
+    rig.sm->onVibrationClick();  // ON -> OFF
     EXPECT_EQ(rig.haptics.vibrations, 0);
-    rig.sm->OnVibrationClick();  // OFF -> ON
+    rig.sm->onVibrationClick();  // OFF -> ON
     EXPECT_EQ(rig.haptics.vibrations, 1);
     EXPECT_TRUE(rig.haptics.pulses.empty());
-    rig.sm->OnVibrationClick();
+    rig.sm->onVibrationClick();
     EXPECT_EQ(rig.haptics.vibrations, 1);
 }
 
@@ -250,11 +250,11 @@ TEST(SoundManager, MusicOffAndOnMutesInPlaceWithoutRestarting) {
     rig.start();
     ASSERT_TRUE(rig.musicPlaying());
     rig.audio.advance(3.0);  // some way into the track
-    rig.sm->OnMusicClick();
+    rig.sm->onMusicClick();
     EXPECT_TRUE(rig.musicMuted());
     EXPECT_TRUE(rig.musicPlaying());
     EXPECT_TRUE(rig.music->mute());
-    rig.sm->OnMusicClick();
+    rig.sm->onMusicClick();
     EXPECT_FALSE(rig.musicMuted());
     EXPECT_TRUE(rig.musicPlaying());
     EXPECT_TRUE(rig.audio.plays.empty()) << "the music is never asked to play again";
@@ -264,14 +264,14 @@ TEST(SoundManager, SwitchesAreReadFreshAtEveryCallButIconsOnlyFollowAToggle) {
     SoundRig rig;
     rig.start();
     rig.prefs.setString(keys::kSoundIs, "OFF");  // written by someone else
-    rig.sm->CallBackForClick();
+    rig.sm->callBackForClick();
     EXPECT_TRUE(rig.audio.plays.empty());
     EXPECT_EQ(rig.haptics.pulses, std::vector<HapticType>{HapticType::MediumImpact});
     EXPECT_FALSE(rig.shown(rig.soundMark));
-    rig.sm->OnSoundClick();  // OFF -> ON
+    rig.sm->onSoundClick();  // OFF -> ON
     EXPECT_EQ(rig.prefs.getString(keys::kSoundIs, ""), "ON");
     EXPECT_FALSE(rig.shown(rig.soundMark));
-    rig.sm->CallBackForClick();
+    rig.sm->callBackForClick();
     EXPECT_EQ(rig.audio.plays, std::vector<std::string>{"Click"});
 }
 

@@ -146,7 +146,7 @@ const ChangeCase kChanges[] = {
          GameObject& o = f.scene().create("Confetti", f.scene().find("Canvas")->id());
          auto& fx = o.add<ParticleEffect>();
          fx.duration = 0.5f;
-         fx.Play();
+         fx.play();
      }, 5.0, 60},
 };
 

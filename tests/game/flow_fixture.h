@@ -64,7 +64,7 @@ public:
             gm->setCompletionText(Completion);
         }
     }
-    void Solve() { RightFeedback(); }
+    void Solve() { rightFeedback(); }
     // From now on a right answer completes `seconds` after its mark has
     // grown, as a puzzle with a timed reveal does.
     void finishAfter(float seconds) {
@@ -101,17 +101,17 @@ public:
     std::vector<Video> videos;
     bool videoReady = false;
 
-    void OnLoading() override { calls.push_back("OnLoading"); }
-    void OnGameComplete() override { calls.push_back("OnGameComplete"); }
-    void OnSettingsScreen() override { calls.push_back("OnSettingsScreen"); }
-    bool HasRewardedVideo() override { return videoReady; }
-    void ShowRewardedVideo(RewardType type, float amount) override { videos.push_back({type, amount}); }
-    void SetEvent(const std::string& name) override { events.push_back({name, "", 0}); }
-    void SetEvent(const std::string& name, const std::string& parameter, int value) override {
+    void onLoading() override { calls.push_back("OnLoading"); }
+    void onGameComplete() override { calls.push_back("OnGameComplete"); }
+    void onSettingsScreen() override { calls.push_back("OnSettingsScreen"); }
+    bool hasRewardedVideo() override { return videoReady; }
+    void showRewardedVideo(RewardType type, float amount) override { videos.push_back({type, amount}); }
+    void setEvent(const std::string& name) override { events.push_back({name, "", 0}); }
+    void setEvent(const std::string& name, const std::string& parameter, int value) override {
         events.push_back({name, parameter, value});
     }
-    void ShowRateUsDialog() override { calls.push_back("ShowRateUsDialog"); }
-    void ShowDialogBox(const std::string& name, const std::string& heading, const std::string& description,
+    void showRateUsDialog() override { calls.push_back("ShowRateUsDialog"); }
+    void showDialogBox(const std::string& name, const std::string& heading, const std::string& description,
                        const std::string& positive, const std::string& negative) override {
         dialogs.push_back({name, heading, description, positive, negative});
     }

@@ -72,7 +72,7 @@ TEST(Gallery, EmptyStoreShowsPuzzleOneUnderWayAndTheRestLocked) {
     const ObjectId loaded = g.gm().loadedPuzzle();
     g.rt.tap(test::screenCentre(g.rt, entry(g, 2)->id()));
     g.rt.advance(1.5);
-    EXPECT_EQ(g.gm().PuzzleNumber(), 1);
+    EXPECT_EQ(g.gm().puzzleNumber(), 1);
     EXPECT_EQ(g.gm().loadedPuzzle(), loaded);
     EXPECT_EQ(galleryX(g), 0.f);
 }
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"CompletedFiveBeforeNext", 5, 4, 5,
                      [](FlowGame& g) {
                          ASSERT_TRUE(g.solve());
-                         g.gallery().OnGallery();  // the completion panel covers the top bar
+                         g.gallery().onGallery();  // the completion panel covers the top bar
                          g.rt.advance(0.4);
                      },
                      {{4, Shown::Completed}, {5, Shown::Completed}, {6, Shown::Underway}, {7, Shown::Locked}},
@@ -280,14 +280,14 @@ TEST(Gallery, SlidesInAndOutOverAThirdOfASecond) {
     EXPECT_EQ(menuX(g), -1080.f);
     g.rt.advance(0.3);
     g.rt.audio().plays.clear();
-    g.gallery().OnGallery();
+    g.gallery().onGallery();
     EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"}));
     g.rt.advance(0.15);
     EXPECT_GT(galleryX(g), -1080.f);
     EXPECT_LT(galleryX(g), 0.f);
     g.rt.advance(0.15);
     EXPECT_EQ(galleryX(g), 0.f);
-    g.gallery().OnGalleryPanelClose();
+    g.gallery().onGalleryPanelClose();
     g.rt.advance(0.3);
     EXPECT_EQ(galleryX(g), -1080.f);
     EXPECT_TRUE(g.get(g.gallery().GalleryPanel)->activeSelf()) << "the panels are moved, never deactivated";

@@ -69,7 +69,7 @@ TEST_P(StoredPuzzleNumber, LoadsThatPuzzleOrTheNearestOneWithoutRewritingTheStor
     g.prefs().setInt(keys::kPuzzleNumber, c.stored);  // out of range too, as an edited store may hold
     ASSERT_TRUE(g.start());
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), c.loaded);
-    EXPECT_EQ(g.gm().PuzzleNumber(), c.loaded);
+    EXPECT_EQ(g.gm().puzzleNumber(), c.loaded);
     EXPECT_EQ(g.rt.log().contains("stored PuzzleNumber " + std::to_string(c.stored)), c.complains);
     EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, -999), c.stored);
 }
@@ -92,7 +92,7 @@ TEST(Completion, RecordsTheFlagsAndShowsThePanelWithItsCelebration) {
 
     EXPECT_EQ(g.prefs().getInt(keys::unlocked(5), 0), 1);
     EXPECT_EQ(g.prefs().getInt(keys::completed(4), 0), 1);
-    EXPECT_EQ(g.gm().PuzzleNumber(), 4) << "only Next moves the current puzzle on";
+    EXPECT_EQ(g.gm().puzzleNumber(), 4) << "only Next moves the current puzzle on";
     EXPECT_EQ(g.ads->calls, std::vector<std::string>{"OnGameComplete"});
     EXPECT_EQ(g.ads->events, (std::vector<RecordingAds::Analytics>{{"CompletePuzzle", "Number", 4}}));
     EXPECT_EQ(g.plays("Completion"), 1);
@@ -213,7 +213,7 @@ TEST(Completion, NextKeepsTheOldPuzzleForOneSecondAndIgnoresASecondPress) {
     ASSERT_TRUE(g.press("Next"));
     EXPECT_EQ(g.ads->calls, std::vector<std::string>{"OnLoading"});
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
-    EXPECT_EQ(g.gm().PuzzleNumber(), 8);
+    EXPECT_EQ(g.gm().puzzleNumber(), 8);
     g.rt.advance(0.05);
     EXPECT_TRUE(g.press("Next")) << "the shrinking panel still shows its button";
     g.rt.advance(0.85);  // just short of a second after the first press
@@ -226,7 +226,7 @@ TEST(Completion, NextKeepsTheOldPuzzleForOneSecondAndIgnoresASecondPress) {
     EXPECT_LT(g.puzzleScaleX(), 1.f);
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 8);
-    EXPECT_EQ(g.gm().PuzzleNumber(), 8) << "the second press skipped nothing";
+    EXPECT_EQ(g.gm().puzzleNumber(), 8) << "the second press skipped nothing";
     EXPECT_EQ(g.plays("Slide"), 1);
     EXPECT_EQ(g.ads->count("OnLoading"), 1);
 }
@@ -335,10 +335,10 @@ TEST_P(LastPuzzle, GoingOnKeeps78AndOpensTheGalleryWithTheNotice) {
     ASSERT_TRUE(g.press(c.goOn));
     g.rt.advance(c.solves ? 2 : 1.5);
 
-    EXPECT_EQ(g.gm().PuzzleNumber(), 78);
+    EXPECT_EQ(g.gm().puzzleNumber(), 78);
     EXPECT_EQ(g.prefs().getInt(keys::kPuzzleNumber, 0), 78);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 78);
-    EXPECT_EQ(g.hints().HintKey(), c.hints) << "nothing after the last puzzle: nothing to pay for";
+    EXPECT_EQ(g.hints().hintKey(), c.hints) << "nothing after the last puzzle: nothing to pay for";
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(79)));
     EXPECT_FALSE(g.prefs().hasKey(keys::completed(79)));
     EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);

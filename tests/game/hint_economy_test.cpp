@@ -33,7 +33,7 @@ TEST_P(FreeHint, OpensTheHintPanelWithNoHintsInHand) {
     ASSERT_TRUE(g.press("Hint"));
     EXPECT_TRUE(g.active(g.modals().HintShowPanel));
     EXPECT_FALSE(g.active(g.modals().HintFailPanel));
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.hints().hintKey(), 0);
     EXPECT_EQ(g.counterText(), "0");
     EXPECT_EQ(hintShown(g), "Hint of puzzle " + std::to_string(GetParam()) + ": the answer is on the green button.");
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
@@ -46,7 +46,7 @@ TEST(Hints, TheLastHintOpensThePanelAndTheNextPuzzlesHintTheFailPanel) {
     ASSERT_TRUE(start(g, 4, 1));
     ASSERT_TRUE(g.press("Hint"));
     EXPECT_TRUE(g.active(g.modals().HintShowPanel));
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.hints().hintKey(), 0);
     EXPECT_EQ(g.counterText(), "0");
     EXPECT_EQ(hintShown(g), "Hint of puzzle 4: the answer is on the green button.");
     g.rt.advance(0.7);
@@ -58,7 +58,7 @@ TEST(Hints, TheLastHintOpensThePanelAndTheNextPuzzlesHintTheFailPanel) {
     ASSERT_TRUE(g.press("Hint"));
     EXPECT_TRUE(g.active(g.modals().HintFailPanel));
     EXPECT_FALSE(g.active(g.modals().HintShowPanel));
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.hints().hintKey(), 0);
     g.rt.advance(0.7);
     ASSERT_TRUE(g.press("Close"));
     g.rt.advance(0.7);
@@ -73,7 +73,7 @@ TEST(Hints, AHintBoughtReadsAgainForNothing) {
     for (int reading = 0; reading < 3; ++reading) {
         ASSERT_TRUE(g.press("Hint"));
         EXPECT_TRUE(g.active(g.modals().HintShowPanel));
-        EXPECT_EQ(g.hints().HintKey(), 1) << "reading " << reading;
+        EXPECT_EQ(g.hints().hintKey(), 1) << "reading " << reading;
         EXPECT_EQ(g.counterText(), "1");
         g.rt.advance(0.7);
         ASSERT_TRUE(g.press("Close"));
@@ -83,7 +83,7 @@ TEST(Hints, AHintBoughtReadsAgainForNothing) {
     EXPECT_FALSE(g.prefs().hasKey(keys::hintBought(5)));
     ASSERT_TRUE(g.solveAndGoOn());
     ASSERT_TRUE(g.press("Hint"));
-    EXPECT_EQ(g.hints().HintKey(), 0) << "the next puzzle's hint is a new one";
+    EXPECT_EQ(g.hints().hintKey(), 0) << "the next puzzle's hint is a new one";
 }
 
 TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {
@@ -93,8 +93,8 @@ TEST(Skipping, WithOneHintOpensTheFailPanelAndKeepsIt) {
     ASSERT_TRUE(g.press("Skip"));
     EXPECT_TRUE(g.active(g.modals().SkipFailPanel));
     g.rt.advance(1.5);
-    EXPECT_EQ(g.hints().HintKey(), 1);
-    EXPECT_EQ(g.gm().PuzzleNumber(), 9);
+    EXPECT_EQ(g.hints().hintKey(), 1);
+    EXPECT_EQ(g.gm().puzzleNumber(), 9);
     EXPECT_EQ(g.gm().loadedPuzzle(), before);
     EXPECT_FALSE(g.prefs().hasKey(keys::unlocked(10)));
     ASSERT_TRUE(g.press("Close"));
@@ -108,9 +108,9 @@ TEST(Skipping, WithTwoHintsMovesOnAtOnceAndUnlocksWithoutCompleting) {
     g.ads->calls.clear();
     g.ads->events.clear();
     ASSERT_TRUE(g.press("Skip"));
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.hints().hintKey(), 0);
     EXPECT_EQ(g.counterText(), "0");
-    EXPECT_EQ(g.gm().PuzzleNumber(), 10);
+    EXPECT_EQ(g.gm().puzzleNumber(), 10);
     EXPECT_EQ(g.prefs().getInt(keys::unlocked(10), 0), 1);
     EXPECT_EQ(g.rt.audio().plays, (std::vector<std::string>{"Click", "Slide"})) << "the flip starts with no wait";
     g.rt.advance(0.3);
@@ -129,17 +129,17 @@ TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
     FlowGame g;
     ASSERT_TRUE(start(g, 4, 0));
     g.ads->videoReady = true;
-    for (int i = 0; i < 3; ++i) g.hints().WatchVideo();
+    for (int i = 0; i < 3; ++i) g.hints().watchVideo();
     ASSERT_EQ(g.ads->videos.size(), 3u);
     for (const auto& v : g.ads->videos) {
         EXPECT_EQ(v.type, RewardType::hint);
         EXPECT_EQ(v.amount, 1.f);
     }
-    EXPECT_EQ(g.hints().HintKey(), 0) << "nothing is granted before the video has been watched";
+    EXPECT_EQ(g.hints().hintKey(), 0) << "nothing is granted before the video has been watched";
     EXPECT_TRUE(g.rt.audio().plays.empty()) << "asking for a video makes no click";
 
     g.ads->finishVideo(RewardType::hint, 1);
-    EXPECT_EQ(g.hints().HintKey(), 1);
+    EXPECT_EQ(g.hints().hintKey(), 1);
     EXPECT_EQ(g.counterText(), "1");
     ASSERT_EQ(g.ads->dialogs.size(), 1u);
     const auto& d = g.ads->dialogs[0];
@@ -150,9 +150,9 @@ TEST(RewardedVideo, ACompletedVideoGrantsOnceHoweverOftenItWasAskedFor) {
     EXPECT_EQ(d.negative, "");
 
     // A second video, watched later, grants again.
-    g.hints().WatchVideo();
+    g.hints().watchVideo();
     g.ads->finishVideo(RewardType::hint, 1);
-    EXPECT_EQ(g.hints().HintKey(), 2);
+    EXPECT_EQ(g.hints().hintKey(), 2);
     EXPECT_EQ(g.ads->dialogs.size(), 2u);
 }
 
@@ -177,9 +177,9 @@ TEST_P(RewardResult, GrantsTheWholeHintsOfAHintReward) {
     FlowGame g;
     ASSERT_TRUE(start(g, 4, 3));
     g.ads->videoReady = true;
-    g.hints().WatchVideo();
+    g.hints().watchVideo();
     g.ads->finishVideo(c.type, c.amount);
-    EXPECT_EQ(g.hints().HintKey(), 3 + c.granted);
+    EXPECT_EQ(g.hints().hintKey(), 3 + c.granted);
     EXPECT_EQ(g.counterText(), std::to_string(3 + c.granted));
     if (*c.description) {
         ASSERT_EQ(g.ads->dialogs.size(), 1u);
@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(RewardedVideo, RewardResult,
 TEST(RewardedVideo, OnWatchVideoAddsAHintAtOnce) {
     FlowGame g;
     ASSERT_TRUE(start(g, 4, 0));
-    g.hints().OnWatchVideo();
-    EXPECT_EQ(g.hints().HintKey(), 1);
+    g.hints().onWatchVideo();
+    EXPECT_EQ(g.hints().hintKey(), 1);
     EXPECT_EQ(g.counterText(), "1");
     EXPECT_EQ(g.rt.audio().plays, std::vector<std::string>{"Click"});
 }
@@ -212,12 +212,12 @@ TEST(RewardedVideo, AHintOnTopOfTheMostACountHoldsKeepsThemAll) {
     constexpr int most = std::numeric_limits<int>::max();
     FlowGame g;
     ASSERT_TRUE(start(g, 4, most));
-    g.hints().OnWatchVideo();
-    EXPECT_EQ(g.hints().HintKey(), most);
+    g.hints().onWatchVideo();
+    EXPECT_EQ(g.hints().hintKey(), most);
     g.ads->videoReady = true;
-    g.hints().WatchVideo();
+    g.hints().watchVideo();
     g.ads->finishVideo(RewardType::hint, 3.f);
-    EXPECT_EQ(g.hints().HintKey(), most);
+    EXPECT_EQ(g.hints().hintKey(), most);
     EXPECT_EQ(g.counterText(), std::to_string(most));
 }
 
@@ -225,9 +225,9 @@ TEST(RewardedVideo, AnAmountPastWhatACountHoldsGrantsTheMost) {
     FlowGame g;
     ASSERT_TRUE(start(g, 4, 3));
     g.ads->videoReady = true;
-    g.hints().WatchVideo();
+    g.hints().watchVideo();
     g.ads->finishVideo(RewardType::hint, 1e20f);
-    EXPECT_EQ(g.hints().HintKey(), std::numeric_limits<int>::max());
+    EXPECT_EQ(g.hints().hintKey(), std::numeric_limits<int>::max());
 }
 
 // The notice grows in 0.5 s, starts to shrink 1 s after it was asked for and
@@ -257,17 +257,17 @@ TEST(RewardedVideo, WithoutAFacadeTheNoticePopsUp) {
     g.rt.advance(0.7);
     ASSERT_TRUE(g.press("Watch video"));
     expectNoticePopsUpAndGoes(g);
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.hints().hintKey(), 0);
 }
 
 TEST(RewardedVideo, WithNoVideoReadyTheNoticePopsUpAndNothingIsAsked) {
     FlowGame g;
     ASSERT_TRUE(start(g, 4, 0));
-    g.hints().WatchVideo();
+    g.hints().watchVideo();
     expectNoticePopsUpAndGoes(g);
     EXPECT_TRUE(g.ads->videos.empty());
     g.ads->finishVideo(RewardType::hint, 1);  // not subscribed: nothing asked, nothing granted
-    EXPECT_EQ(g.hints().HintKey(), 0);
+    EXPECT_EQ(g.hints().hintKey(), 0);
 }
 
 }  // namespace

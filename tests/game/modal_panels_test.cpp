@@ -76,12 +76,12 @@ TEST_P(ModalPanel, OpensAndClosesOnItsTimings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, ModalPanel,
-    ::testing::Values(ModalCase{"HintShowPanel", 2, &ModalPanels::HintShowPanel, &HintEconomy::OnHint,
-                                &HintEconomy::OnHintShowPanelClose},
-                      ModalCase{"HintFailPanel", 0, &ModalPanels::HintFailPanel, &HintEconomy::OnHint,
-                                &HintEconomy::OnHintFailPanelClose},
-                      ModalCase{"SkipFailPanel", 1, &ModalPanels::SkipFailPanel, &HintEconomy::OnSkip,
-                                &HintEconomy::OnSkipFailPanelClose}),
+    ::testing::Values(ModalCase{"HintShowPanel", 2, &ModalPanels::HintShowPanel, &HintEconomy::onHint,
+                                &HintEconomy::onHintShowPanelClose},
+                      ModalCase{"HintFailPanel", 0, &ModalPanels::HintFailPanel, &HintEconomy::onHint,
+                                &HintEconomy::onHintFailPanelClose},
+                      ModalCase{"SkipFailPanel", 1, &ModalPanels::SkipFailPanel, &HintEconomy::onSkip,
+                                &HintEconomy::onSkipFailPanelClose}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Panels, TheCompletionPanelClosesLikeTheOthers) {
@@ -94,7 +94,7 @@ TEST(Panels, TheCompletionPanelClosesLikeTheOthers) {
     ASSERT_EQ(g.bodyScale(g.modals().Panel), 1.f);
     auto* ps = g.rt.scene().getComponent<ParticleEffect>(g.gm().PS);
 
-    g.gm().OnReplay();
+    g.gm().onReplay();
     EXPECT_FALSE(ps->isPlaying());
     g.rt.advance(0.1);
     EXPECT_NEAR(g.bodyScale(g.modals().Panel), 0.5f, 1e-4f);
@@ -147,15 +147,15 @@ INSTANTIATE_TEST_SUITE_P(Panels, PanelWhenSolved, ::testing::Values(-1.0, 0.0, 0
 TEST(Panels, APanelOpeningWhileAnotherFadesOutPutsThatOneAway) {
     FlowGame g;
     ASSERT_TRUE(g.start({.hints = 1}));
-    g.hints().OnSkip();  // one hint: the skip fail panel
+    g.hints().onSkip();  // one hint: the skip fail panel
     g.rt.advance(0.7);
-    g.hints().OnSkipFailPanelClose();
+    g.hints().onSkipFailPanelClose();
     g.rt.advance(0.35);
-    g.hints().OnHint();  // spends the hint, opens the hint panel
+    g.hints().onHint();  // spends the hint, opens the hint panel
     EXPECT_FALSE(g.active(g.modals().SkipFailPanel));
     g.rt.advance(0.7);
     EXPECT_EQ(g.backdropAlpha(g.modals().HintShowPanel), 0.4f);
-    g.hints().OnHintShowPanelClose();
+    g.hints().onHintShowPanelClose();
     g.rt.advance(0.7);
     EXPECT_FALSE(g.active(g.modals().HintShowPanel));
     EXPECT_FALSE(g.active(g.modals().SkipFailPanel));

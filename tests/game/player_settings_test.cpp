@@ -79,7 +79,7 @@ TEST(ReduceMotion, TheGalleryIsThereAtOnceAndGoneAtOnce) {
     ASSERT_TRUE(g.press("Levels"));
     g.rt.frames(1);
     EXPECT_EQ(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, 0.f);
-    g.gallery().OnGalleryPanelClose();
+    g.gallery().onGalleryPanelClose();
     g.rt.frames(1);
     EXPECT_LT(g.get(g.gallery().GalleryPanel)->rect.anchoredPosition.x, -1000.f);
 }

@@ -116,7 +116,7 @@ TEST(PlayerTexts, TheRunningGameWithItsDialogsUp) {
     ASSERT_EQ(rt.boot(), "");
     rt.advance(1);
     ASSERT_NE(AdsManager::Instance, nullptr);
-    AdsManager::Instance->ShowRateUsDialog();
+    AdsManager::Instance->showRateUsDialog();
     rt.advance(0.5);
     HintEconomy* hints = nullptr;
     rt.scene().walk([&](GameObject& o) {
@@ -124,7 +124,7 @@ TEST(PlayerTexts, TheRunningGameWithItsDialogsUp) {
         return !hints;
     });
     ASSERT_NE(hints, nullptr);
-    hints->Instance_onRewardedVideoResult(RewardType::hint, 1);
+    hints->grantVideoReward(RewardType::hint, 1);
     rt.advance(0.5);
     std::vector<Text> texts;
     rt.scene().walk([&](GameObject& o) {

@@ -127,13 +127,13 @@ TEST(SaveNotice, LiesUnderEveryPanelThePlayerOpens) {
     };
     const Case cases[] = {
         {"Main/Canvas/HintShowPanel",
-         [](Scene& s, ObjectId) { s.getComponent<HintEconomy>(GameManager::instance->gameObjectId())->OnHint(); }},
+         [](Scene& s, ObjectId) { s.getComponent<HintEconomy>(GameManager::instance->gameObjectId())->onHint(); }},
         {"Main/Canvas/MenuPanel",
-         [](Scene& s, ObjectId) { s.getComponent<GalleryMenu>(GameManager::instance->gameObjectId())->OnMenu(); }},
+         [](Scene& s, ObjectId) { s.getComponent<GalleryMenu>(GameManager::instance->gameObjectId())->onMenu(); }},
         {"Main/Canvas/GalleryPanel",
-         [](Scene& s, ObjectId) { s.getComponent<GalleryMenu>(GameManager::instance->gameObjectId())->OnGallery(); }},
+         [](Scene& s, ObjectId) { s.getComponent<GalleryMenu>(GameManager::instance->gameObjectId())->onGallery(); }},
         {"Main/Canvas/ProgressPanel",
-         [](Scene& s, ObjectId m) { s.getComponent<PlayerSettings>(m)->OnMoveProgress(); }},
+         [](Scene& s, ObjectId m) { s.getComponent<PlayerSettings>(m)->onMoveProgress(); }},
     };
     for (const Case& c : cases) {
         OnANewerSave game;

@@ -102,7 +102,7 @@ TEST(SwapCredit, SkipJustBeforeATimedCompletionChargesNothing) {
     EXPECT_EQ(flag(g, keys::completed(4)), 1);
     EXPECT_EQ(flag(g, keys::completed(5)), 0);
     EXPECT_TRUE(g.active(g.modals().Panel)) << "the completion panel of 4, over 4";
-    EXPECT_EQ(g.hints().HintKey(), 2);
+    EXPECT_EQ(g.hints().hintKey(), 2);
 }
 
 class DuringTheWait : public ::testing::TestWithParam<const char*> {};
@@ -118,16 +118,16 @@ TEST_P(DuringTheWait, HintAndSkipAreIgnored) {
     ASSERT_TRUE(g.gm().isLoading());
     ASSERT_TRUE(g.press(GetParam()));
     g.rt.advance(0.5);
-    EXPECT_EQ(g.hints().HintKey(), 5) << "nothing was paid for";
+    EXPECT_EQ(g.hints().hintKey(), 5) << "nothing was paid for";
     EXPECT_FALSE(g.active(g.modals().HintShowPanel));
     g.rt.advance(1.5);
     EXPECT_EQ(g.gm().loadedPuzzleNumber(), 8) << "the puzzle after 7, not the one after that";
-    EXPECT_EQ(g.gm().PuzzleNumber(), 8);
+    EXPECT_EQ(g.gm().puzzleNumber(), 8);
     EXPECT_EQ(flag(g, keys::unlocked(9)), 0);
     // Once the swap is over both work again.
     ASSERT_TRUE(g.press(GetParam()));
     g.rt.advance(0.5);
-    EXPECT_LT(g.hints().HintKey(), 5);
+    EXPECT_LT(g.hints().hintKey(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(TopBar, DuringTheWait, ::testing::Values("Hint", "Skip"));

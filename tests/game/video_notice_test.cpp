@@ -21,10 +21,10 @@ TEST(VideoNotice, ASecondAskKeepsItUpWithoutPoppingAgain) {
     ASSERT_NE(hints, nullptr);
     GameObject* notice = rt.scene().get(hints->videoNotAvailableText);
     ASSERT_NE(notice, nullptr);
-    hints->WatchVideo();
+    hints->watchVideo();
     rt.advance(0.7);
     ASSERT_FLOAT_EQ(notice->rect.localScale.x, 1.f);
-    hints->WatchVideo();
+    hints->watchVideo();
     for (int i = 0; i < 60; ++i) {  // the half second after the second ask
         rt.frames(1);
         EXPECT_FLOAT_EQ(notice->rect.localScale.x, 1.f) << "frame " << i;

@@ -36,12 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Progress, AnEmptyStoreStartsWithTwoHintsAndEverySwitchOn) {
     test::FlowGame g;
     ASSERT_EQ(g.boot(), "");
-    EXPECT_EQ(g.gm().PuzzleNumber(), 1);
-    EXPECT_EQ(g.hints().HintKey(), 2);
+    EXPECT_EQ(g.gm().puzzleNumber(), 1);
+    EXPECT_EQ(g.hints().hintKey(), 2);
     EXPECT_EQ(g.counterText(), "2");
     EXPECT_EQ(SoundManager::instance->Sound(), "ON");
-    EXPECT_EQ(SoundManager::instance->Music(), "ON");
-    EXPECT_EQ(SoundManager::instance->Vibration(), "ON");
+    EXPECT_EQ(SoundManager::instance->music(), "ON");
+    EXPECT_EQ(SoundManager::instance->vibration(), "ON");
     // Start-up writes puzzle 1's unlock flag and nothing else it owns.
     EXPECT_TRUE(g.prefs().hasKey(keys::kPuzzle1Unlocked));
     for (const char* key : {keys::kPuzzleNumber, keys::kHintKey, keys::kRateUsPressed, keys::kSoundIs,
@@ -53,7 +53,7 @@ TEST(Progress, TheHintCountHasNoUpperBound) {
     test::FlowGame g;
     g.prefs().setInt(keys::kHintKey, 999999);
     ASSERT_EQ(g.boot(), "");
-    g.hints().OnWatchVideo();
+    g.hints().onWatchVideo();
     EXPECT_EQ(g.prefs().getInt(keys::kHintKey, 0), 1000000);
     EXPECT_EQ(g.counterText(), "1000000");
 }

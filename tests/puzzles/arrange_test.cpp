@@ -17,21 +17,21 @@ struct Arrangement {
     Properties* expected = f.component<Properties>("Check");
     void press(const char* name) {
         f.scene().selectedObject = f.find(name)->id();
-        ctrl->SelectOption();
+        ctrl->selectOption();
     }
 };
 
 TEST(Arrangement, PressesJoinTheNamesInOrder) {
     Arrangement a;
-    a.ctrl->CheckArrangement(a.expected);  // nothing pressed yet: wrong
+    a.ctrl->checkArrangement(a.expected);  // nothing pressed yet: wrong
     EXPECT_EQ(a.f.count("WrongIndication"), 1);
     for (const char* n : {"B", "A", "C"}) a.press(n);
     EXPECT_EQ(a.ctrl->order(), "BAC");
     EXPECT_EQ(a.f.plays("Select"), 3);
     a.f.step(0.35);
     EXPECT_EQ(a.f.find("A")->localScale(), (Vec3{1.2f, 1.2f, 1.2f}));  // options stay enlarged
-    a.ctrl->CheckArrangement(a.expected);
-    a.ctrl->CheckArrangement(a.expected);  // the order is kept: right again
+    a.ctrl->checkArrangement(a.expected);
+    a.ctrl->checkArrangement(a.expected);  // the order is kept: right again
     EXPECT_EQ(a.f.count("RightIndication"), 2);
     EXPECT_EQ(a.ctrl->order(), "BAC");
 }
@@ -41,7 +41,7 @@ TEST(Arrangement, AWrongCheckStartsOverAndShrinksTheOptions) {
     for (const char* n : {"A", "B", "A"}) a.press(n);  // pressed twice: appended twice
     EXPECT_EQ(a.ctrl->order(), "ABA");
     a.f.step(0.35);
-    a.ctrl->CheckArrangement(a.expected);
+    a.ctrl->checkArrangement(a.expected);
     EXPECT_EQ(a.ctrl->order(), "");
     EXPECT_EQ(a.f.plays("Failure"), 1);
     a.f.step(0.15);
@@ -49,7 +49,7 @@ TEST(Arrangement, AWrongCheckStartsOverAndShrinksTheOptions) {
     a.f.step(0.5);
     EXPECT_EQ(a.f.find("A")->localScale(), (Vec3{1, 1, 1}));
     for (const char* n : {"B", "A", "C"}) a.press(n);
-    a.ctrl->CheckArrangement(a.expected);
+    a.ctrl->checkArrangement(a.expected);
     EXPECT_EQ(a.f.count("RightIndication"), 1);
 }
 
@@ -63,10 +63,10 @@ struct Grid {
     GridController* ctrl = f.scene().get(f.root)->get<GridController>();
     Rgba8 press(const char* name) {
         f.scene().selectedObject = f.find(std::string("Boxes/") + name)->id();
-        ctrl->BoxSelect();
+        ctrl->boxSelect();
         return to8(f.component<Image>(std::string("Boxes/") + name)->color);
     }
-    void check() { ctrl->CheckBoxes(f.find("Boxes")->id()); }
+    void check() { ctrl->checkBoxes(f.find("Boxes")->id()); }
 };
 
 TEST(Grid, BoxesToggleBetweenBlackAndGrey) {

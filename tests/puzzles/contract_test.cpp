@@ -34,7 +34,7 @@ struct Typed {
           field(f.component<InputField>("Field")) {}
     void answer(const std::string& text) {
         field->text = text;
-        ctrl->CheckText(field);
+        ctrl->checkText(field);
     }
 };
 
@@ -113,7 +113,7 @@ TEST(Contract, RevealThenContinueButton) {
     t.f.step(0.6);   // 2.06 s after Check
     EXPECT_EQ(t.f.find("Continue")->localScale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(t.f.completions(), 0);
-    t.ctrl->DelayedCall();
+    t.ctrl->delayedCall();
     EXPECT_EQ(t.f.completions(), 1);
     EXPECT_EQ(t.f.find("Continue")->localScale(), (Vec3{1, 1, 1}));  // shrinks after
     t.f.step(0.51);
@@ -128,13 +128,13 @@ TEST(Contract, ShowResultWithEmptyResultsRevealsNothingAndStillFinishes) {
                     "components": [{"type": "Label", "text": "789"}, {"type": "Properties", "IntegerValue": 789}]}]})";
     test::PuzzleFixture f(42, pad);
     auto* ctrl = f.scene().get(f.root)->get<NumberPadController>();
-    ctrl->CheckText(f.component<Label>("Display"));
+    ctrl->checkText(f.component<Label>("Display"));
     f.step(0.2 + 1.45);
     EXPECT_EQ(f.completions(), 0);
     f.step(0.1);  // 1.5 s after Check
     EXPECT_EQ(f.completions(), 1);
     // A second Check schedules past the end of Results and reads nothing there.
-    ctrl->Check();
+    ctrl->check();
     f.step(2);
     EXPECT_EQ(f.completions(), 2);
 }

@@ -50,7 +50,7 @@ std::string dragFixture(int n, const std::vector<PieceDef>& pieces, const std::s
 // puzzle is shown at full size.
 void initialise(Scene& s, ObjectId root) {
     s.walkFrom(root, [](GameObject& o) {
-        if (auto* p = o.get<Properties>()) p->Initialization();
+        if (auto* p = o.get<Properties>()) p->initialization();
         return true;
     });
 }
@@ -459,7 +459,7 @@ TEST(UpsideDownDrag, ASnapNeedsThePhoneUpsideDown) {
     EXPECT_EQ(p.f.count("RightIndication"), 1);  // the snap shows none
     p.f.step(2.2);
     EXPECT_FLOAT_EQ(p.continueScale(), 1);
-    p.ctrl->DelayedCall();
+    p.ctrl->delayedCall();
     EXPECT_EQ(p.f.completions(), 1);
 }
 
@@ -472,7 +472,7 @@ TEST(DecoyTextDrag, EveryTypedAnswerIsWrong) {
         auto* decoy = b.f.scene().get(b.f.root)->get<DecoyTextDragController>();
         auto* field = b.f.component<InputField>("Field");
         field->text = typed;
-        decoy->CheckText(field);
+        decoy->checkText(field);
         EXPECT_EQ(field->text, "") << typed;
         EXPECT_EQ(b.f.count("WrongIndication"), 1) << typed;
         EXPECT_EQ(b.f.plays("Failure"), 1) << typed;

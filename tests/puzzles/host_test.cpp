@@ -56,14 +56,14 @@ TEST_F(Hosted, APuzzleTalksToTheHostOfItsScene) {
     EXPECT_EQ(puzzle.Panel, host.shared.Panel);
     EXPECT_EQ(puzzle.RightIndication.path, "PREFABS/RightIndication");
 
-    puzzle.Check();  // puzzle 4 completes at once
+    puzzle.check();  // puzzle 4 completes at once
     EXPECT_EQ(host.completions, 1);
     ASSERT_FALSE(host.solves.empty());
     EXPECT_EQ(host.solves.front(), card.id());
 
     host.leaving = card.id();
     EXPECT_FALSE(puzzle.takesAnswers());
-    puzzle.Check();
+    puzzle.check();
     EXPECT_EQ(host.completions, 1);
 }
 
@@ -79,9 +79,9 @@ TEST_F(Hosted, ARightAnswerIsSolvedBeforeItsRevealOrItsContinue) {
         GameObject& card = scene().create("Card");
         auto& puzzle = card.add<PuzzleController>(puzzleRow(n));
         engine.frame(1.f / 60);
-        puzzle.RightFeedback();
+        puzzle.rightFeedback();
         EXPECT_EQ(host.solves, std::vector<ObjectId>{card.id()});
-        puzzle.Check();
+        puzzle.check();
         EXPECT_EQ(host.completions, puzzleRow(n).finish == Finish::Immediate ? 1 : 0);
         scene().destroyImmediate(card.id());
     }

@@ -34,7 +34,7 @@ struct Pad {
     void keys(const std::string& digits) {
         for (char d : digits) {
             f.scene().selectedObject = f.find(std::string("Keys/") + d)->id();
-            ctrl->SelectNumber(display);
+            ctrl->selectNumber(display);
         }
     }
 };
@@ -65,14 +65,14 @@ TEST(NumberPad, CheckJudgesTheNumber) {
     {
         Pad<NumberPadController> right(43, "0", R"("IntegerValue": 6)");
         right.keys("6");
-        right.ctrl->CheckText(right.display);
+        right.ctrl->checkText(right.display);
         EXPECT_EQ(right.f.count("RightIndication"), 1);
         EXPECT_EQ(right.display->text, "6");
     }
     {
         Pad<NumberPadController> wrong(43, "0", R"("IntegerValue": 6)");
         wrong.keys("60");
-        wrong.ctrl->CheckText(wrong.display);
+        wrong.ctrl->checkText(wrong.display);
         EXPECT_EQ(wrong.f.count("WrongIndication"), 1);
         EXPECT_EQ(wrong.f.plays("Failure"), 1);
         EXPECT_EQ(wrong.display->text, "0");
@@ -81,10 +81,10 @@ TEST(NumberPad, CheckJudgesTheNumber) {
     // Too long for 32 bits: not judged at all; Clear starts over.
     Pad<NumberPadController> huge(43, "0", R"("IntegerValue": 6)");
     huge.keys("99999999999");
-    huge.ctrl->CheckText(huge.display);
+    huge.ctrl->checkText(huge.display);
     EXPECT_EQ(huge.f.count("WrongIndication") + huge.f.count("RightIndication"), 0);
     EXPECT_EQ(huge.display->text, "99999999999");
-    huge.ctrl->ClearNumber(huge.display);
+    huge.ctrl->clearNumber(huge.display);
     EXPECT_EQ(huge.display->text, "0");
     EXPECT_EQ(huge.f.plays("Clear"), 1);
 }
@@ -96,7 +96,7 @@ TEST(NumberPad, FortyTwoTurnsItsResultsGreenThenCompletes) {
                                       {"name": "C", "components": [{"type": "Image"}]},
                                       {"name": "D", "components": [{"type": "Image"}]})",
                                  R"(, "Results": ["A", "B", "C", "D"])");
-    pad.ctrl->Check();
+    pad.ctrl->check();
     auto greens = [&] {
         int n = 0;
         for (const char* p : {"A", "B", "C", "D"}) n += pad.f.component<Image>(p)->color == Color::green();
@@ -149,17 +149,17 @@ TEST(UpsideDownPad, ClearingDuringTheWaitDoesNotStopIt) {
     UpsideDown p;
     p.tilt(1);
     p.f.step(0.3);
-    p.ctrl->ClearNumber(p.display);
+    p.ctrl->clearNumber(p.display);
     p.f.step(0.8);
     EXPECT_EQ(p.f.count("RightIndication"), 1);
 }
 
 TEST(UpsideDownPad, WrongDigitsNeverStartTheTest) {
     UpsideDown p;
-    p.ctrl->ClearNumber(p.display);
+    p.ctrl->clearNumber(p.display);
     p.keys("7734");  // "07734" after the clear's "0"... which matches
     EXPECT_EQ(p.display->text, "07734");
-    p.ctrl->ClearNumber(p.display);
+    p.ctrl->clearNumber(p.display);
     p.keys("1234");
     p.tilt(1);
     p.f.step(2);

@@ -161,7 +161,7 @@ TEST(OptionChoice, FiftyEightClosesObjectsQuarterSecondsApartAndCompletesAtTwo) 
         for (const char* name : {"O1", "O2", "O3", "O4"}) k += o.f.find(name)->activeSelf() ? 0 : 1;
         return k;
     };
-    o.ctrl->Check();
+    o.ctrl->check();
     EXPECT_EQ(off(), 1);
     const struct { double to; int off; } steps[] = {{0.24, 1}, {0.27, 2}, {0.49, 2}, {0.52, 3}, {0.74, 3}, {0.77, 4}};
     for (auto s : steps) {
@@ -199,7 +199,7 @@ TEST(OptionChoice, FiftyNineDrawsTheLineOverOneAndAHalfSeconds) {
                  {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
               R"(, "Line": "Line", "ContinueButton": "Continue")");
     Image* line = o.f.component<Image>("Line");
-    o.ctrl->Check();
+    o.ctrl->check();
     EXPECT_EQ(line->fillAmount, 0.f);
     o.until(0.05);
     EXPECT_GT(line->fillAmount, 0.f);
@@ -215,7 +215,7 @@ TEST(OptionChoice, FiftyNineDrawsTheLineOverOneAndAHalfSeconds) {
     o.until(2.02);
     EXPECT_EQ(o.f.find("Continue")->localScale().x, 1.f);
     EXPECT_EQ(o.f.completions(), 0);
-    o.ctrl->DelayedCall();
+    o.ctrl->delayedCall();
     EXPECT_EQ(o.f.completions(), 1);
 }
 
@@ -326,7 +326,7 @@ TEST(OptionChoice, SeventyFiveMirrorsEachObjectSixTenthsApart) {
                  {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
               R"(, "ObjectsToReverse": ["A", "B", "C"], "ContinueButton": "Continue")");
     auto x = [&](const std::string& path) { return o.f.find(path)->localScale().x; };
-    o.ctrl->Check();
+    o.ctrl->check();
     // At each time: the scale of A, B, C (1 before folding, between 0 and 1
     // while folding, below 0 while unfolding, -1 once mirrored).
     struct Moment {
@@ -360,7 +360,7 @@ TEST(OptionChoice, SeventyFiveMirrorsEachObjectSixTenthsApart) {
 TEST(OptionChoice, SeventyFiveContinueButtonGrowsAtTwoSecondsWithNothingToMirror) {
     Options o(75, R"(, {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
               R"(, "ContinueButton": "Continue")");
-    o.ctrl->Check();
+    o.ctrl->check();
     o.until(1.49);
     EXPECT_EQ(o.f.find("Continue")->localScale().x, 0.f);
     o.until(1.6);

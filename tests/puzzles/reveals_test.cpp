@@ -58,7 +58,7 @@ Watched watchReveal(int number, bool reduceMotion) {
     EXPECT_NE(ctrl, nullptr);
     if (!ctrl) return {};
     auto before = looks(rt.scene(), puzzle);
-    ctrl->Check();
+    ctrl->check();
     Watched w;
     int run = 0;
     auto atCheck = looks(rt.scene(), puzzle);

@@ -46,7 +46,7 @@ struct Board {
     SelectController* ctrl;
     Board(int n, const std::string& json) : f(n, json), ctrl(f.scene().get(f.root)->get<SelectController>()) {
         f.scene().walkFrom(f.root, [](GameObject& o) {
-            if (auto* p = o.get<Properties>()) p->Initialization();
+            if (auto* p = o.get<Properties>()) p->initialization();
             return true;
         });
         f.rt.haptics().pulses.clear();

@@ -37,9 +37,9 @@ TEST(Spinner, StepsAndClears) {
         const char* sound;
     };
     const Case cases[] = {
-        {"0", &SpinnerController::OnLeft, "0", "ValueChange"},  {"1", &SpinnerController::OnLeft, "0", "ValueChange"},
-        {"9", &SpinnerController::OnRight, "10", "ValueChange"}, {"99", &SpinnerController::OnRight, "100", "ValueChange"},
-        {"57", &SpinnerController::OnClear, "0", "Clear"},
+        {"0", &SpinnerController::onLeft, "0", "ValueChange"},  {"1", &SpinnerController::onLeft, "0", "ValueChange"},
+        {"9", &SpinnerController::onRight, "10", "ValueChange"}, {"99", &SpinnerController::onRight, "100", "ValueChange"},
+        {"57", &SpinnerController::onClear, "0", "Clear"},
     };
     for (const Case& c : cases) {
         Spinner s(17, c.start, 4);
@@ -52,8 +52,8 @@ TEST(Spinner, StepsAndClears) {
 TEST(Spinner, RightKeepsTheValueWrongResetsItAtOnce) {
     {
         Spinner right(17, "3", 4);
-        right.ctrl->OnRight(right.value);
-        right.ctrl->CheckText(right.value);
+        right.ctrl->onRight(right.value);
+        right.ctrl->checkText(right.value);
         EXPECT_EQ(right.value->text, "4");
         EXPECT_EQ(right.f.count("RightIndication"), 1);
         right.f.step(0.19);
@@ -62,7 +62,7 @@ TEST(Spinner, RightKeepsTheValueWrongResetsItAtOnce) {
         EXPECT_EQ(right.f.completions(), 1);
     }
     Spinner wrong(17, "5", 4);
-    wrong.ctrl->CheckText(wrong.value);
+    wrong.ctrl->checkText(wrong.value);
     EXPECT_EQ(wrong.value->text, "0");
     EXPECT_EQ(wrong.f.count("WrongIndication"), 1);
     EXPECT_EQ(wrong.f.plays("Failure"), 1);
@@ -77,18 +77,18 @@ TEST(Spinner, ARightValueIsRightHoweverItGotThere) {
         std::vector<void (S::*)(Label*)> presses;
     };
     const Case cases[] = {
-        {"1", {&S::OnLeft}},                 // stepped to it
-        {"1", {&S::OnClear}},                // cleared to it
+        {"1", {&S::onLeft}},                 // stepped to it
+        {"1", {&S::onClear}},                // cleared to it
         {"0", {}},                           // as it came up
-        {"0", {&S::OnLeft}},                 // Left at 0 stays there
-        {"0", {&S::OnRight, &S::OnLeft}},    // away and back
-        {"0", {&S::OnRight, &S::OnClear}},   // away and cleared back
+        {"0", {&S::onLeft}},                 // Left at 0 stays there
+        {"0", {&S::onRight, &S::onLeft}},    // away and back
+        {"0", {&S::onRight, &S::onClear}},   // away and cleared back
     };
     for (const Case& c : cases) {
         Spinner s(37, c.start, 0);
         for (auto op : c.presses) (s.ctrl->*op)(s.value);
         ASSERT_EQ(s.value->text, "0");
-        s.ctrl->CheckText(s.value);
+        s.ctrl->checkText(s.value);
         EXPECT_EQ(s.f.count("RightIndication"), 1) << c.start << " after " << c.presses.size();
         EXPECT_EQ(s.f.count("WrongIndication"), 0) << c.start << " after " << c.presses.size();
     }
@@ -96,26 +96,26 @@ TEST(Spinner, ARightValueIsRightHoweverItGotThere) {
 
 TEST(Spinner, AfterAWrongAnswerTheValueItLeavesIsJudgedLikeAnyOther) {
     Spinner s(37, "1", 0);
-    s.ctrl->OnRight(s.value);
-    s.ctrl->CheckText(s.value);  // 2: wrong, back to 0
+    s.ctrl->onRight(s.value);
+    s.ctrl->checkText(s.value);  // 2: wrong, back to 0
     EXPECT_EQ(s.value->text, "0");
     EXPECT_EQ(s.f.count("WrongIndication"), 1);
-    s.ctrl->CheckText(s.value);  // 0 is the answer, whoever put it there
+    s.ctrl->checkText(s.value);  // 0 is the answer, whoever put it there
     EXPECT_EQ(s.f.count("RightIndication"), 1);
-    s.ctrl->CheckText(s.value);  // a right answer keeps its value
+    s.ctrl->checkText(s.value);  // a right answer keeps its value
     EXPECT_EQ(s.value->text, "0");
     EXPECT_EQ(s.f.count("RightIndication"), 2);
 }
 
 TEST(Spinner, PuzzleTwentyNineMakesNoSound) {
     Spinner s(29, "3", 4);
-    s.ctrl->OnLeft(s.value);
-    s.ctrl->OnRight(s.value);
-    s.ctrl->OnRight(s.value);
-    s.ctrl->CheckText(s.value);  // 4: right
-    s.ctrl->OnRight(s.value);
-    s.ctrl->CheckText(s.value);  // 5: wrong, silently
-    s.ctrl->OnClear(s.value);
+    s.ctrl->onLeft(s.value);
+    s.ctrl->onRight(s.value);
+    s.ctrl->onRight(s.value);
+    s.ctrl->checkText(s.value);  // 4: right
+    s.ctrl->onRight(s.value);
+    s.ctrl->checkText(s.value);  // 5: wrong, silently
+    s.ctrl->onClear(s.value);
     EXPECT_EQ(s.f.count("WrongIndication"), 1);
     EXPECT_TRUE(s.f.rt.audio().plays.empty());
 }
@@ -125,7 +125,7 @@ TEST(Spinner, PuzzleTwelveRevealsOneResultEveryThreeTenths) {
               R"(, {"name": "R1", "active": false}, {"name": "R2", "active": false}, {"name": "R3", "active": false},
                    {"name": "Continue", "rect": {"size": [300, 120], "scale": [0, 0, 0]}})",
               R"(, "Results": ["R1", "R2", "R3"], "ContinueButton": "Continue")");
-    s.ctrl->Check();
+    s.ctrl->check();
     auto active = [&] {
         return int(s.f.find("R1")->activeSelf()) + int(s.f.find("R2")->activeSelf()) + int(s.f.find("R3")->activeSelf());
     };
@@ -154,7 +154,7 @@ TEST(Spinner, PuzzleSixtyTwoHighlightsEachSquareInTurn) {
               R"(, "Result": "Squares", "ContinueButton": "Continue")");
     auto colour = [&](const char* name) { return s.f.component<Image>(std::string("Squares/") + name)->color; };
     auto on = [&](const char* path) { return s.f.find(std::string("Squares/") + path)->activeSelf(); };
-    s.ctrl->Check();
+    s.ctrl->check();
     EXPECT_EQ(colour("A"), Color::green());  // the first step runs inside Check
     EXPECT_TRUE(on("A/AMark"));
     s.f.step(0.51);
@@ -196,7 +196,7 @@ struct Clock {
           ctrl(f.scene().get(f.root)->get<ClockController>()) {}
     void key(char digit) {
         f.scene().selectedObject = f.find(std::string("Keys/") + digit)->id();
-        ctrl->OnButtonClick();
+        ctrl->onButtonClick();
     }
     std::string shown() {
         std::string s;
@@ -226,14 +226,14 @@ TEST(Clock, TheLabelsMaySpellTheTimeAsEitherClockStyleShowsIt) {
             Clock clock;
             clock.f.rt.system().setLocalTime(c.hour, c.minute, 0);
             for (char d : digits) clock.key(d);
-            clock.ctrl->CheckText();
+            clock.ctrl->checkText();
             EXPECT_EQ(clock.f.count("RightIndication"), 1) << digits;
             EXPECT_EQ(clock.f.count("WrongIndication"), 0) << digits;
         }
         Clock clock;
         clock.f.rt.system().setLocalTime(c.hour, c.minute, 0);
         for (const char* d = c.wrong; *d; ++d) clock.key(*d);
-        clock.ctrl->CheckText();
+        clock.ctrl->checkText();
         EXPECT_EQ(clock.f.count("WrongIndication"), 1) << c.wrong;
     }
 }
@@ -247,10 +247,10 @@ TEST(Clock, ThreeDigitsLeaveTheFourthAndAFifthKeyOnlyClicks) {
     clock.key('9');  // a fifth: ignored, but it still sounds
     EXPECT_EQ(clock.shown(), "0,1,0,5,");
     EXPECT_EQ(clock.f.plays("ValueChange"), 5);
-    clock.ctrl->OnClear();
+    clock.ctrl->onClear();
     EXPECT_EQ(clock.shown(), "0,0,0,0,");
     for (char d : {'1', '2', '3'}) clock.key(d);
-    clock.ctrl->CheckText();  // 1230 is wrong at 13:05: everything back to "0"
+    clock.ctrl->checkText();  // 1230 is wrong at 13:05: everything back to "0"
     EXPECT_EQ(clock.f.count("WrongIndication"), 1);
     EXPECT_EQ(clock.shown(), "0,0,0,0,");
 }

@@ -41,7 +41,7 @@ struct Taps {
     std::vector<std::string> tap(int n) {
         std::vector<std::string> shown;
         for (int i = 0; i < n; ++i) {
-            ctrl->TapOption(counter);
+            ctrl->tapOption(counter);
             shown.push_back(counter->enabled ? counter->text : "hidden");
         }
         return shown;
@@ -82,7 +82,7 @@ TEST(TapCount, OkComparesWhatTheCounterShows) {
         SCOPED_TRACE("expected " + std::to_string(c.expected) + ", " + std::to_string(c.taps) + " taps");
         Taps t(c.expected);
         t.tap(c.taps);
-        if (c.pressOk) t.ctrl->CheckTap(t.counter);
+        if (c.pressOk) t.ctrl->checkTap(t.counter);
         EXPECT_EQ(t.f.count("RightIndication"), c.right ? 1 : 0);
         EXPECT_EQ(t.f.count("WrongIndication"), c.right ? 0 : 1);
         EXPECT_EQ(t.f.plays("Failure"), c.right ? 0 : 1);
@@ -99,19 +99,19 @@ TEST(TapCount, ReachingZeroStartsOverAtSeven) {
     t.f.step(0.7);
     EXPECT_EQ(t.f.count("WrongIndication"), 0);
     EXPECT_EQ(t.tap(4).back(), "2");  // six taps into the fresh count
-    t.ctrl->CheckTap(t.counter);
+    t.ctrl->checkTap(t.counter);
     EXPECT_EQ(t.f.count("RightIndication"), 1);
 }
 
 TEST(TapCount, ClearHidesTheCounterWithItsSound) {
     Taps t(2);
     t.tap(4);
-    t.ctrl->Clear(t.counter);
+    t.ctrl->clear(t.counter);
     EXPECT_EQ(t.f.plays("Clear"), 1);
     t.expectHiddenSeven();
     EXPECT_EQ(t.f.count("RightIndication") + t.f.count("WrongIndication"), 0);  // Clear judges nothing
     EXPECT_EQ(t.tap(6).back(), "2");
-    t.ctrl->CheckTap(t.counter);
+    t.ctrl->checkTap(t.counter);
     EXPECT_EQ(t.f.count("RightIndication"), 1);
 }
 

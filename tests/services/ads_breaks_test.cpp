@@ -38,11 +38,11 @@ TEST(AdBreaks, NothingShowsAtTheSolveItselfOnlyWhenThePlayerGoesOn) {
     solve(w, 5);
     AdsManager& ads = w.facade(false);
     loadAll(w);
-    ads.OnGameComplete();
+    ads.onGameComplete();
     w.advance(8);  // the tick, the reveal, the confetti
     EXPECT_EQ(shows(w), 0);
     EXPECT_FALSE(ads.adOnScreen());
-    ads.OnLoading();
+    ads.onLoading();
     EXPECT_EQ(shows(w), 1);
     EXPECT_EQ(w.fake.last("interstitial")->unit, "my-complete") << "the solve's own slot goes first";
 }
@@ -53,9 +53,9 @@ TEST(AdBreaks, NoneBeforeTheThirdSolveOfAFreshInstall) {
         solve(w, solved);
         AdsManager& ads = w.facade(false);
         loadAll(w);
-        ads.OnGameComplete();
-        ads.OnLoading();
-        ads.OnSettingsScreen();  // a break of its own, but this one has had its ad if it could
+        ads.onGameComplete();
+        ads.onLoading();
+        ads.onSettingsScreen();  // a break of its own, but this one has had its ad if it could
         EXPECT_EQ(shows(w), solved >= 3 ? 1 : 0) << solved << " solved";
         EXPECT_EQ(w.log.contains("AdsLogs_InterstitialHeldBack, too few puzzles solved yet"), solved < 3) << solved;
     }
@@ -66,19 +66,19 @@ TEST(AdBreaks, TheNextOneWaitsNinetySecondsOfPlayAfterTheLastClosed) {
     solve(w, 3);
     AdsManager& ads = w.facade(false);
     loadAll(w);
-    ads.OnSettingsScreen();
+    ads.onSettingsScreen();
     ASSERT_EQ(shows(w), 1);
     w.advance(20);  // the ad's own time is not counted
     closeShown(w);
     loadAll(w);
     w.advance(89.5);
-    ads.OnSettingsScreen();
-    ads.OnGameComplete();
-    ads.OnLoading();
+    ads.onSettingsScreen();
+    ads.onGameComplete();
+    ads.onLoading();
     EXPECT_EQ(shows(w), 1) << "too soon";
     EXPECT_TRUE(w.log.contains("AdsLogs_InterstitialHeldBack, too soon after the last one"));
     w.advance(0.6);
-    ads.OnSettingsScreen();
+    ads.onSettingsScreen();
     EXPECT_EQ(shows(w), 2);
 }
 
@@ -89,7 +89,7 @@ TEST(AdBreaks, ThePlayCountedIsKeptInTheStoreForTheNextRun) {
         solve(w, 3);
         AdsManager& ads = w.facade(false);
         loadAll(w);
-        ads.OnSettingsScreen();
+        ads.onSettingsScreen();
         closeShown(w);
         EXPECT_EQ(w.prefs.getInt(keys::kPlaySinceInterstitial, -1), 0);
         w.advance(30.5);
@@ -104,10 +104,10 @@ TEST(AdBreaks, ThePlayCountedIsKeptInTheStoreForTheNextRun) {
     AdsManager& ads = w.facade(false);
     loadAll(w);
     w.advance(59.5);
-    ads.OnSettingsScreen();
+    ads.onSettingsScreen();
     EXPECT_EQ(shows(w), 0);
     w.advance(0.6);
-    ads.OnSettingsScreen();
+    ads.onSettingsScreen();
     EXPECT_EQ(shows(w), 1);
 }
 
@@ -123,10 +123,10 @@ TEST(AdBreaks, ADialogAskedForUnderAnAdWaitsUntilTheAdHasClosed) {
     solve(w, 3);
     AdsManager& ads = w.facade(false);
     loadAll(w);
-    ads.OnSettingsScreen();
+    ads.onSettingsScreen();
     ASSERT_TRUE(ads.adOnScreen());
-    ads.ShowDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
-    ads.ShowRateUsDialog();
+    ads.showDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
+    ads.showRateUsDialog();
     w.advance(2);
     EXPECT_TRUE(w.dialogs().empty());
     closeShown(w);
@@ -140,8 +140,8 @@ TEST(AdBreaks, ADialogUnderTheRewardedVideoWaitsForItToo) {
     ServicesWorld w;
     AdsManager& ads = w.facade(false);
     w.fake.video.loaded = true;
-    ads.ShowRewardedVideo(RewardType::hint, 1);
-    ads.ShowDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
+    ads.showRewardedVideo(RewardType::hint, 1);
+    ads.showDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
     w.frames(2);
     EXPECT_TRUE(w.dialogs().empty());
     w.fake.video.onAdClosed.raise();
@@ -154,12 +154,12 @@ TEST(AdBreaks, NoInterstitialComesOverADialogOrOneOnItsWay) {
     solve(w, 3);
     AdsManager& ads = w.facade(false);
     loadAll(w);
-    ads.ShowDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
-    ads.OnSettingsScreen();
+    ads.showDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
+    ads.onSettingsScreen();
     EXPECT_EQ(shows(w), 0);
     EXPECT_TRUE(w.log.contains("AdsLogs_InterstitialHeldBack, an ad or a dialog is up"));
-    w.dialogs()[0]->OnPressingPositiveButton();  // closing: it no longer counts
-    ads.OnSettingsScreen();
+    w.dialogs()[0]->onPressingPositiveButton();  // closing: it no longer counts
+    ads.onSettingsScreen();
     EXPECT_EQ(shows(w), 1);
 }
 
@@ -168,9 +168,9 @@ TEST(AdBreaks, TheRateUsOfferTakesItsBreakAndComesAfterItsDelay) {
     solve(w, 3);
     AdsManager& ads = w.facade(false);
     loadAll(w);
-    ads.OfferRateUs(0.6f);
-    ads.OnGameComplete();
-    ads.OnLoading();
+    ads.offerRateUs(0.6f);
+    ads.onGameComplete();
+    ads.onLoading();
     EXPECT_EQ(shows(w), 0) << "the prompt has this break";
     w.advance(0.55);
     EXPECT_TRUE(w.dialogs().empty());
@@ -185,9 +185,9 @@ TEST(AdBreaks, AnAcceptedRateUsTakesNoBreak) {
     w.prefs.setString(keys::kRateUsPressed, "true");
     AdsManager& ads = w.facade(false);
     loadAll(w);
-    ads.OfferRateUs(0.6f);
-    ads.OnGameComplete();
-    ads.OnLoading();
+    ads.offerRateUs(0.6f);
+    ads.onGameComplete();
+    ads.onLoading();
     EXPECT_EQ(shows(w), 1);
     w.advance(1);
     closeShown(w);

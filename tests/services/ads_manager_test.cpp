@@ -28,10 +28,10 @@ TEST(AdsFacade, StartsTheNetworkThenAsksForEveryAdInOrder) {
 TEST(AdsFacade, TestModeNeverUsesTheConfiguredUnits) {
     ServicesWorld w;
     AdsManager& ads = w.facade(true);
-    ads.OnLoading();
-    ads.OnSettingsScreen();
-    ads.OnGameComplete();
-    ads.ShowRewardedVideo(RewardType::hint, 1);
+    ads.onLoading();
+    ads.onSettingsScreen();
+    ads.onGameComplete();
+    ads.showRewardedVideo(RewardType::hint, 1);
     for (const std::string& call : w.fake.calls) EXPECT_EQ(call.find("my-"), std::string::npos) << call;
     EXPECT_EQ(ads.adBannerId, GameSettings::kTestBanner);
     EXPECT_EQ(ads.adRewardedVideoId, GameSettings::kTestRewarded);
@@ -47,9 +47,9 @@ TEST(AdsFacade, AShownInterstitialMakesWayForANewAdWhenItClosesAndALoadStillOutI
     AdsManager& ads = w.facade(false, kUnpaced);
     auto first = w.fake.last("interstitial");  // the completion slot's
     first->loaded = true;
-    ads.OnGameComplete();
+    ads.onGameComplete();
     EXPECT_EQ(first->shows, 0) << "nothing over the solve itself";
-    ads.OnLoading();
+    ads.onLoading();
     EXPECT_EQ(first->shows, 1);
     EXPECT_TRUE(w.log.contains("AdsLogs_ShowingInterstital"));
     EXPECT_TRUE(ads.adOnScreen());
@@ -66,15 +66,15 @@ TEST(AdsFacade, AShownInterstitialMakesWayForANewAdWhenItClosesAndALoadStillOutI
 
     // Still loading: the next break shows nothing and asks for nothing more.
     const size_t made = w.fake.ads.size();
-    ads.OnGameComplete();
-    ads.OnLoading();
+    ads.onGameComplete();
+    ads.onLoading();
     EXPECT_EQ(w.fake.ads.size(), made);
     EXPECT_TRUE(second->alive);
     EXPECT_EQ(second->shows, 0);
     // Only a break that finds it loaded shows it.
     second->loaded = true;
-    ads.OnGameComplete();
-    ads.OnLoading();
+    ads.onGameComplete();
+    ads.onLoading();
     EXPECT_EQ(second->shows, 1);
 }
 
@@ -85,9 +85,9 @@ TEST(AdsFacade, APlacementShowsItsOwnSlotAndLeavesTheOtherTwoAlone) {
         std::unique_ptr<InterstitialAd> AdsManager::*slot;
     };
     const Case cases[] = {
-        {"next", [](AdsManager& a) { a.OnLoading(); }, &AdsManager::onLoadingInterstitialAd},
-        {"menu", [](AdsManager& a) { a.OnSettingsScreen(); }, &AdsManager::onSettingsInterstitialAd},
-        {"complete", [](AdsManager& a) { a.OnGameComplete(), a.OnLoading(); }, &AdsManager::onGameCompleteInterstitialAd},
+        {"next", [](AdsManager& a) { a.onLoading(); }, &AdsManager::onLoadingInterstitialAd},
+        {"menu", [](AdsManager& a) { a.onSettingsScreen(); }, &AdsManager::onSettingsInterstitialAd},
+        {"complete", [](AdsManager& a) { a.onGameComplete(), a.onLoading(); }, &AdsManager::onGameCompleteInterstitialAd},
     };
     for (const Case& c : cases) {
         ServicesWorld w;
@@ -118,9 +118,9 @@ TEST(AdsFacade, ACompletedVideoRaisesOnceToEachSubscriberEvenWithASecondRequestB
     ads.onRewardedVideoResult.add([&](RewardType t, float a) { heard.push_back("A " + std::to_string(int(t)) + " " + std::to_string(a)); });
     ads.onRewardedVideoResult.add([&](RewardType t, float a) { heard.push_back("B " + std::to_string(int(t)) + " " + std::to_string(a)); });
     w.fake.video.loaded = true;
-    ads.ShowRewardedVideo(RewardType::hint, 1);
+    ads.showRewardedVideo(RewardType::hint, 1);
     EXPECT_EQ(w.fake.video.shows, 1);
-    ads.ShowRewardedVideo(RewardType::cash, 5);  // nothing loaded: a request, the pending reward stays
+    ads.showRewardedVideo(RewardType::cash, 5);  // nothing loaded: a request, the pending reward stays
     EXPECT_TRUE(w.log.contains("AdsLogs_RewardBasedVideoNotLoaded"));
     EXPECT_EQ(w.fake.video.onAdRewarded.size(), 1u);  // subscribed once, however often asked
     w.fake.video.onAdRewarded.raise();
@@ -135,7 +135,7 @@ TEST(AdsFacade, ACompletedVideoWithNoSubscriberChangesNothing) {
     ServicesWorld w;
     AdsManager& ads = w.facade(false);
     w.fake.video.loaded = true;
-    ads.ShowRewardedVideo(RewardType::grenade, 2.5f);
+    ads.showRewardedVideo(RewardType::grenade, 2.5f);
     const auto calls = w.fake.calls;
     w.fake.video.onAdRewarded.raise();
     w.frames(2);
@@ -153,7 +153,7 @@ TEST(AdsFacade, ARewardFromTheNetworksThreadReachesSubscribersOnTheMainThread) {
     std::vector<std::thread::id> on;
     ads.onRewardedVideoResult.add([&](RewardType, float) { on.push_back(std::this_thread::get_id()); });
     w.fake.video.loaded = true;
-    ads.ShowRewardedVideo(RewardType::hint, 1);
+    ads.showRewardedVideo(RewardType::hint, 1);
     std::thread sdk([&] { w.fake.video.onAdRewarded.raise(); });
     sdk.join();
     EXPECT_TRUE(on.empty());
@@ -166,22 +166,22 @@ TEST(AdsFacade, TheNextVideoIsAskedForWhenOneIsClosed) {
     ServicesWorld w;
     AdsManager& ads = w.facade(false);
     w.fake.video.loaded = true;
-    ads.ShowRewardedVideo(RewardType::hint, 1);
+    ads.showRewardedVideo(RewardType::hint, 1);
     EXPECT_EQ(w.fake.video.loads, 1);
     w.fake.video.onAdClosed.raise();
     w.frames(1);
     EXPECT_EQ(w.fake.video.loads, 2);
-    EXPECT_FALSE(ads.HasRewardedVideo());  // asking does not load
+    EXPECT_FALSE(ads.hasRewardedVideo());  // asking does not load
 }
 
 TEST(AdsFacade, BannerShowAndHideWriteTheirLines) {
     ServicesWorld w;
     AdsManager& ads = w.facade(false);
     auto banner = w.fake.last("banner");
-    ads.HideBanner();
+    ads.hideBanner();
     EXPECT_TRUE(banner->hidden);
     EXPECT_TRUE(w.log.contains("AdsLogs_HideBanner"));
-    ads.ShowBanner();
+    ads.showBanner();
     EXPECT_FALSE(banner->hidden);
     EXPECT_TRUE(w.log.contains("AdsLogs_ShowingBanner"));
 }
@@ -189,9 +189,9 @@ TEST(AdsFacade, BannerShowAndHideWriteTheirLines) {
 TEST(AdsFacade, AnalyticsNamesPassUnchanged) {
     ServicesWorld w;
     AdsManager& ads = w.facade(false);
-    ads.SetEvent("RateUs Yes Presssed");
-    ads.SetEvent("CompletePuzzle", "Number", 4);
-    ads.SetEvent("  odd\tname  ");
+    ads.setEvent("RateUs Yes Presssed");
+    ads.setEvent("CompletePuzzle", "Number", 4);
+    ads.setEvent("  odd\tname  ");
     using E = RecordingAnalytics::Entry;
     EXPECT_EQ(w.analytics.events,
               (std::vector<E>{{"RateUs Yes Presssed", "", 0}, {"CompletePuzzle", "Number", 4}, {"  odd\tname  ", "", 0}}));
@@ -200,11 +200,11 @@ TEST(AdsFacade, AnalyticsNamesPassUnchanged) {
 TEST(AdsFacade, WithoutANetworkNothingLoadsAndNothingBreaks) {
     ServicesWorld w(Network::None);
     AdsManager& ads = w.facade(false);
-    ads.OnLoading();
-    ads.OnGameComplete();
-    ads.ShowBanner();
-    EXPECT_FALSE(ads.HasRewardedVideo());
-    ads.ShowRewardedVideo(RewardType::hint, 1);
+    ads.onLoading();
+    ads.onGameComplete();
+    ads.showBanner();
+    EXPECT_FALSE(ads.hasRewardedVideo());
+    ads.showRewardedVideo(RewardType::hint, 1);
     EXPECT_EQ(ads.bannerView, nullptr);
 }
 

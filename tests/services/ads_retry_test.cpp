@@ -74,7 +74,7 @@ TEST(AdRetry, ALoadThatBringsAnAdStartsTheBackOffOver) {
     ASSERT_EQ(w.fake.video.loads, 4);
     w.fake.video.loaded = true;
     w.frames(1);
-    ads.ShowRewardedVideo(RewardType::hint, 1);
+    ads.showRewardedVideo(RewardType::hint, 1);
     w.fake.video.onAdClosed.raise();
     w.frames(1);
     ASSERT_EQ(w.fake.video.loads, 5) << "the next one after the close";
@@ -89,9 +89,9 @@ TEST(AdRetry, WatchVideoWithNoneReadyAsksAtOnceWhileABackOffWaits) {
     w.fake.video.onAdFailedToLoad.raise();
     w.frames(1);
     ASSERT_EQ(w.fake.video.loads, 1);
-    EXPECT_FALSE(ads.HasRewardedVideo());
+    EXPECT_FALSE(ads.hasRewardedVideo());
     EXPECT_EQ(w.fake.video.loads, 2) << "asked at once";
-    EXPECT_FALSE(ads.HasRewardedVideo());
+    EXPECT_FALSE(ads.hasRewardedVideo());
     EXPECT_EQ(w.fake.video.loads, 2) << "one is on its way: not thrown away";
     w.advance(3);  // the back-off that was waiting was taken over by the press
     EXPECT_EQ(w.fake.video.loads, 2);

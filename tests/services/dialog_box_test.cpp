@@ -27,7 +27,7 @@ bool active(ServicesWorld& w, ObjectId id) {
 TEST(DialogBox, AddHintsHasNoPictureAndOneCentredButtonAndGoesOnOK) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
-    ads.ShowDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
+    ads.showDialogBox("AddHints", "Hint..!", "You have received 1 hint", "OK", "");
     ASSERT_EQ(w.dialogs().size(), 1u);
     DialogBox* d = w.dialogs()[0];
     EXPECT_EQ(d->gameObject().name, "AddHints");
@@ -55,7 +55,7 @@ TEST(DialogBox, AddHintsHasNoPictureAndOneCentredButtonAndGoesOnOK) {
 
 TEST(DialogBox, AnEmptyPositiveCaptionHidesBothButtonsAndClosesAfterTwoSeconds) {
     ServicesWorld w;
-    w.facade().ShowDialogBox("Saved", "Saved", "Your picture is in the outbox", "", "Cancel");
+    w.facade().showDialogBox("Saved", "Saved", "Your picture is in the outbox", "", "Cancel");
     EXPECT_TRUE(w.log.contains("hello"));
     DialogBox* d = w.dialogs().at(0);
     EXPECT_TRUE(d->autoDestruct);
@@ -72,7 +72,7 @@ TEST(DialogBox, AnEmptyPositiveCaptionHidesBothButtonsAndClosesAfterTwoSeconds) 
 
 TEST(DialogBox, APositiveCaptionOfNoneKeepsTheButtonsAndNeverClosesByItself) {
     ServicesWorld w;
-    w.facade().ShowDialogBox("Notice", "Heads up", "Something", std::nullopt, "No", nullptr);
+    w.facade().showDialogBox("Notice", "Heads up", "Something", std::nullopt, "No", nullptr);
     EXPECT_FALSE(w.log.contains("hello"));
     DialogBox* d = w.dialogs().at(0);
     EXPECT_FALSE(d->autoDestruct);
@@ -97,7 +97,7 @@ TEST(DialogBox, APictureShowsOnlyWhereTheDialogAllowsIt) {
         ASSERT_NE(d, nullptr);
         d->showDisplayImage = c.allowed;
         const float describedAt = w.scene().get(d->description)->rect.anchoredPosition.x;
-        d->SetDialogBoxDetails("Picture", "h", "t", std::string("OK"), "No", &star);
+        d->setDialogBoxDetails("Picture", "h", "t", std::string("OK"), "No", &star);
         auto* img = w.scene().getComponent<Image>(d->displayImage);
         EXPECT_EQ(active(w, d->displayImage), c.allowed) << c.name;
         EXPECT_EQ(img->hasOverrideSprite && img->overrideSprite == star, c.allowed) << c.name;
@@ -117,7 +117,7 @@ TEST(DialogBox, ButtonsActByTheDialogsName) {
     for (const Case& c : cases) {
         for (const bool positive : {true, false}) {
             ServicesWorld w;
-            w.facade().ShowDialogBox(c.name, "h", "t", "Yes", "No");
+            w.facade().showDialogBox(c.name, "h", "t", "Yes", "No");
             DialogBox* d = w.dialogs().at(0);
             w.advance(0.6);
             press(w, positive ? d->positiveButton : d->negativeButton);
@@ -148,7 +148,7 @@ TEST(DialogBox, EscapeAndBackPressTheDialogsWayOut) {
     };
     for (const Case& c : cases) {
         ServicesWorld w;
-        w.facade().ShowDialogBox(c.name, "h", "t", c.positive, c.negative);
+        w.facade().showDialogBox(c.name, "h", "t", c.positive, c.negative);
         w.advance(0.6);
         w.engine.nextInput().back = true;
         w.advance(0.4);
@@ -163,7 +163,7 @@ TEST(DialogBox, WithReduceMotionItIsThereAtOnceAndGoneAtOnce) {
     for (const bool calm : {false, true}) {
         ServicesWorld w;
         w.prefs.setString(keys::kReduceMotion, calm ? "ON" : "OFF");
-        w.facade().ShowRateUsDialog();
+        w.facade().showRateUsDialog();
         DialogBox* d = w.dialogs().at(0);
         w.frames(1);
         const Vec3 scale = w.scene().get(d->dialog)->rect.localScale;
@@ -189,10 +189,10 @@ TEST(DialogBox, WithReduceMotionItIsThereAtOnceAndGoneAtOnce) {
     }
 }
 
-TEST(RateUs, YesOpensTheStorePageRecordsTheAcceptanceAndClosesForGood) {
+TEST(rateUs, YesOpensTheStorePageRecordsTheAcceptanceAndClosesForGood) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
-    ads.ShowRateUsDialog();
+    ads.showRateUsDialog();
     DialogBox* d = w.dialogs().at(0);
     EXPECT_EQ(w.text(d->heading), "RATE US?");
     EXPECT_EQ(w.text(d->description), "your feedback will be very useful for us");
@@ -207,14 +207,14 @@ TEST(RateUs, YesOpensTheStorePageRecordsTheAcceptanceAndClosesForGood) {
     EXPECT_EQ(w.prefs.getString(keys::kRateUsPressed, "false"), "true");
     w.advance(0.4);
     EXPECT_TRUE(w.dialogs().empty());
-    ads.ShowRateUsDialog();
+    ads.showRateUsDialog();
     EXPECT_TRUE(w.dialogs().empty());
 }
 
-TEST(RateUs, NoClosesLogsAndLeavesThePromptToComeBack) {
+TEST(rateUs, NoClosesLogsAndLeavesThePromptToComeBack) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
-    ads.ShowRateUsDialog();
+    ads.showRateUsDialog();
     w.advance(0.6);
     press(w, w.dialogs().at(0)->negativeButton);
     w.advance(0.4);
@@ -222,15 +222,15 @@ TEST(RateUs, NoClosesLogsAndLeavesThePromptToComeBack) {
     EXPECT_EQ(w.analytics.events, (std::vector<RecordingAnalytics::Entry>{{"RateUs No Presssed", "", 0}}));
     EXPECT_FALSE(w.prefs.hasKey(keys::kRateUsPressed));
     EXPECT_TRUE(w.system.openedUrls.empty());
-    ads.ShowRateUsDialog();
+    ads.showRateUsDialog();
     EXPECT_EQ(w.dialogs().size(), 1u);
 }
 
-TEST(RateUs, TwoPromptsInQuickSuccessionStackAndEachClosesOnItsOwnButtons) {
+TEST(rateUs, TwoPromptsInQuickSuccessionStackAndEachClosesOnItsOwnButtons) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
-    ads.ShowRateUsDialog();
-    ads.ShowRateUsDialog();
+    ads.showRateUsDialog();
+    ads.showRateUsDialog();
     ASSERT_EQ(w.dialogs().size(), 2u);
     DialogBox* below = w.dialogs()[0];
     DialogBox* above = w.dialogs()[1];
@@ -246,10 +246,10 @@ TEST(RateUs, TwoPromptsInQuickSuccessionStackAndEachClosesOnItsOwnButtons) {
     EXPECT_EQ(w.analytics.events.size(), 2u);
 }
 
-TEST(RateUs, TheStorePageNeedsNoFacadeButThenRecordsNothing) {
+TEST(rateUs, TheStorePageNeedsNoFacadeButThenRecordsNothing) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
-    ads.ShowRateUsDialog();
+    ads.showRateUsDialog();
     DialogBox* d = w.dialogs().at(0);
     w.scene().destroyImmediate(ads.gameObjectId());
     ASSERT_EQ(AdsManager::Instance, nullptr);
@@ -261,10 +261,10 @@ TEST(RateUs, TheStorePageNeedsNoFacadeButThenRecordsNothing) {
     EXPECT_TRUE(d->closing());
 }
 
-TEST(RateUs, AStorePageTheSystemCannotOpenWritesOneLineAndTheDialogStillCloses) {
+TEST(rateUs, AStorePageTheSystemCannotOpenWritesOneLineAndTheDialogStillCloses) {
     ServicesWorld w;
     w.system.launchSucceeds = false;
-    w.facade().ShowRateUsDialog();
+    w.facade().showRateUsDialog();
     w.frames(1);
     press(w, w.dialogs().at(0)->positiveButton);
     int lines = 0;
@@ -274,7 +274,7 @@ TEST(RateUs, AStorePageTheSystemCannotOpenWritesOneLineAndTheDialogStillCloses) 
     EXPECT_TRUE(w.dialogs().empty());
 }
 
-TEST(FindCanvas, TheLastCanvasAboveMinus1000WinsAndALostOneIsFoundAgain) {
+TEST(findCanvas, TheLastCanvasAboveMinus1000WinsAndALostOneIsFoundAgain) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
     GameObject& low = w.scene().create("Low");
@@ -284,20 +284,20 @@ TEST(FindCanvas, TheLastCanvasAboveMinus1000WinsAndALostOneIsFoundAgain) {
     GameObject& hidden = w.scene().create("Hidden");
     hidden.add<Canvas>().sortingOrder = 9;
     hidden.setActive(false);
-    ads.FindCanvas();
-    EXPECT_EQ(ads.GetCanvas(), high.id());
+    ads.findCanvas();
+    EXPECT_EQ(ads.getCanvas(), high.id());
     w.scene().destroyImmediate(high.id());
-    ads.ShowDialogBox("AddHints", "h", "t", "OK", "");
-    EXPECT_EQ(ads.GetCanvas(), w.canvas);
+    ads.showDialogBox("AddHints", "h", "t", "OK", "");
+    EXPECT_EQ(ads.getCanvas(), w.canvas);
     EXPECT_EQ(w.dialogs().size(), 1u);
 }
 
-TEST(FindCanvas, WithNoUsableCanvasNothingIsShownAndOneLineSaysWhy) {
+TEST(findCanvas, WithNoUsableCanvasNothingIsShownAndOneLineSaysWhy) {
     ServicesWorld w;
     AdsManager& ads = w.facade();
     w.scene().get(w.canvas)->get<Canvas>()->sortingOrder = -2000;
     const size_t objects = w.scene().objectCount();
-    ads.ShowDialogBox("AddHints", "h", "t", "OK", "");
+    ads.showDialogBox("AddHints", "h", "t", "OK", "");
     EXPECT_EQ(w.scene().objectCount(), objects);
     EXPECT_TRUE(w.log.contains("no canvas to show \"AddHints\""));
 }

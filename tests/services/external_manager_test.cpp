@@ -38,7 +38,7 @@ struct Buttons {
 TEST(ExternalLinks, RateOpensTheStoreAppForTheIdentifierTheGameRunsUnder) {
     Buttons b;
     b.rt.system().schemes.push_back("market");  // a phone with its store app
-    b.external->OnRateUs();
+    b.external->onRateUs();
     EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{"market://details?id=com.quizzlewick.game"});
     EXPECT_FALSE(b.rt.prefs().hasKey(keys::kRateUsPressed));  // rating here leaves the prompt on
 
@@ -48,7 +48,7 @@ TEST(ExternalLinks, RateOpensTheStoreAppForTheIdentifierTheGameRunsUnder) {
     GameObject& o = w.scene().create("External");
     auto& other = o.add<ExternalManager>();
     w.scene().runStarts();
-    other.OnRateUs();
+    other.onRateUs();
     EXPECT_EQ(w.system.openedUrls, std::vector<std::string>{"market://details?id=org.example.other%20build"});
 }
 
@@ -56,7 +56,7 @@ TEST(ExternalLinks, RateOpensTheStoreAppForTheIdentifierTheGameRunsUnder) {
 // instead, on the host the settings name.
 TEST(ExternalLinks, RateWhereNothingOpensTheStoreAppOpensTheStoresWebPage) {
     Buttons b;
-    b.external->OnRateUs();
+    b.external->onRateUs();
     EXPECT_EQ(b.rt.system().openedUrls,
               (std::vector<std::string>{"market://details?id=com.quizzlewick.game",
                                         "https://play.google.com/store/apps/details?id=com.quizzlewick.game"}));
@@ -66,7 +66,7 @@ TEST(ExternalLinks, RateWhereNothingOpensTheStoreAppOpensTheStoresWebPage) {
     HeadlessOptions options;
     options.assetsDir = assets.path();
     Buttons elsewhere(options);
-    elsewhere.external->OnRateUs();
+    elsewhere.external->onRateUs();
     EXPECT_EQ(elsewhere.rt.system().openedUrls.back(),
               "https://store.example.org/store/apps/details?id=com.quizzlewick.game");
 }
@@ -75,7 +75,7 @@ TEST(ExternalLinks, RateWhereNothingOpensTheStoreAppOpensTheStoresWebPage) {
 // among the assets, a page that is there on every build and without a network.
 TEST(ExternalLinks, PrivacyOpensThePolicyShippedWithTheGame) {
     Buttons b;
-    b.external->OnPrivacyPolicy();
+    b.external->onPrivacyPolicy();
     const std::string shipped = std::string(QW_SOURCE_ASSETS) + "/privacy.html";
     EXPECT_EQ(b.rt.system().openedUrls, std::vector<std::string>{fileUrl(shipped)});
     EXPECT_TRUE(fs::is_regular_file(shipped));
@@ -103,7 +103,7 @@ TEST(ExternalLinks, PrivacyOpensTheConfiguredAddressWhenThereIsOne) {
         options.assetsDir = assets.path();
         Buttons b(options);
         b.rt.log().clear();
-        b.external->OnPrivacyPolicy();
+        b.external->onPrivacyPolicy();
         const auto& opened = b.rt.system().openedUrls;
         if (std::string(c.opened).empty()) {
             EXPECT_TRUE(opened.empty()) << c.settings;
@@ -136,7 +136,7 @@ TEST(ExternalLinks, ALinkTheSystemCannotOpenWritesOneLineAndTheGameGoesOn) {
     Buttons b;
     b.rt.system().launchSucceeds = false;
     b.rt.log().clear();
-    b.external->OnRateUs();
+    b.external->onRateUs();
     ASSERT_EQ(b.rt.log().lines().size(), 2u);
     EXPECT_NE(b.rt.log().lines()[0].find("market://details?id=com.quizzlewick.game"), std::string::npos);
     EXPECT_NE(b.rt.log().lines()[1].find("https://play.google.com/store/apps/details?id=com.quizzlewick.game"),
@@ -150,7 +150,7 @@ TEST(ExternalLinks, ShareLogsItsEventFirstThenSharesACaptureWithoutAnIcon) {
     AdsManager& ads = f.add<AdsManager>();
     b.rt.scene().runStarts();
     ASSERT_EQ(AdsManager::Instance, &ads);
-    b.external->OnShare();
+    b.external->onShare();
     ASSERT_EQ(b.rt.analytics().events.size(), 1u);
     EXPECT_EQ(b.rt.analytics().events[0].name, "SharingLink");
     EXPECT_TRUE(b.rt.share().shared.empty());  // counted on the press, before anything is written
@@ -164,7 +164,7 @@ TEST(ExternalLinks, ShareLogsItsEventFirstThenSharesACaptureWithoutAnIcon) {
 // call it needs and nothing else of the sharing component.
 struct PictureTaker : Component, GameSharer {
     std::string_view typeName() const override { return "PictureTaker"; }
-    void ShareScreenshotWithText(const RgbaImage* texture) override { handed.push_back(texture); }
+    void shareScreenshotWithText(const RgbaImage* texture) override { handed.push_back(texture); }
     std::vector<const RgbaImage*> handed;
 };
 
@@ -174,7 +174,7 @@ TEST(ExternalLinks, ShareHandsThePictureToTheSharerBesideItAndWithNoneSaysSo) {
     auto& taker = o.add<PictureTaker>();
     auto& e = o.add<ExternalManager>();
     w.scene().runStarts();
-    e.OnShare();
+    e.onShare();
     ASSERT_EQ(taker.handed.size(), 1u);
     EXPECT_EQ(taker.handed[0], nullptr) << "no icon: a capture of the screen";
 
@@ -182,7 +182,7 @@ TEST(ExternalLinks, ShareHandsThePictureToTheSharerBesideItAndWithNoneSaysSo) {
     auto& alone = bare.add<ExternalManager>();
     w.scene().runStarts();
     w.log.clear();
-    alone.OnShare();
+    alone.onShare();
     EXPECT_EQ(taker.handed.size(), 1u);
     EXPECT_TRUE(w.log.contains("Bare has no ShareUpdated beside its ExternalManager"));
 }
@@ -201,7 +201,7 @@ TEST(ExternalLinks, ShareWithAnIconSharesThatPicture) {
     std::ofstream(assets.file("icon.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     b.external->icon.kind = Sprite::Kind::Png;
     b.external->icon.file = "icon.png";
-    b.external->OnShare();
+    b.external->onShare();
     ASSERT_EQ(b.rt.share().shared.size(), 1u);
     RgbaImage shared;
     ASSERT_TRUE(b.rt.engine().platform().imaging->loadPng(b.rt.dataDir() + "/screenshot.png", shared));
@@ -219,11 +219,11 @@ TEST(ExternalLinks, TheRateUsButtonShowsThePromptUntilItIsAccepted) {
     ads.dialogBox = {"PREFABS/DialogBox"};
     b.rt.scene().runStarts();
     auto dialogs = [&] { return b.rt.scene().find("Canvas/RateUs") != nullptr; };
-    b.external->OnRateUsPanel();
+    b.external->onRateUsPanel();
     EXPECT_TRUE(dialogs());
     b.rt.scene().destroyImmediate(b.rt.scene().find("Canvas/RateUs")->id());
     b.rt.prefs().setString(keys::kRateUsPressed, "true");
-    b.external->OnRateUsPanel();
+    b.external->onRateUsPanel();
     EXPECT_FALSE(dialogs());
 }
 

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ShareTest, APictureIsWrittenAsPngAndSharedWithTheNameAndTheStoreLink) {
     const RgbaImage red = solid(3, 2, 255, 0, 0);
-    sharer->ShareScreenshotWithText(&red);
+    sharer->shareScreenshotWithText(&red);
     ASSERT_EQ(rt.share().shared.size(), 1u);  // the file is there at once, so the first look shares it
     const SharePayload& p = rt.share().shared[0];
     EXPECT_EQ(p.file, data("screenshot.png"));
@@ -67,15 +67,15 @@ TEST_F(ShareTest, APictureThatCannotBeWrittenIsToldToTheShareSheet) {
     const RgbaImage red = solid(64, 64, 255, 0, 0);
     {
         test::FileSizeLimit full(16);
-        sharer->ShareScreenshotWithText(&red);
-        sharer->ShareScreenshotWithText(nullptr);
+        sharer->shareScreenshotWithText(&red);
+        sharer->shareScreenshotWithText(nullptr);
         rt.frames(2);  // the capture is read at the end of the frame
     }
     ASSERT_EQ(rt.share().notMade.size(), 2u);
     for (const std::string& why : rt.share().notMade) EXPECT_EQ(why.rfind("no room: screenshot.png: ", 0), 0u) << why;
     // Anything else is told by its reason, and what is not a picture is never shared.
     std::filesystem::create_directories(data("screenshot.png/inside"));
-    sharer->ShareScreenshotWithText(&red);
+    sharer->shareScreenshotWithText(&red);
     rt.advance(11);
     ASSERT_EQ(rt.share().notMade.size(), 3u);
     EXPECT_EQ(rt.share().notMade[2], "screenshot.png: it is a folder, not a regular file");
@@ -84,7 +84,7 @@ TEST_F(ShareTest, APictureThatCannotBeWrittenIsToldToTheShareSheet) {
 
 TEST_F(ShareTest, WithoutAPictureTheScreenIsCapturedAndSharedOnceTheFileExists) {
     std::ofstream(data("screenshot.png")) << "an old picture";
-    sharer->ShareScreenshotWithText(nullptr);
+    sharer->shareScreenshotWithText(nullptr);
     EXPECT_FALSE(fs::exists(data("screenshot.png")));  // the old one goes first
     EXPECT_TRUE(rt.share().shared.empty());
     rt.frames(1);  // captured at the end of the frame
@@ -100,9 +100,9 @@ TEST_F(ShareTest, WithoutAPictureTheScreenIsCapturedAndSharedOnceTheFileExists) 
 
 TEST_F(ShareTest, TwoSharesInARowEachAttachTheirOwnPicture) {
     const RgbaImage red = solid(2, 2, 255, 0, 0), blue = solid(2, 2, 0, 0, 255);
-    sharer->ShareScreenshotWithText(&red);
+    sharer->shareScreenshotWithText(&red);
     const RgbaImage first = decoded(data("screenshot.png"));
-    sharer->ShareScreenshotWithText(&blue);
+    sharer->shareScreenshotWithText(&blue);
     const RgbaImage second = decoded(data("screenshot.png"));
     EXPECT_EQ(rt.share().shared.size(), 2u);
     EXPECT_EQ(first.pixels, red.pixels);
@@ -113,7 +113,7 @@ TEST_F(ShareTest, TwoSharesInARowEachAttachTheirOwnPicture) {
 TEST_F(ShareTest, AScreenshotIsSavedUnderTheTimeAndSharedWithTheNameAndTheStoreLink) {
     rt.system().setLocalTime(17, 8, 9);
     sharer->ScreenshotName = "pic.png";
-    sharer->Screenshot();
+    sharer->screenshot();
     rt.frames(1);
     const std::string saved = data("2000-01-01_17-08-09_pic.png");
     ASSERT_TRUE(fs::exists(saved));
@@ -124,7 +124,7 @@ TEST_F(ShareTest, AScreenshotIsSavedUnderTheTimeAndSharedWithTheNameAndTheStoreL
     EXPECT_EQ(decoded(saved).width, HeadlessRuntime::kWidth);
     // The changed name is the shared picture's too.
     const RgbaImage red = solid(1, 1, 255, 0, 0);
-    sharer->ShareScreenshotWithText(&red);
+    sharer->shareScreenshotWithText(&red);
     EXPECT_TRUE(fs::exists(data("pic.png")));
     EXPECT_FALSE(fs::exists(data("screenshot.png")));
 }
@@ -151,7 +151,7 @@ TEST_F(ShareTest, ClearingRemovesTopLevelPicturesOnly) {
     fs::create_directories(data("sub"));
     for (const char* f : {"a.png", "2000-01-01_00-00-00_screenshot.png", "notes.txt", "photo.PNG", "sub/c.png"})
         std::ofstream(data(f)) << "x";
-    sharer->Clear_SavedScreenShots();
+    sharer->clearSavedScreenshots();
     EXPECT_FALSE(fs::exists(data("a.png")));
     EXPECT_FALSE(fs::exists(data("2000-01-01_00-00-00_screenshot.png")));
     EXPECT_TRUE(fs::exists(data("notes.txt")));
@@ -164,7 +164,7 @@ TEST(ShareGiveUp, AFileThatNeverAppearsIsGivenUpAfterTenSecondsWithOneLine) {
     GameObject& o = w.scene().create("Share");
     auto& sharer = o.add<ShareUpdated>();
     w.scene().runStarts();
-    sharer.ShareScreenshotWithText(nullptr);
+    sharer.shareScreenshotWithText(nullptr);
     w.advance(9.9);
     EXPECT_FALSE(w.log.contains("did not appear"));
     w.advance(0.2);

@@ -28,7 +28,7 @@ bool press(HeadlessRuntime& rt, const std::string& name) {
 ObjectId settleOnPuzzle(HeadlessRuntime& rt, int n) {
     GameManager& gm = *GameManager::instance;
     gm.setPuzzleNumber(n);
-    gm.OnReload();
+    gm.onReload();
     rt.advance(0.6);
     return gm.loadedPuzzle();
 }

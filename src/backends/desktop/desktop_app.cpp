@@ -297,7 +297,7 @@ private:
             return !sharer;
         });
         if (sharer)
-            sharer->Screenshot();
+            sharer->screenshot();
         else
             log_.warning("F12: the scene has no ShareUpdated to take the screenshot");
         session_.loop().pictureLost();

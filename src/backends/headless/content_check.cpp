@@ -429,7 +429,7 @@ ObjectId showRightMark(Scene& scene, GameObject& card, PuzzleController& control
     const bool option = anchor.rfind("option:", 0) == 0;
     anchorObject = scene.find(option ? anchor.substr(7) : anchor, card.id());
     if (!anchorObject) return {};
-    if (!option) return controller.RightFeedback();
+    if (!option) return controller.rightFeedback();
     scene.selectedObject = anchorObject->id();
     return chooseOption(controller);
 }
@@ -838,7 +838,7 @@ ContentProblems checkContent(const std::string& assetsDir) {
             continue;
         }
         gm->setPuzzleNumber(n);
-        gm->OnReload();
+        gm->onReload();
         rt.advance(0.6);
         const ObjectId puzzle = gm->loadedPuzzle();
         if (!scene.get(puzzle) || gm->loadedPuzzleNumber() != n) {

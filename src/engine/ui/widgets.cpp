@@ -114,7 +114,7 @@ void InputField::submit() {
     invokeBindings(scene(), onSubmit);
 }
 
-void ParticleEffect::Play() {
+void ParticleEffect::play() {
     playing_ = true;
     playedFor_ = 0;
     nextBurst_ = 0;

@@ -153,7 +153,7 @@ public:
     bool wantsUpdate() const override { return true; }
     bool animating() const override;
     void Update() override;
-    void Play();
+    void play();
     void Stop();
     bool isPlaying() const { return playing_; }
     int burst = 140;            // pieces per burst

@@ -22,12 +22,12 @@ const FieldTable& ArrangementController::Fields() {
 
 const MethodTable* ArrangementController::methods() const {
     using A = ArrangementController;
-    static const MethodTable t({bind<&A::SelectOption>("SelectOption"), bind<&A::CheckArrangement>("CheckArrangement")},
+    static const MethodTable t({bind<&A::selectOption>("SelectOption"), bind<&A::checkArrangement>("CheckArrangement")},
                                PuzzleController::methods());
     return &t;
 }
 
-void ArrangementController::SelectOption() {
+void ArrangementController::selectOption() {
     play(Sound::Select);
     GameObject* option = scene().get(scene().selectedObject);
     if (!option) return;
@@ -40,13 +40,13 @@ void ArrangementController::SelectOption() {
     scene().tween(grow);  // the option stays enlarged
 }
 
-void ArrangementController::CheckArrangement(Properties* properties) {
+void ArrangementController::checkArrangement(Properties* properties) {
     if (!properties) return;
     if (order_ == properties->StringValue) {
-        RightFeedback();  // the order stays: checking again is right again
+        rightFeedback();  // the order stays: checking again is right again
         return;
     }
-    WrongFeedback();
+    wrongFeedback();
     order_.clear();
     for (ObjectId id : AllObjects) {
         scene().tween(tweenTo(TweenKind::Scale, id, {1, 1, 1}, 0.4f, 0.2f));
@@ -62,12 +62,12 @@ const FieldTable& GridController::Fields() {
 
 const MethodTable* GridController::methods() const {
     using G = GridController;
-    static const MethodTable t({bind<&G::BoxSelect>("BoxSelect"), bind<&G::CheckBoxes>("CheckBoxes")},
+    static const MethodTable t({bind<&G::boxSelect>("BoxSelect"), bind<&G::checkBoxes>("CheckBoxes")},
                                PuzzleController::methods());
     return &t;
 }
 
-void GridController::BoxSelect() {
+void GridController::boxSelect() {
     play(Sound::Select);
     auto* image = scene().getComponent<Image>(scene().selectedObject);
     if (!image) return;
@@ -76,7 +76,7 @@ void GridController::BoxSelect() {
     image->color = black ? Color::rgba8(kGrey.r, kGrey.g, kGrey.b) : Color::rgba8(0, 0, 0);
 }
 
-void GridController::CheckBoxes(ObjectId BoxesParent) {
+void GridController::checkBoxes(ObjectId BoxesParent) {
     GameObject* parent = scene().get(BoxesParent);
     if (!parent) return;
     bool right = true;
@@ -86,8 +86,8 @@ void GridController::CheckBoxes(ObjectId BoxesParent) {
         const auto* p = box->get<Properties>();
         if (!image || !p || !(to8(image->color) == to8(p->TrueColor))) right = false;
     }
-    if (right) RightFeedback();
-    else WrongFeedback();
+    if (right) rightFeedback();
+    else wrongFeedback();
 }
 
 }  // namespace qw

@@ -22,8 +22,8 @@ public:
     std::vector<ObjectId> AllObjects;  // the options, shrunk back by a wrong check
     const std::string& order() const { return order_; }
 
-    void SelectOption();
-    void CheckArrangement(Properties* properties);
+    void selectOption();
+    void checkArrangement(Properties* properties);
 
 private:
     std::string order_;  // names of the options pressed so far, in order
@@ -35,8 +35,8 @@ public:
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
-    void BoxSelect();
-    void CheckBoxes(ObjectId BoxesParent);
+    void boxSelect();
+    void checkBoxes(ObjectId BoxesParent);
 };
 
 }  // namespace qw

@@ -21,7 +21,7 @@ const FieldTable& TapCountController::Fields() {
 const MethodTable* TapCountController::methods() const {
     using T = TapCountController;
     static const MethodTable t(
-        {bind<&T::TapOption>("TapOption"), bind<&T::CheckTap>("CheckTap"), bind<&T::Clear>("Clear")},
+        {bind<&T::tapOption>("TapOption"), bind<&T::checkTap>("CheckTap"), bind<&T::clear>("Clear")},
         PuzzleController::methods());
     return &t;
 }
@@ -31,7 +31,7 @@ void TapCountController::hide(Label& counter) {
     counter.text = numberText(kStart);
 }
 
-void TapCountController::TapOption(Label* counter) {
+void TapCountController::tapOption(Label* counter) {
     if (!counter) return;
     if (!counter->enabled) {
         counter->enabled = true;
@@ -47,21 +47,21 @@ void TapCountController::TapOption(Label* counter) {
         return;
     }
     counter->text = numberText(*n - 1);
-    if (*n - 1 == 0) CheckTap(counter);
+    if (*n - 1 == 0) checkTap(counter);
 }
 
-void TapCountController::CheckTap(Label* counter) {
+void TapCountController::checkTap(Label* counter) {
     if (!counter) return;
     const auto n = parseNumber(counter->text);
     const auto* p = counter->gameObject().get<Properties>();
     if (!p) scene().log().error(std::string(typeName()) + ": the tap counter " + counter->gameObject().path() +
                                 " has no Properties");
-    if (n && p && *n == p->IntegerValue) RightFeedback();
-    else WrongFeedback();
+    if (n && p && *n == p->IntegerValue) rightFeedback();
+    else wrongFeedback();
     hide(*counter);
 }
 
-void TapCountController::Clear(Label* counter) {
+void TapCountController::clear(Label* counter) {
     if (!counter) return;
     play(Sound::Clear);
     hide(*counter);

@@ -16,9 +16,9 @@ public:
     const MethodTable* methods() const override;
 
     // The counter label is hidden (its enabled flag off) until the first tap.
-    void TapOption(Label* counter);
-    void CheckTap(Label* counter);
-    void Clear(Label* counter);
+    void tapOption(Label* counter);
+    void checkTap(Label* counter);
+    void clear(Label* counter);
 
 private:
     static void hide(Label& counter);

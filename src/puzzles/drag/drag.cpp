@@ -36,8 +36,8 @@ void DragToTargetController::onRelease(ObjectId id, Vec2) {
         glide(id, p->OriginalPosition);
         return;
     }
-    if (p->IsWithinSnapRadius(piece->worldPosition()) && snapAllowed()) {
-        glide(id, p->TargetPosition, call<&PuzzleController::Check>(*this));
+    if (p->isWithinSnapRadius(piece->worldPosition()) && snapAllowed()) {
+        glide(id, p->TargetPosition, call<&PuzzleController::check>(*this));
         if (info().allPlaced) p->HasReachedTarget = true;
     } else {
         play(info().miss);
@@ -50,9 +50,9 @@ void DragToTargetController::onPickUp(ObjectId id) {
     if (auto* p = scene().getComponent<Properties>(id)) p->HasReachedTarget = false;
 }
 
-void DragToTargetController::Check() {
+void DragToTargetController::check() {
     if (!info().allPlaced) {
-        PuzzleController::Check();
+        PuzzleController::check();
         return;
     }
     for (ObjectId id : HaveTargetObjects) {
@@ -73,12 +73,12 @@ void UpsideDownDragController::Update() {
     // Under a panel the turn is not seen, and counts once the panel has gone.
     const bool upsideDown = snapAllowed() && !hiddenUnderPanel();
     if (upsideDown && !wasUpsideDown_) {
-        PopUpContinueButton();
-        RightFeedback();
+        popUpContinueButton();
+        rightFeedback();
         bringPiecesHome();
     }
     wasUpsideDown_ = upsideDown;
-    Drag();
+    drag();
 }
 
 // The turn is the answer, so the reveal shows what it means: every piece
@@ -93,14 +93,14 @@ void UpsideDownDragController::bringPiecesHome() {
 }
 
 const MethodTable* DecoyTextDragController::methods() const {
-    static const MethodTable t({bind<&DecoyTextDragController::CheckText>("CheckText")},
+    static const MethodTable t({bind<&DecoyTextDragController::checkText>("CheckText")},
                                PuzzleController::methods());
     return &t;
 }
 
-void DecoyTextDragController::CheckText(InputField* field) {
+void DecoyTextDragController::checkText(InputField* field) {
     // Whatever is typed, the answer lies in the drawing, not in the field.
-    WrongFeedback();
+    wrongFeedback();
     if (field) field->text.clear();
 }
 

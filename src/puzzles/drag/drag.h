@@ -20,7 +20,7 @@ public:
     std::vector<ObjectId> HaveTargetObjects;  // pieces with Properties, all to be placed
 
     void Start() override;
-    void Check() override;
+    void check() override;
 
 protected:
     void onRelease(ObjectId piece, Vec2 screen) override;
@@ -51,7 +51,7 @@ class DecoyTextDragController : public DragToTargetController {
 public:
     explicit DecoyTextDragController(const PuzzleInfo& info) : DragToTargetController(info) {}
     const MethodTable* methods() const override;
-    void CheckText(InputField* field);
+    void checkText(InputField* field);
 };
 
 }  // namespace qw

@@ -22,13 +22,13 @@ const FieldTable& NumberPadController::Fields() {
 
 const MethodTable* NumberPadController::methods() const {
     using N = NumberPadController;
-    static const MethodTable t({bind<&N::SelectNumber>("SelectNumber"), bind<&N::ClearNumber>("ClearNumber"),
-                                bind<&N::CheckText>("CheckText")},
+    static const MethodTable t({bind<&N::selectNumber>("SelectNumber"), bind<&N::clearNumber>("ClearNumber"),
+                                bind<&N::checkText>("CheckText")},
                                PuzzleController::methods());
     return &t;
 }
 
-void NumberPadController::SelectNumber(Label* label) {
+void NumberPadController::selectNumber(Label* label) {
     if (!label) return;
     play(Sound::Click);
     if (label->text == "0") label->text.clear();
@@ -37,21 +37,21 @@ void NumberPadController::SelectNumber(Label* label) {
     if (label->text.empty()) label->text = "0";
 }
 
-void NumberPadController::ClearNumber(Label* label) {
+void NumberPadController::clearNumber(Label* label) {
     if (!label) return;
     play(Sound::Clear);
     label->text = "0";
 }
 
-void NumberPadController::CheckText(Label* label) {
+void NumberPadController::checkText(Label* label) {
     if (!label) return;
     const auto n = parseNumber(upper(label->text));
     if (!n) return;  // not a number (too long for 32 bits): not judged
     const Properties* p = label->gameObject().get<Properties>();
     if (p && *n == p->IntegerValue) {
-        RightFeedback();
+        rightFeedback();
     } else {
-        WrongFeedback();
+        wrongFeedback();
         label->text = "0";
     }
 }
@@ -63,18 +63,18 @@ const FieldTable& UpsideDownPadController::Fields() {
 
 const MethodTable* UpsideDownPadController::methods() const {
     using U = UpsideDownPadController;
-    static const MethodTable t({bind<&U::SelectNumber>("SelectNumber"), bind<&U::ClearNumber>("ClearNumber")},
+    static const MethodTable t({bind<&U::selectNumber>("SelectNumber"), bind<&U::clearNumber>("ClearNumber")},
                                PuzzleController::methods());
     return &t;
 }
 
-void UpsideDownPadController::SelectNumber(Label* label) {
+void UpsideDownPadController::selectNumber(Label* label) {
     if (!label) return;
     play(Sound::Click);
     label->text += keyName(scene());
 }
 
-void UpsideDownPadController::ClearNumber(Label* label) {
+void UpsideDownPadController::clearNumber(Label* label) {
     if (!label) return;
     play(Sound::Clear);
     label->text = "0";
@@ -88,13 +88,13 @@ void UpsideDownPadController::Update() {
     const auto* display = scene().getComponent<Label>(text);
     const auto* p = scene().getComponent<Properties>(text);
     if (!display || !p || display->text != p->StringValue) return;
-    if (upsideDown() && waitHandle.isNone()) waitHandle = scene().startSequence(id(), Waiting());
+    if (upsideDown() && waitHandle.isNone()) waitHandle = scene().startSequence(id(), waiting());
 }
 
-Sequence UpsideDownPadController::Waiting() {
+Sequence UpsideDownPadController::waiting() {
     co_await WaitSeconds{1.0};
     if (upsideDown()) {
-        RightFeedback();  // the handle stays set: the puzzle never waits again
+        rightFeedback();  // the handle stays set: the puzzle never waits again
     } else {
         waitHandle = {};
     }

@@ -17,9 +17,9 @@ public:
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
-    void SelectNumber(Label* label);
-    void ClearNumber(Label* label);
-    void CheckText(Label* label);
+    void selectNumber(Label* label);
+    void clearNumber(Label* label);
+    void checkText(Label* label);
 };
 
 class UpsideDownPadController : public PuzzleController {
@@ -31,13 +31,13 @@ public:
     ObjectId text;              // the pad's display, watched every frame
     SequenceHandle waitHandle;  // the Waiting sequence, or none
 
-    void SelectNumber(Label* label);
-    void ClearNumber(Label* label);
+    void selectNumber(Label* label);
+    void clearNumber(Label* label);
     bool wantsUpdate() const override { return true; }
     void Update() override;
 
 private:
-    Sequence Waiting();
+    Sequence waiting();
     bool upsideDown() const;
 };
 

@@ -24,13 +24,13 @@ const FieldTable& OptionChoiceController::Fields() {
 }
 
 const MethodTable* OptionChoiceController::methods() const {
-    static const MethodTable t({bind<&OptionChoiceController::SelectOption>("SelectOption")},
+    static const MethodTable t({bind<&OptionChoiceController::selectOption>("SelectOption")},
                                PuzzleController::methods());
     return &t;
 }
 
 // Options stay pressable after any answer: each press is judged by itself.
-void OptionChoiceController::SelectOption() {
+void OptionChoiceController::selectOption() {
     chooseOption(*this, info().mark);
 }
 
@@ -133,12 +133,12 @@ const FieldTable& HiddenObjectController::Fields() {
 }
 
 const MethodTable* HiddenObjectController::methods() const {
-    static const MethodTable t({bind<&HiddenObjectController::SelectOption>("SelectOption")},
+    static const MethodTable t({bind<&HiddenObjectController::selectOption>("SelectOption")},
                                PuzzleController::methods());
     return &t;
 }
 
-void HiddenObjectController::SelectOption() {
+void HiddenObjectController::selectOption() {
     play(Sound::Select);
     GameObject* pressed = scene().get(scene().selectedObject);
     if (pressed && info().waitForAll) {
@@ -150,7 +150,7 @@ void HiddenObjectController::SelectOption() {
     }
     if (pressed)
         if (auto* img = pressed->get<Image>()) img->color = Color::white();
-    Check();
+    check();
 }
 
 bool HiddenObjectController::everyObjectFound() const {
@@ -164,9 +164,9 @@ bool HiddenObjectController::everyObjectFound() const {
 
 // A puzzle of several finds waits for the last; the one-object puzzles finish
 // on every press.
-void HiddenObjectController::Check() {
+void HiddenObjectController::check() {
     if (info().waitForAll && !everyObjectFound()) return;
-    PuzzleController::Check();
+    PuzzleController::check();
 }
 
 }  // namespace qw

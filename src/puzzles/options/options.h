@@ -15,7 +15,7 @@ public:
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
-    void SelectOption();
+    void selectOption();
 
     // A puzzle that asks to join a dot to an option: a drag from JoinFrom draws
     // JoinLine from it to the finger, and letting go over an option chooses it
@@ -41,8 +41,8 @@ public:
 
     std::vector<ObjectId> AllObjects;  // waitForAll: every object to find
 
-    void SelectOption();
-    void Check() override;
+    void selectOption();
+    void check() override;
 
 private:
     bool everyObjectFound() const;

@@ -18,7 +18,7 @@ const FieldTable& Properties::Fields() {
     return t;
 }
 
-void Properties::Initialization() {
+void Properties::initialization() {
     OriginalPosition = gameObject().worldPosition();
     if (HasTargetPosition) {
         if (GameObject* target = scene().get(Target)) TargetPosition = target->worldPosition();

@@ -34,11 +34,11 @@ public:
     ObjectId Reference;
 
     // Records the world positions of the piece (and its target) at full size.
-    void Initialization();
+    void initialization();
     // Whether a piece dropped at this world position lands on its target: it
     // must be strictly nearer to TargetPosition than OT_Offset, so with a
     // radius of 0 nothing ever snaps.
-    bool IsWithinSnapRadius(Vec3 dropPosition) const { return distance(dropPosition, TargetPosition) < OT_Offset; }
+    bool isWithinSnapRadius(Vec3 dropPosition) const { return distance(dropPosition, TargetPosition) < OT_Offset; }
 };
 
 class OffsetSetter : public Component {

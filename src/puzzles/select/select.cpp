@@ -32,7 +32,7 @@ const FieldTable& SelectController::Fields() {
 
 const MethodTable* SelectController::methods() const {
     using C = SelectController;
-    static const MethodTable t({bind<&C::SelectOption>("SelectOption"), bind<&C::CheckSelection>("CheckSelection")},
+    static const MethodTable t({bind<&C::selectOption>("SelectOption"), bind<&C::checkSelection>("CheckSelection")},
                                PuzzleController::methods());
     return &t;
 }
@@ -41,7 +41,7 @@ const MethodTable* SelectController::methods() const {
 // [SECTION] selecting
 // ---------------------------------------------------------------------------
 
-void SelectController::SelectOption() {
+void SelectController::selectOption() {
     const ObjectId pressed = scene().selectedObject;
     switch (selection()) {
         case Selection::Pulse: pulse(pressed); break;
@@ -88,7 +88,7 @@ bool selectionMatches(const std::vector<std::string>& names, const std::string& 
     return names.size() == parts && everyNameListed;
 }
 
-void SelectController::CheckSelection(Properties* properties) {
+void SelectController::checkSelection(Properties* properties) {
     if (!properties) {
         scene().log().error(std::string(typeName()) + ": CheckSelection was given no object with Properties");
         return;
@@ -101,15 +101,15 @@ void SelectController::CheckSelection(Properties* properties) {
 
     if (selection() == Selection::Drop) {
         // The box keeps what it took in; a wrong total just waits for more.
-        if (right) Check();
+        if (right) check();
         return;
     }
     AllSelectedObjects.clear();
     if (right) {
-        RightFeedback();
+        rightFeedback();
         return;
     }
-    WrongFeedback();
+    wrongFeedback();
     for (ObjectId o : AllObjects) {
         tween(tweenTo(TweenKind::Scale, o, {1, 1, 1}, 0.4f, 0.2f));
         if (selection() == Selection::Toggle)
@@ -135,7 +135,7 @@ void SelectController::onRelease(ObjectId id, Vec2 screen) {
     if (!SurfaceArea.isNone() && objectUnder(screen) == SurfaceArea) {
         play(Sound::SmallWork);
         AllSelectedObjects.push_back(id);
-        glide(id, p->TargetPosition, call<&SelectController::CheckSelection>(*this, SurfaceArea));
+        glide(id, p->TargetPosition, call<&SelectController::checkSelection>(*this, SurfaceArea));
         scaleTo(scene(), id, {0, 0, 0}, 0.5f);
         return;
     }

@@ -28,8 +28,8 @@ public:
     std::vector<ObjectId> AllSelectedObjects;  // the selection; Drop: the pieces taken in, in order
     ObjectId SurfaceArea;                      // Drop: the drop zone; its StringValue is the expected set
 
-    void SelectOption();
-    void CheckSelection(Properties* properties);
+    void selectOption();
+    void checkSelection(Properties* properties);
 
 protected:
     void onPickUp(ObjectId piece) override;

@@ -20,8 +20,8 @@ const FieldTable& SpinnerController::Fields() {
 
 const MethodTable* SpinnerController::methods() const {
     using S = SpinnerController;
-    static const MethodTable t({bind<&S::OnLeft>("OnLeft"), bind<&S::OnRight>("OnRight"), bind<&S::OnClear>("OnClear"),
-                                bind<&S::CheckText>("CheckText")},
+    static const MethodTable t({bind<&S::onLeft>("OnLeft"), bind<&S::onRight>("OnRight"), bind<&S::onClear>("OnClear"),
+                                bind<&S::checkText>("CheckText")},
                                PuzzleController::methods());
     return &t;
 }
@@ -30,21 +30,21 @@ const MethodTable* SpinnerController::methods() const {
 // 0, so the spinner still steps from a sensible place.
 static int spinnerValue(const Label& label) { return PuzzleController::parseNumber(label.text).value_or(0); }
 
-void SpinnerController::OnLeft(Label* label) {
+void SpinnerController::onLeft(Label* label) {
     if (!label) return;
     if (!silent()) play(Sound::ValueChange);
     const int n = spinnerValue(*label);
     label->text = numberText(n > 0 ? n - 1 : n);
 }
 
-void SpinnerController::OnRight(Label* label) {
+void SpinnerController::onRight(Label* label) {
     if (!label) return;
     if (!silent()) play(Sound::ValueChange);
     const int n = spinnerValue(*label);
     label->text = numberText(n < INT32_MAX ? n + 1 : n);
 }
 
-void SpinnerController::OnClear(Label* label) {
+void SpinnerController::onClear(Label* label) {
     if (!label) return;
     if (!silent()) play(Sound::Clear);
     label->text = "0";
@@ -53,14 +53,14 @@ void SpinnerController::OnClear(Label* label) {
 // A value is judged as it stands, however the player got there: a template
 // never starts a spinner on its answer, so the value on show is one the player
 // chose (or the 0 a wrong answer and Clear leave).
-void SpinnerController::CheckText(Label* label) {
+void SpinnerController::checkText(Label* label) {
     if (!label) return;
     const auto n = parseNumber(upper(label->text));
     const Properties* p = label->gameObject().get<Properties>();
     if (n && p && *n == p->IntegerValue) {
-        RightFeedback();
+        rightFeedback();
     } else {
-        WrongFeedback(silent());
+        wrongFeedback(silent());
         label->text = "0";
     }
 }
@@ -76,13 +76,13 @@ const FieldTable& ClockController::Fields() {
 
 const MethodTable* ClockController::methods() const {
     using C = ClockController;
-    static const MethodTable t({bind<&C::OnButtonClick>("OnButtonClick"), bind<&C::OnClear>("OnClear"),
-                                bind<&C::CheckText>("CheckText")},
+    static const MethodTable t({bind<&C::onButtonClick>("OnButtonClick"), bind<&C::onClear>("OnClear"),
+                                bind<&C::checkText>("CheckText")},
                                PuzzleController::methods());
     return &t;
 }
 
-void ClockController::OnButtonClick() {
+void ClockController::onButtonClick() {
     play(Sound::ValueChange);
     if (cursor_ > 3) return;
     GameObject* key = scene().get(scene().selectedObject);
@@ -97,7 +97,7 @@ void ClockController::resetLabels() {
     cursor_ = 0;
 }
 
-void ClockController::OnClear() {
+void ClockController::onClear() {
     play(Sound::Clear);
     resetLabels();
 }
@@ -116,15 +116,15 @@ std::vector<std::string> ClockController::expectedTimes() const {
     return times;
 }
 
-void ClockController::CheckText() {
+void ClockController::checkText() {
     std::string typed;
     for (ObjectId id : texts)
         if (auto* l = scene().getComponent<Label>(id)) typed += l->text;
     const auto times = expectedTimes();
     if (std::find(times.begin(), times.end(), typed) != times.end()) {
-        RightFeedback();
+        rightFeedback();
     } else {
-        WrongFeedback();
+        wrongFeedback();
         resetLabels();
     }
 }

@@ -18,10 +18,10 @@ public:
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
-    void OnLeft(Label* label);
-    void OnRight(Label* label);
-    void OnClear(Label* label);
-    void CheckText(Label* label);
+    void onLeft(Label* label);
+    void onRight(Label* label);
+    void onClear(Label* label);
+    void checkText(Label* label);
 
 private:
     bool silent() const { return info().silent; }
@@ -35,9 +35,9 @@ public:
 
     std::vector<ObjectId> texts;  // hour tens, hour units, minute tens, minute units
 
-    void OnButtonClick();
-    void OnClear();
-    void CheckText();
+    void onButtonClick();
+    void onClear();
+    void checkText();
     // The times the labels may spell now, as either clock style shows it:
     // 12-hour (15:42 is 0342, and 00:07 both 0007 and 1207) and 24-hour (1542).
     std::vector<std::string> expectedTimes() const;

@@ -14,7 +14,7 @@ const FieldTable& TypedAnswerController::Fields() {
 }
 
 const MethodTable* TypedAnswerController::methods() const {
-    static const MethodTable t({bind<&TypedAnswerController::CheckText>("CheckText")}, PuzzleController::methods());
+    static const MethodTable t({bind<&TypedAnswerController::checkText>("CheckText")}, PuzzleController::methods());
     return &t;
 }
 
@@ -71,7 +71,7 @@ static bool holdsWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-void TypedAnswerController::CheckText(InputField* field) {
+void TypedAnswerController::checkText(InputField* field) {
     if (!field) return;
     const std::string text = upper(trimmed(field->text));
     const Properties* p = field->gameObject().get<Properties>();
@@ -95,9 +95,9 @@ void TypedAnswerController::CheckText(InputField* field) {
         case AnswerKind::ContainedWord: right = holdsWord(text, p->StringValue); break;
     }
     if (right) {
-        RightFeedback();
+        rightFeedback();
     } else {
-        WrongFeedback();
+        wrongFeedback();
         field->text.clear();
     }
 }

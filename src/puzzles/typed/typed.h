@@ -17,7 +17,7 @@ public:
     const MethodTable* methods() const override;
 
     AnswerKind kind() const { return info().answer; }
-    void CheckText(InputField* field);
+    void checkText(InputField* field);
 };
 
 }  // namespace qw

@@ -186,8 +186,8 @@ TEST(SimulatedAds, ThroughTheFacadeTwoVideosInOneRunEachRewardOnce) {
     });
     for (int round = 1; round <= 2; ++round) {
         w.advance(0.6);
-        ASSERT_TRUE(ads.HasRewardedVideo()) << round;
-        ads.ShowRewardedVideo(RewardType::hint, 1);
+        ASSERT_TRUE(ads.hasRewardedVideo()) << round;
+        ads.showRewardedVideo(RewardType::hint, 1);
         w.advance(5.2);
         EXPECT_EQ(heard, round);
         buttonNamed(w.scene(), "Close ad")->press();

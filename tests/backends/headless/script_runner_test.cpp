@@ -59,7 +59,7 @@ TEST_F(Played, AScriptOfPreferencesAloneStillStartsTheGame) {
     ASSERT_NE(GameManager::instance, nullptr);
     const auto* hints = rt.scene().getComponent<HintEconomy>(GameManager::instance->gameObjectId());
     ASSERT_NE(hints, nullptr);
-    EXPECT_EQ(hints->HintKey(), 5);
+    EXPECT_EQ(hints->hintKey(), 5);
 }
 
 TEST_F(Played, WaitAdvancesWholeFrames) {

@@ -618,7 +618,7 @@ TEST_F(RenderTest, ParticlesDrawAroundTheirObject) {
     scene.frame(0.02f);
     render();
     EXPECT_EQ(count({-540, -960, 1080, 1920}, magenta), 0);
-    fx.Play();
+    fx.play();
     scene.frame(0.02f);
     ASSERT_FALSE(fx.pieces().empty());
     render();

@@ -27,7 +27,7 @@ TEST(SnapRadiusDeathTest, IsZeroBeforeAnyOffsetSetterAndThenNothingSnaps) {
         Properties piece;
         piece.TargetPosition = {3, 4, 0};
         const bool fresh = Properties::OT_Offset == 0.f;
-        const bool snaps = piece.IsWithinSnapRadius({3, 4, 0});
+        const bool snaps = piece.isWithinSnapRadius({3, 4, 0});
         std::exit(fresh && !snaps ? 0 : 1);
     };
     EXPECT_EXIT(inAFreshProcess(), ::testing::ExitedWithCode(0), "");
@@ -91,10 +91,10 @@ TEST_P(DropNearTarget, SnapsOnlyStrictlyInsideHalfAUnit) {
     piece.HasTargetPosition = true;
     piece.Target = target.id();
     s.runStarts();
-    piece.Initialization();
+    piece.initialization();
     ASSERT_EQ(Properties::OT_Offset, 0.5f);
     ASSERT_EQ(piece.TargetPosition, (Vec3{10, 20, 0}));
-    EXPECT_EQ(piece.IsWithinSnapRadius(piece.TargetPosition + GetParam().offset), GetParam().snaps);
+    EXPECT_EQ(piece.isWithinSnapRadius(piece.TargetPosition + GetParam().offset), GetParam().snaps);
 }
 
 INSTANTIATE_TEST_SUITE_P(SnapRadius, DropNearTarget,
@@ -141,8 +141,8 @@ TEST(PieceInitialization, RecordsItsOwnAndItsTargetsWorldPositions) {
     free.TargetPosition = {4, 5, 6};
     s.runStarts();
 
-    placed.Initialization();
-    free.Initialization();
+    placed.initialization();
+    free.initialization();
     EXPECT_EQ(placed.OriginalPosition, (Vec3{80, -40, 0}));
     EXPECT_EQ(placed.TargetPosition, (Vec3{130, -10, 0}));
     EXPECT_TRUE(box.enabled) << "the collider is set up anew, not left off";
