@@ -175,7 +175,7 @@ void GalleryMenu::hideLockedNotice() {
 // ---------------------------------------------------------------------------
 
 void GalleryMenu::onMenu() {
-    if (AdsManager::Instance) AdsManager::Instance->onSettingsScreen();
+    if (AdsManager::instance) AdsManager::instance->onSettingsScreen();
     click();
     onMenuPanelAppear();
 }

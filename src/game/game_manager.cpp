@@ -187,7 +187,7 @@ Sequence GameManager::loadPuzzle(bool isReloading) {
             });
             s.log().debug("Properties initialised: " + std::to_string(pieces.size()));
             for (Properties* prop : pieces) prop->initialization();
-            if (AdsManager::Instance) AdsManager::Instance->setEvent("LoadingPuzzle", "Number", n);
+            if (AdsManager::instance) AdsManager::instance->setEvent("LoadingPuzzle", "Number", n);
         }
     } else {
         s.log().error("puzzle " + std::to_string(n) + " could not be loaded: " + r.error);
@@ -213,12 +213,12 @@ void GameManager::onReplay() {
 
 void GameManager::onNext() {
     if (!completionShown_) return;  // a second press must not skip a puzzle
-    if (AdsManager::Instance) {
+    if (AdsManager::instance) {
         // Leaving the panel is the break after a solve. The rate-us prompt,
         // when due, takes it once the panel has gone (0.6 s, ModalPanels::close)
         // and before the next puzzle flips in; else an interstitial may.
-        if (std::exchange(rateUsDue_, false)) AdsManager::Instance->offerRateUs(0.6f);
-        AdsManager::Instance->onLoading();
+        if (std::exchange(rateUsDue_, false)) AdsManager::instance->offerRateUs(0.6f);
+        AdsManager::instance->onLoading();
     }
     click();
     onCompletionPanelDisappear();
@@ -267,18 +267,18 @@ void GameManager::onCompletion() {
     if (leaving_ || loadedNumber_ == 0) return;
     const int n = loadedNumber_;
     solved(loadedPuzzle_);
-    if (AdsManager::Instance) {
-        AdsManager::Instance->onGameComplete();
-        AdsManager::Instance->setEvent("CompletePuzzle", "Number", n);
+    if (AdsManager::instance) {
+        AdsManager::instance->onGameComplete();
+        AdsManager::instance->setEvent("CompletePuzzle", "Number", n);
     }
     if (SoundManager::instance) SoundManager::instance->callBackForCompletion();
     onCompletionPanelAppear();
     // Asked when the player leaves the panel for the next puzzle.
-    rateUsDue_ = AdsManager::Instance && n % std::max(1, AdsManager::Instance->rateUsEvery) == 0;
+    rateUsDue_ = AdsManager::instance && n % std::max(1, AdsManager::instance->rateUsEvery) == 0;
 }
 
 void GameManager::rateUs() {
-    if (AdsManager::Instance) AdsManager::Instance->showRateUsDialog();
+    if (AdsManager::instance) AdsManager::instance->showRateUsDialog();
 }
 
 void GameManager::onCompletionPanelAppear() {

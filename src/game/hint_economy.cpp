@@ -73,7 +73,7 @@ void HintEconomy::keyDisplayUpdate() {
 void HintEconomy::Start() { keyDisplayUpdate(); }
 
 void HintEconomy::OnDestroy() {
-    if (AdsManager::Instance && subscribed_) AdsManager::Instance->onRewardedVideoResult.remove(subscription_);
+    if (AdsManager::instance && subscribed_) AdsManager::instance->onRewardedVideoResult.remove(subscription_);
 }
 
 void HintEconomy::openPanel(ObjectId ModalPanels::*panel) {
@@ -151,7 +151,7 @@ void HintEconomy::onWatchVideo() {
 }
 
 void HintEconomy::watchVideo() {
-    AdsManager* ads = AdsManager::Instance;
+    AdsManager* ads = AdsManager::instance;
     if (!ads || !ads->hasRewardedVideo()) {
         notAvailable();
         return;
@@ -175,8 +175,8 @@ void HintEconomy::grantVideoReward(RewardType rewardType, float RewardAmount) {
             if (const GameObject* o = scene().get(panel); o && o->activeSelf()) m->close(panel);
     std::ostringstream amount;
     amount << std::setprecision(7) << RewardAmount;
-    if (AdsManager::Instance)
-        AdsManager::Instance->showDialogBox("AddHints", "Hint..!", "You have received " + amount.str() + " hint", "OK", "");
+    if (AdsManager::instance)
+        AdsManager::instance->showDialogBox("AddHints", "Hint..!", "You have received " + amount.str() + " hint", "OK", "");
 }
 
 void HintEconomy::notAvailable() {

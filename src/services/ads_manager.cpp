@@ -25,7 +25,7 @@
 
 namespace qw {
 
-AdsManager* AdsManager::Instance = nullptr;
+AdsManager* AdsManager::instance = nullptr;
 
 struct AdsManager::Note {
     enum class What { Rewarded, VideoClosed, Failed, Closed };
@@ -81,11 +81,11 @@ const MethodTable* AdsManager::methods() const {
 
 void AdsManager::Awake() {
     // A second facade removes its own object; the first stays for the run.
-    if (Instance && Instance != this) {
+    if (instance && instance != this) {
         scene().destroy(gameObjectId());
         return;
     }
-    Instance = this;
+    instance = this;
     if (!settings.empty()) {
         const GameSettings s = loadGameSettings(scene(), settings);
         adAppId = s.adAppId;
@@ -101,7 +101,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-    if (Instance != this) return;  // a second facade, on its way out
+    if (instance != this) return;  // a second facade, on its way out
     pacing_ = InterstitialPacing(interstitialPacing);
     PreferenceStore* prefs = scene().hasPlatform() ? scene().platform().prefs : nullptr;
     if (prefs && prefs->hasKey(keys::kPlaySinceInterstitial))
@@ -122,7 +122,7 @@ void AdsManager::handle(const Note& note) {
     switch (note.what) {
         case Note::What::Rewarded:
             // The pending reward stays stored: the facade grants nothing itself.
-            onRewardedVideoResult.raise(_rewardType, _rewardAmount);
+            onRewardedVideoResult.raise(rewardType_, rewardAmount_);
             break;
         case Note::What::VideoClosed:
             videoUp_ = false;
@@ -158,7 +158,7 @@ void AdsManager::OnDestroy() {
         subscribedTo_->onAdFailedToLoad.remove(failedSub_);
         subscribedTo_ = nullptr;
     }
-    if (Instance == this) Instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 AdNetwork* AdsManager::network() const { return scene().hasPlatform() ? scene().platform().ads : nullptr; }
@@ -376,8 +376,8 @@ bool AdsManager::hasRewardedVideo() {
 
 void AdsManager::showRewardedVideo(RewardType rewardType, float rewardAmount) {
     if (rewardBaseVideoAd && rewardBaseVideoAd->isLoaded()) {
-        _rewardAmount = rewardAmount;
-        _rewardType = rewardType;
+        rewardAmount_ = rewardAmount;
+        rewardType_ = rewardType;
         retry_[kVideo].loaded();
         videoUp_ = true;
         rewardBaseVideoAd->show();

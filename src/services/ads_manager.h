@@ -1,7 +1,7 @@
 // The game's one door to the ad network and the analytics logger: the bottom
 // banner, three interstitial slots tied to three moments of play, the one
 // rewarded video, analytics events, and the dialogs (dialog_box.h). Every
-// caller reaches it through AdsManager::Instance and treats it as optional:
+// caller reaches it through AdsManager::instance and treats it as optional:
 // while no facade exists, interstitials, events, videos and dialogs are skipped.
 //
 // The interstitials come only at breaks and as the pacing allows
@@ -38,7 +38,7 @@ public:
     static const FieldTable& Fields();
     const MethodTable* methods() const override;
 
-    static AdsManager* Instance;
+    static AdsManager* instance;
 
     // -- scene --------------------------------------------------------------
     TemplateRef dialogBox;  // the dialog template ("PREFABS/DialogBox")
@@ -97,8 +97,8 @@ public:
     // one at once, whatever the back-off says: the player wants one now.
     virtual bool hasRewardedVideo();
     virtual void showRewardedVideo(RewardType rewardType, float rewardAmount);
-    RewardType pendingRewardType() const { return _rewardType; }
-    float pendingRewardAmount() const { return _rewardAmount; }
+    RewardType pendingRewardType() const { return rewardType_; }
+    float pendingRewardAmount() const { return rewardAmount_; }
 
     // -- banner ------------------------------------------------------------------
     void showBanner();
@@ -156,8 +156,8 @@ private:
     void releaseHeldDialogs();
     AdNetwork* network() const;
 
-    RewardType _rewardType = RewardType::cash;
-    float _rewardAmount = 0;
+    RewardType rewardType_ = RewardType::cash;
+    float rewardAmount_ = 0;
 
     // Events from the network's thread, waiting for the main thread.
     std::shared_ptr<Inbox> inbox_;

@@ -116,7 +116,7 @@ void DialogBox::onPressingPositiveButton() {
     const std::string& name = gameObject().name;
     if (name == "RateUs") {
         openLink(scene(), storePageUrl("https", storeWebHost_, applicationIdentifier(scene())));
-        if (AdsManager* ads = AdsManager::Instance) {
+        if (AdsManager* ads = AdsManager::instance) {
             ads->setEvent("RateUs Yes Presssed");
             if (scene().hasPlatform() && scene().platform().prefs)
                 scene().platform().prefs->setString(keys::kRateUsPressed, "true");
@@ -132,7 +132,7 @@ void DialogBox::onPressingNegativeButton() {
     const std::string& name = gameObject().name;
     if (name == "RateUs") {
         closeDialog();
-        if (AdsManager* ads = AdsManager::Instance) ads->setEvent("RateUs No Presssed");
+        if (AdsManager* ads = AdsManager::instance) ads->setEvent("RateUs No Presssed");
     } else if (name == "FreeHealthKits" || name == "FreeGrenades" || name == "VideoNotAvailable" || name == "Consent") {
         closeDialog();
     }

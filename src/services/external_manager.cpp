@@ -59,7 +59,7 @@ void ExternalManager::onRateUs() {
 }
 
 void ExternalManager::onShare() {
-    if (AdsManager::Instance) AdsManager::Instance->setEvent("SharingLink");
+    if (AdsManager::instance) AdsManager::instance->setEvent("SharingLink");
     auto* share = gameObject().get<GameSharer>();
     if (!share) {
         scene().log().warning("share: " + gameObject().path() + " has no ShareUpdated beside its ExternalManager");
@@ -77,7 +77,7 @@ void ExternalManager::onShare() {
 }
 
 void ExternalManager::onRateUsPanel() {
-    if (AdsManager::Instance) AdsManager::Instance->showRateUsDialog();
+    if (AdsManager::instance) AdsManager::instance->showRateUsDialog();
 }
 
 }  // namespace qw

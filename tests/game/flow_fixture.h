@@ -170,8 +170,8 @@ public:
         if (facade_ == Facade::Recording) ads = &rt.scene().create("Ads").add<RecordingAds>();
         std::string error = rt.boot();
         // The scene holds a facade of its own; these games play without any.
-        if (facade_ == Facade::None && AdsManager::Instance)
-            rt.scene().destroyImmediate(AdsManager::Instance->gameObjectId());
+        if (facade_ == Facade::None && AdsManager::instance)
+            rt.scene().destroyImmediate(AdsManager::instance->gameObjectId());
         return error;
     }
 

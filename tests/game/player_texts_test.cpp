@@ -115,8 +115,8 @@ TEST(PlayerTexts, TheRunningGameWithItsDialogsUp) {
     HeadlessRuntime rt;
     ASSERT_EQ(rt.boot(), "");
     rt.advance(1);
-    ASSERT_NE(AdsManager::Instance, nullptr);
-    AdsManager::Instance->showRateUsDialog();
+    ASSERT_NE(AdsManager::instance, nullptr);
+    AdsManager::instance->showRateUsDialog();
     rt.advance(0.5);
     HintEconomy* hints = nullptr;
     rt.scene().walk([&](GameObject& o) {

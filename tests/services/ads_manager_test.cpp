@@ -22,7 +22,7 @@ TEST(AdsFacade, StartsTheNetworkThenAsksForEveryAdInOrder) {
                                                        "interstitial my-next", "load my-next", "interstitial my-menu",
                                                        "load my-menu", "interstitial my-complete", "load my-complete",
                                                        "video my-video"}));
-    EXPECT_EQ(AdsManager::Instance, w.scene().getComponent<AdsManager>(w.scene().find("AdsManager")->id()));
+    EXPECT_EQ(AdsManager::instance, w.scene().getComponent<AdsManager>(w.scene().find("AdsManager")->id()));
 }
 
 TEST(AdsFacade, TestModeNeverUsesTheConfiguredUnits) {
@@ -214,7 +214,7 @@ TEST(AdsFacade, ASecondFacadeRemovesItsOwnObjectAndAsksForNothing) {
     const size_t calls = w.fake.calls.size();
     w.facade(false);
     w.frames(1);
-    EXPECT_EQ(AdsManager::Instance, &first);
+    EXPECT_EQ(AdsManager::instance, &first);
     EXPECT_EQ(w.fake.calls.size(), calls);
     int facades = 0;
     w.scene().walk([&](GameObject& o) {

@@ -252,7 +252,7 @@ TEST(rateUs, TheStorePageNeedsNoFacadeButThenRecordsNothing) {
     ads.showRateUsDialog();
     DialogBox* d = w.dialogs().at(0);
     w.scene().destroyImmediate(ads.gameObjectId());
-    ASSERT_EQ(AdsManager::Instance, nullptr);
+    ASSERT_EQ(AdsManager::instance, nullptr);
     w.frames(1);
     press(w, d->positiveButton);
     EXPECT_EQ(w.system.openedUrls.size(), 1u);

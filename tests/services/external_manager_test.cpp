@@ -149,7 +149,7 @@ TEST(ExternalLinks, ShareLogsItsEventFirstThenSharesACaptureWithoutAnIcon) {
     GameObject& f = b.rt.scene().create("Ads");
     AdsManager& ads = f.add<AdsManager>();
     b.rt.scene().runStarts();
-    ASSERT_EQ(AdsManager::Instance, &ads);
+    ASSERT_EQ(AdsManager::instance, &ads);
     b.external->onShare();
     ASSERT_EQ(b.rt.analytics().events.size(), 1u);
     EXPECT_EQ(b.rt.analytics().events[0].name, "SharingLink");

@@ -814,8 +814,8 @@ ContentProblems checkContent(const std::string& assetsDir) {
     // marks and the dialog (each stands on its own).
     for (const TemplateRef* ref : {&gm->RightIndication, &gm->WrongIndication})
         if (!ref->empty()) append(all, loadProblems(scene, loader, ref->path));
-    if (AdsManager::Instance && !AdsManager::Instance->dialogBox.empty())
-        append(all, loadProblems(scene, loader, AdsManager::Instance->dialogBox.path));
+    if (AdsManager::instance && !AdsManager::instance->dialogBox.empty())
+        append(all, loadProblems(scene, loader, AdsManager::instance->dialogBox.path));
 
     std::set<int> unloadable;
     // A prefab's fault stops every puzzle that places it: one line, naming them.
