@@ -5,13 +5,16 @@
 #include <stdexcept>
 
 #include "engine/template/fields.h"
-#include "puzzles/arrange/arrange.h"
-#include "puzzles/arrange/tapcount.h"
-#include "puzzles/drag/drag.h"
-#include "puzzles/numpad/numpad.h"
-#include "puzzles/options/options.h"
+#include "puzzles/arrangement/arrangement.h"
+#include "puzzles/clock/clock.h"
+#include "puzzles/drag_to_target/drag_to_target.h"
+#include "puzzles/grid/grid.h"
+#include "puzzles/hidden_object/hidden_object.h"
+#include "puzzles/number_pad/number_pad.h"
+#include "puzzles/option/option.h"
 #include "puzzles/select/select.h"
 #include "puzzles/spinner/spinner.h"
+#include "puzzles/tap_count/tap_count.h"
 #include "puzzles/typed/typed.h"
 
 namespace qw {

@@ -8,7 +8,7 @@
 #include "backends/headless/headless_runtime.h"
 #include "backends/screen_query.h"
 #include "puzzles/catalog.h"
-#include "puzzles/options/options.h"
+#include "puzzles/option/option.h"
 #include "puzzles/pieces/properties.h"
 #include "support/test_support.h"
 

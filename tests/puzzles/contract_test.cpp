@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "platform/prefs_keys.h"
-#include "puzzles/numpad/numpad.h"
+#include "puzzles/number_pad/number_pad.h"
 #include "puzzles/spinner/spinner.h"
 #include "puzzles/typed/typed.h"
 #include "support/puzzle_fixture.h"

@@ -1,4 +1,4 @@
-#include "puzzles/arrange/tapcount.h"
+#include "puzzles/tap_count/tap_count.h"
 
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"

@@ -1,9 +1,6 @@
-// Puzzles answered by pressing one of the puzzle's own buttons: picking the
-// right option (or joining a dot to it with a drag), and finding objects
-// hidden in a picture, where every press is a find.
+// Puzzles answered by picking the right one of the puzzle's own buttons, or
+// by joining a dot to it with a drag.
 #pragma once
-
-#include <vector>
 
 #include "puzzles/contract.h"
 
@@ -31,21 +28,6 @@ private:
     void endJoin();
     bool joining_ = false;
     int joinFinger_ = 0;
-};
-
-class HiddenObjectController : public PuzzleController {
-public:
-    explicit HiddenObjectController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const FieldTable& Fields();
-    const MethodTable* methods() const override;
-
-    std::vector<ObjectId> AllObjects;  // waitForAll: every object to find
-
-    void selectOption();
-    void check() override;
-
-private:
-    bool everyObjectFound() const;
 };
 
 }  // namespace qw

@@ -2,7 +2,7 @@
 // 68's upside-down test.
 #include <gtest/gtest.h>
 
-#include "puzzles/numpad/numpad.h"
+#include "puzzles/number_pad/number_pad.h"
 #include "support/puzzle_fixture.h"
 
 namespace qw {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "puzzles/pieces/properties.h"
-#include "puzzles/arrange/tapcount.h"
+#include "puzzles/tap_count/tap_count.h"
 #include "support/puzzle_fixture.h"
 
 namespace qw {

@@ -10,7 +10,7 @@
 #include "game/game_manager.h"
 #include "puzzles/pieces/properties.h"
 #include "platform/haptics.h"
-#include "puzzles/drag/drag.h"
+#include "puzzles/drag_to_target/drag_to_target.h"
 #include "support/puzzle_fixture.h"
 
 namespace qw {

@@ -1,5 +1,5 @@
 // [SECTION] drag-to-target   [SECTION] upside down and the decoy field
-#include "puzzles/drag/drag.h"
+#include "puzzles/drag_to_target/drag_to_target.h"
 
 #include "engine/scene.h"
 #include "engine/ui/events.h"

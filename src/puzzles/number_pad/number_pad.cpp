@@ -1,4 +1,4 @@
-#include "puzzles/numpad/numpad.h"
+#include "puzzles/number_pad/number_pad.h"
 
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"

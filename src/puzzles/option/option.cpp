@@ -1,5 +1,4 @@
-// [SECTION] option choice   [SECTION] hidden objects
-#include "puzzles/options/options.h"
+#include "puzzles/option/option.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +10,6 @@
 #include "puzzles/pieces/properties.h"
 
 namespace qw {
-
-// ---------------------------------------------------------------------------
-// [SECTION] option choice
-// ---------------------------------------------------------------------------
 
 const FieldTable& OptionChoiceController::Fields() {
     using O = OptionChoiceController;
@@ -121,52 +116,6 @@ void OptionChoiceController::drawJoin(Vec2 screen) {
 void OptionChoiceController::endJoin() {
     joining_ = false;
     if (GameObject* line = scene().get(JoinLine)) line->setActive(false);
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] hidden objects
-// ---------------------------------------------------------------------------
-
-const FieldTable& HiddenObjectController::Fields() {
-    static const FieldTable t({field("AllObjects", &HiddenObjectController::AllObjects)}, &PuzzleController::Fields());
-    return t;
-}
-
-const MethodTable* HiddenObjectController::methods() const {
-    static const MethodTable t({bind<&HiddenObjectController::selectOption>("SelectOption")},
-                               PuzzleController::methods());
-    return &t;
-}
-
-void HiddenObjectController::selectOption() {
-    play(Sound::Select);
-    GameObject* pressed = scene().get(scene().selectedObject);
-    if (pressed && info().waitForAll) {
-        if (const auto* p = pressed->get<Properties>())
-            if (GameObject* ref = scene().get(p->Reference)) ref->setActive(false);
-        // Switched off rather than made non-interactable: a found creature
-        // shows in its own colours, not faded like a disabled button.
-        if (auto* b = pressed->get<Button>()) b->enabled = false;
-    }
-    if (pressed)
-        if (auto* img = pressed->get<Image>()) img->color = Color::white();
-    check();
-}
-
-bool HiddenObjectController::everyObjectFound() const {
-    for (ObjectId o : AllObjects) {
-        const Properties* p = scene().getComponent<Properties>(o);
-        const GameObject* ref = p ? scene().get(p->Reference) : nullptr;
-        if (ref && ref->activeSelf()) return false;
-    }
-    return true;
-}
-
-// A puzzle of several finds waits for the last; the one-object puzzles finish
-// on every press.
-void HiddenObjectController::check() {
-    if (info().waitForAll && !everyObjectFound()) return;
-    PuzzleController::check();
 }
 
 }  // namespace qw

@@ -1,7 +1,5 @@
-// Puzzles answered by pressing buttons in a pattern and then confirming: the
-// arrangement presses options in an order (their names must spell the
-// expected order), the grid toggles the boxes of a small nonogram between
-// black and grey and compares each with its true colour.
+// Puzzles answered by pressing options in an order and then confirming: the
+// names of the options pressed must spell the expected order.
 #pragma once
 
 #include <string>
@@ -27,16 +25,6 @@ public:
 
 private:
     std::string order_;  // names of the options pressed so far, in order
-};
-
-class GridController : public PuzzleController {
-public:
-    explicit GridController(const PuzzleInfo& info) : PuzzleController(info) {}
-    static const FieldTable& Fields();
-    const MethodTable* methods() const override;
-
-    void boxSelect();
-    void checkBoxes(ObjectId BoxesParent);
 };
 
 }  // namespace qw
