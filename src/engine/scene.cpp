@@ -23,6 +23,8 @@ Component* componentOnObject(Scene& scene, ObjectId id, std::string_view typeNam
 }
 
 Component* componentAt(Scene& scene, ComponentId id) { return scene.get<Component>(id); }
+GameObject* objectAt(Scene& scene, ObjectId id) { return scene.get(id); }
+double sceneTime(const Scene& scene) { return scene.time(); }
 
 GameObject* GameObject::child(size_t i) const {
     return i < children_.size() ? scene_->get(children_[i]) : nullptr;

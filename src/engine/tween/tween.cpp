@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/scene.h"
+#include "engine/game_object.h"
 
 namespace qw {
 
@@ -52,7 +52,7 @@ TweenId TweenManager::add(TweenDef def) {
     Tween t;
     t.id = nextId_++;
     t.def = std::move(def);
-    t.createdAt = scene_.time();
+    t.createdAt = sceneTime(scene_);
     const TweenId id{t.id};
     (stepping_ ? pending_ : tweens_).push_back(std::move(t));
     return id;
@@ -94,7 +94,7 @@ double TweenManager::nextStart() const {
 }
 
 void TweenManager::applyAt(Tween& t, float progress) {
-    GameObject* o = scene_.get(t.def.target);
+    GameObject* o = objectAt(scene_, t.def.target);
     if (!o) return;
     const float e = progress >= 1.f ? 1.f : ease(t.def.curve, progress);
     switch (t.def.kind) {
@@ -125,14 +125,14 @@ void TweenManager::step() {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = tweens_[i];
         if (t.dead) continue;
-        GameObject* o = scene_.get(t.def.target);
+        GameObject* o = objectAt(scene_, t.def.target);
         if (!o) {  // target destroyed: end silently
             t.dead = true;
             continue;
         }
         // Time counts from the moment the tween was asked for, so a tween made
         // by a press completes exactly its duration after that press.
-        t.elapsed = static_cast<float>(scene_.time() - t.createdAt);
+        t.elapsed = static_cast<float>(sceneTime(scene_) - t.createdAt);
         if (t.elapsed + 1e-6f < t.def.delay) continue;
         if (!t.begun) {
             t.begun = true;
