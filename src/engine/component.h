@@ -1,4 +1,4 @@
-// Components and the by-name method registry.
+// Components, the by-name method registry and typed calls.
 // A component is created with its object (created), started once before its
 // first frame (started), may run a per-frame handler, and ends with its object
 // (OnDestroy, only once it has been created).

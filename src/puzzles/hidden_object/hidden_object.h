@@ -1,5 +1,5 @@
 // Puzzles of objects hidden in a picture, where every press on one is a find:
-// one find completes, or with the row's waitForAll the last of AllObjects does.
+// each find completes, or with the row's waitForAll only the last of AllObjects.
 #pragma once
 
 #include <vector>
