@@ -48,7 +48,7 @@ MusicLoader::MusicLoader(std::string folder) {
         // Written whole under a name of its own and renamed into place, so a
         // reader sees all of it or none (two games starting at once write the
         // same bytes). A folder that cannot be written makes it again next time.
-        if (!path.empty()) writeFile(path, encodeWav(music), FileKind::MusicCache);
+        if (!path.empty()) (void)writeFile(path, encodeWav(music), FileKind::MusicCache);
         return music;
     });
 }

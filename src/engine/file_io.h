@@ -40,7 +40,7 @@ struct FileText {
     std::string reason() const { return reasonOf(error, why); }
 };
 
-struct FileWrite {
+struct [[nodiscard]] FileWrite {
     FileError error = FileError::None;
     std::string why;  // "" when written; otherwise as FileText::why
     explicit operator bool() const { return error == FileError::None; }
