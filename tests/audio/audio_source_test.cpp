@@ -81,7 +81,7 @@ TEST(EffectSource, OnAHeardDeviceArrivesFromAWorker) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(audio.lateSamples, makeSoundEffect("Click")->samples.size());
-    click.Play();
+    click.play();
     EXPECT_TRUE(audio.isPlaying(1));
 }
 
@@ -96,7 +96,7 @@ TEST(EffectSource, OnASilentDevicePlaysAsLongAsTheEffect) {
     auto& completion = scene.create("CompletionSource").add<AudioSource>();
     completion.clip = "Completion";
     scene.runStarts();
-    completion.Play();
+    completion.play();
     const double seconds = static_cast<double>(makeSoundEffect("Completion")->samples.size()) / kSynthSampleRate;
     audio.advance(seconds - 0.01);
     EXPECT_TRUE(audio.isPlaying(1));
