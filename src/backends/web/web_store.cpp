@@ -9,7 +9,7 @@ namespace {
 // clang-format off
 // 0 while the page's copies land, 1 for a full quota, 2 for no IndexedDB or a failing one.
 EM_JS(int, qw_page_save_trouble, (), {
-    var t = Module.qwPage ? Module.qwPage.saveTrouble() : '';
+    var t = Module.qwPage ? Module.qwPage.saveTrouble() : "";
     return t === 'full' ? 1 : t ? 2 : 0;
 });
 // clang-format on
