@@ -105,7 +105,11 @@ struct SdlRenderer::State {
     };
 
     State(Log& l, SDL_Renderer* r, std::string assets)
-        : log(l), sdl(r), assetsDir(std::move(assets)), fonts(l, FontLibrary::defaultFolders()) {}
+        : log(l), sdl(r), assetsDir(std::move(assets)), fonts(l, FontLibrary::defaultFolders()) {
+        SDL_RendererInfo info{};
+        if (r && SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
+            maxTextureWidth = info.max_texture_width;
+    }
 
     Log& log;
     SDL_Renderer* sdl;
@@ -119,6 +123,9 @@ struct SdlRenderer::State {
     std::unordered_map<std::string, SurfacePtr> pngSources;
     std::unordered_set<std::string> reported;  // problems already logged, by key
     TextWork work;
+    // The widest texture the renderer makes (WebGL's is often 8192 pixels,
+    // which a long line at a phone's pixel ratio passes).
+    int maxTextureWidth = std::numeric_limits<int>::max();
 
     // Per frame.
     const Scene* scene = nullptr;
@@ -163,6 +170,13 @@ struct SdlRenderer::State {
     bool outsideClip(const Affine& world, Rect r, float margin) const;
     const TextLayout* layout(const std::string& text, bool bold, int px, bool wrap, float maxWidthPx);
     int runWidth(const TextRun& run, TTF_Font* font, int lineHeight);
+    // A run of `width` font pixels cut, at character boundaries, into pieces
+    // that each fit one texture, with their widths; a run that fits is one piece.
+    struct RunPiece {
+        std::string text;
+        int width;
+    };
+    std::vector<RunPiece> texturePieces(const TextRun& run, int width, bool bold, int px);
     // Font pixels of a line of text (up to its first line break).
     int lineWidth(std::string_view text, bool bold, int px);
     // Screen pixels per local unit of text under `world`, and a font size in them.
@@ -197,7 +211,11 @@ struct SdlRenderer::State {
 
 SdlRenderer::State::Texture* SdlRenderer::State::fromSurface(const std::string& key, SDL_Surface* surface) {
     Texture t;
-    if (surface) {
+    if (surface && surface->w > maxTextureWidth) {
+        // Refused as a renderer with that limit refuses it.
+        reportOnce("texture:" + key, "renderer: cannot make a texture: " + std::to_string(surface->w) +
+                                         " pixels wide, beyond the renderer's " + std::to_string(maxTextureWidth));
+    } else if (surface) {
         t.tex.reset(SDL_CreateTextureFromSurface(sdl, surface));
         if (t.tex) {
             SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
@@ -582,22 +600,61 @@ float SdlRenderer::State::drawText(const Affine& world, Rect area, const std::st
         for (size_t k = 0; k < line.runs.size(); ++k) {
             const TextRun& run = line.runs[k];
             const float runW = line.widths[k] * unit;
-            Texture* t = nullptr;
-            if (run.emoji) {
-                const std::string key = "E" + run.text;
-                t = resized(key, emojiSource(run.text), line.widths[k], l->lineHeight);
-            } else {
-                t = textRunTexture(run.text, style.bold, px, style.color);
-            }
-            if (t) {
-                const Rect quad{x, lineTop - t->h * unit, t->w * unit, t->h * unit};
-                drawTexture(*t, quad, minX, maxX, world, vertexTint);
+            float pieceX = x;
+            for (const RunPiece& piece : texturePieces(run, line.widths[k], style.bold, px)) {
+                const float pieceW = piece.width * unit;
+                // Only the pieces that show are made: a long code's field shows its end.
+                if (outsideClip(world, {pieceX, lineTop - lineHeight, pieceW, lineHeight}, 0) ||
+                    (clipToArea && (pieceX + pieceW <= minX || pieceX >= maxX))) {
+                    pieceX += pieceW;
+                    continue;
+                }
+                Texture* t = nullptr;
+                if (run.emoji) {
+                    const std::string key = "E" + piece.text;
+                    t = resized(key, emojiSource(piece.text), piece.width, l->lineHeight);
+                } else {
+                    t = textRunTexture(piece.text, style.bold, px, style.color);
+                }
+                if (t) {
+                    const Rect quad{pieceX, lineTop - t->h * unit, t->w * unit, t->h * unit};
+                    drawTexture(*t, quad, minX, maxX, world, vertexTint);
+                }
+                pieceX += pieceW;
             }
             x += runW;
         }
         endX = x;
     }
     return endX;
+}
+
+std::vector<SdlRenderer::State::RunPiece> SdlRenderer::State::texturePieces(const TextRun& run, int width, bool bold,
+                                                                           int px) {
+    if (width <= maxTextureWidth) return {{run.text, width}};
+    const std::vector<std::string> chars = graphemeClusters(run.text);
+    std::vector<RunPiece> pieces;
+    auto join = [&](size_t from, size_t n) {
+        std::string s;
+        for (size_t i = from; i < from + n; ++i) s += chars[i];
+        return s;
+    };
+    // A first guess from the run's average character, made smaller until it fits.
+    const double share = 0.9 * static_cast<double>(maxTextureWidth) / static_cast<double>(width);
+    const size_t guess = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(chars.size()) * share));
+    for (size_t at = 0; at < chars.size();) {
+        size_t n = std::min(guess, chars.size() - at);
+        std::string text = join(at, n);
+        int w = lineWidth(text, bold, px);
+        while (w > maxTextureWidth && n > 1) {
+            n = std::max<size_t>(1, n * 3 / 4);
+            text = join(at, n);
+            w = lineWidth(text, bold, px);
+        }
+        pieces.push_back({std::move(text), w});
+        at += n;
+    }
+    return pieces;
 }
 
 TextMeasure SdlRenderer::State::measureAt(bool bold, float scale) {
@@ -735,8 +792,9 @@ void SdlRenderer::State::drawLabel(const Label& label, const Affine& world, Rect
 // ---------------------------------------------------------------------------
 
 void SdlRenderer::State::drawField(const InputField& field, const Affine& world, Rect r) {
-    const bool empty = field.text.empty();
-    const std::string& shown = empty ? field.placeholder : field.text;
+    const std::string typed = field.shownText();
+    const bool empty = typed.empty();
+    const std::string& shown = empty ? field.placeholder : typed;
     float fontSize = fieldFontSize(field, {r.w, r.h}, textScale);
     // Typed text scrolls, but the placeholder is read whole: it grows only
     // as far as it still fits the field's width.
@@ -820,6 +878,8 @@ SdlRenderer::SdlRenderer(Log& log, SDL_Renderer* renderer, std::string assetsDir
     : state_(std::make_unique<State>(log, renderer, std::move(assetsDir))) {}
 
 SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::limitTextureWidth(int px) { state_->maxTextureWidth = std::min(state_->maxTextureWidth, px); }
 
 void SdlRenderer::draw(const Scene& scene) {
     State& s = *state_;

@@ -59,6 +59,9 @@ public:
         uint64_t measured = 0;
     };
     TextWork textWork() const;
+    // Draws as on a renderer whose textures are at most `px` wide, as WebGL's
+    // are (the software renderer has no such limit): for the tests.
+    void limitTextureWidth(int px);
 
 private:
     struct State;

@@ -610,6 +610,28 @@ TEST_F(RenderTest, InputFieldShowsPlaceholderTextAndABlinkingCaret) {
     EXPECT_EQ(count(area, ink), text);
 }
 
+// A transfer code is one long line; at a phone's pixel ratio it is wider
+// than WebGL lets a texture be. The field shows its end and a long label
+// its whole line, each in pieces that fit.
+TEST_F(RenderTest, ALineWiderThanATextureMayBeIsDrawnInPieces) {
+    renderer_->limitTextureWidth(256);
+    GameObject& o = object("Field", {0, 300}, {800, 120});
+    InputField& f = o.add<InputField>();
+    f.characterLimit = 4000;
+    std::string code;
+    for (int i = 0; i < 150; ++i) code += i % 5 == 4 ? "-" : std::string(1, static_cast<char>('A' + i % 26));
+    f.typeText(code);
+    Label& l = label("Line", {0, -300}, {1060, 120}, "");
+    l.fontSize = 30;
+    l.wrap = false;
+    l.text = "The quick brown fox jumps over the lazy dog, and then it jumps back again";
+    render();
+    EXPECT_EQ(errorLines(), 0) << (log.lines().empty() ? "" : log.lines().back());
+    // Ink at the field's end and all along the line, at its start, middle and end.
+    EXPECT_GT(count({100, 260, 280, 80}, ink), 20);
+    for (float x : {-500.f, -60.f, 380.f}) EXPECT_GT(count({x, -330, 120, 60}, ink), 10) << "at x " << x;
+}
+
 TEST_F(RenderTest, ParticlesDrawAroundTheirObject) {
     GameObject& o = object("Confetti", {0, -400}, {10, 10});
     ParticleEffect& fx = o.add<ParticleEffect>();
