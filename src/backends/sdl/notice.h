@@ -33,9 +33,11 @@ std::string shareNoticeText(const std::string& where);
 // disk as such, anything else by `why`.
 std::string notSharedNoticeText(const std::string& why, bool noRoom);
 
-// The banner that says the phone is upside down while a key holds it so.
+// The banner that says the phone is upside down while a key holds it so:
+// below the top bar and above the completion panel's body, where it covers
+// neither the puzzle's answer nor the panel's Next and Replay.
 inline ObjectId makeUpsideDownNotice(Scene& scene) {
-    return makeNotice(scene, "DesktopOverlay", -740, 120, 42, "Phone upside down — press U to turn it back");
+    return makeNotice(scene, "DesktopOverlay", 400, 120, 42, "Phone upside down — press U to turn it back");
 }
 
 }  // namespace qw

@@ -1,13 +1,19 @@
-// The desktop's notice of a share, laid out as the renderer draws it: the
-// file's name stands whole on a line of its own, however long the path.
+// The desktop's notices: a share's, laid out as the renderer draws it, with
+// the file's name whole on a line of its own however long the path; and the
+// upside-down one, clear of every button where the phone is turned over.
 #include "backends/sdl/notice.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "backends/headless/headless_runtime.h"
+#include "backends/headless/script.h"
+#include "backends/headless/script_runner.h"
+#include "backends/screen_query.h"
 #include "backends/sdl/sdl_renderer.h"
+#include "backends/temp_dir.h"
 #include "engine/ui/widgets.h"
 #include "support/test_support.h"
 
@@ -66,6 +72,44 @@ TEST_F(ShareNotice, SaysWhenAShareWasNotMadeAndWhy) {
     l.text = notSharedNoticeText("the screen could not be captured", false);
     laid = renderer_->layoutLabel(l, text->size());
     EXPECT_EQ(laid.lines, (std::vector<std::string>{"Not shared:", "the screen could not be captured"}));
+}
+
+// The notice shows while the U key holds the phone upside down, as it does
+// through the upside-down puzzles and their completion panel: it covers none
+// of the buttons and fields on screen there (it once covered Replay).
+void expectNoticeClearOfEveryButton(HeadlessRuntime& rt, const std::string& when) {
+    Scene& scene = rt.scene();
+    const ObjectId notice = makeUpsideDownNotice(scene);
+    scene.get(notice)->setActive(true);
+    const ScreenRect box = screenRect(scene, *scene.find("Notice", notice));
+    int targets = 0;
+    for (ObjectId id : visiblePressTargets(scene)) {
+        const GameObject& o = *scene.get(id);
+        const ScreenRect r = screenRect(scene, o);
+        ++targets;
+        EXPECT_TRUE(r.x1 <= box.x0 || r.x0 >= box.x1 || r.y1 <= box.y0 || r.y0 >= box.y1)
+            << when << ": the notice [" << box.y0 << ", " << box.y1 << "] covers " << accessibleName(o) << " ["
+            << r.y0 << ", " << r.y1 << "]";
+    }
+    EXPECT_GT(targets, 3) << when;
+    scene.destroyImmediate(notice);
+}
+
+TEST(UpsideDownNotice, CoversNoButtonOnThePuzzlesOrTheCompletionPanel) {
+    test::TempDir shots;
+    for (int n : {30, 68, 76}) {
+        HeadlessRuntime rt;
+        std::ostringstream out;
+        ScriptRunner runner{rt, "t.play", shots.file("shots"), out};
+        const std::string start = "pref-int PuzzleNumber " + std::to_string(n) + "\npref-string RateUsPressed \"true\"\nwait 0.5";
+        ASSERT_EQ(runner.run(parseScript(start)), 0) << runner.failure();
+        expectNoticeClearOfEveryButton(rt, "on puzzle " + std::to_string(n));
+        if (n != 30) continue;
+        const Script solved = parseScript("press \"Type your answer\"\ntype \"79\"\npress \"Submit\"\nwait 2.5\n"
+                                          "press \"Continue\"\nwait 4\nexpect-text \"Luckily, you turned your phone upside down!\"");
+        ASSERT_EQ(runner.run(solved), 0) << runner.failure();
+        expectNoticeClearOfEveryButton(rt, "on the completion panel");
+    }
 }
 
 }  // namespace
