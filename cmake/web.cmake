@@ -39,7 +39,7 @@ function(qw_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
     -sEXIT_RUNTIME=1 -sINVOKE_RUN=1
     -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
-    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qw_web_input_frame,_qw_web_frame,_qw_web_set_hidden,_qw_web_loop_state,_qw_web_pref_int,_qw_web_pref_string,_qw_web_solved_at,_qw_web_reduce_motion,_qw_web_press_point,_qw_web_shown_text,_qw_web_save_trouble_changed]
+    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qw_web_input_frame,_qw_web_frame,_qw_web_set_hidden,_qw_web_loop_state,_qw_web_pref_int,_qw_web_pref_string,_qw_web_solved_at,_qw_web_reduce_motion,_qw_web_press_point,_qw_web_shown_text,_qw_web_save_trouble_changed,_qw_web_back,_qw_web_field]
     # What SDL's own browser code calls (Emscripten's SDL port adds the same);
     # read from a file, as a shell would take the dollar signs for its own.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/sdl_library_funcs.json"

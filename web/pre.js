@@ -304,19 +304,60 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
   // -- typing ---------------------------------------------------------------
   // The field holds one space so a phone keyboard's backspace has something
   // to delete; whatever else appears in it is typed text.
-  var typed = { text: '', backspaces: 0 };
+  var typed = { text: '', backspaces: 0, enters: 0, composing: null, composingChanged: false };
   var SENTINEL = ' ';
   function resetField() {
     field.value = SENTINEL;
     try { field.setSelectionRange(1, 1); } catch (e) { /* not focusable yet */ }
   }
-  field.addEventListener('input', function () {
+  function fieldText() {
+    var v = field.value;
+    return v.startsWith(SENTINEL) ? v.slice(SENTINEL.length) : v;
+  }
+  field.addEventListener('input', function (e) {
+    // A word being composed stays in the field, where the keyboard edits it.
+    if (typed.composing !== null || e.isComposing) {
+      composeWord(fieldText());
+      return;
+    }
     var v = field.value;
     if (v.length < SENTINEL.length) typed.backspaces++;
-    else typed.text += v.startsWith(SENTINEL) ? v.slice(SENTINEL.length) : v;
+    else typed.text += fieldText();
     resetField();
   });
+  followComposition();
+  // A phone keyboard's Enter (Go, Done) is a key with no physical key behind
+  // it, which SDL passes over; a hardware keyboard's Enter reaches SDL. An
+  // Enter that commits a composed word only commits it.
+  field.addEventListener('keydown', function (e) {
+    if (e.key !== 'Enter' || e.code || e.isComposing || e.keyCode === 229) return;
+    typed.enters++;
+    wake();
+  });
   resetField();
+
+  // A keyboard that composes words (a phone's predictive keyboard, an IME)
+  // sends the word as it grows, "n", "no", then commits it: the game shows
+  // the word as it is composed and takes the committed text once. A
+  // backspace inside the word only changes the word.
+  function composeWord(word) {
+    if (word === typed.composing) return;
+    typed.composing = word;
+    typed.composingChanged = true;
+    wake();
+  }
+  function followComposition() {
+    field.addEventListener('compositionstart', function () { composeWord(''); });
+    field.addEventListener('compositionupdate', function (e) { composeWord(typeof e.data === 'string' ? e.data : fieldText()); });
+    field.addEventListener('compositionend', function (e) {
+      var word = typeof e.data === 'string' ? e.data : fieldText();
+      typed.text += word;
+      composeWord('');
+      typed.composing = null;
+      resetField();
+      wake();
+    });
+  }
 
   // -- tilt -----------------------------------------------------------------
   var tilt = null, tiltWoke = null;
@@ -351,13 +392,33 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
 
   // -- clipboard ------------------------------------------------------------
   // A page may write the clipboard from the player's gesture but not read it
-  // without asking, so Paste offers what this page copied or what the player
-  // last pasted into it.
-  var clip = { text: '' };
+  // without asking: the game's Paste asks the browser, and what this page
+  // copied or the player last pasted into it stands in when it refuses.
+  var clip = { text: '', answer: '', answered: false, news: false, asked: 0 };
   page.addEventListener('paste', function (e) {
     var t = e.clipboardData && e.clipboardData.getData('text');
     if (t) clip.text = t;
   });
+  // The game's Paste, from the player's gesture: the browser's clipboard
+  // (the browser may ask the player first), else what this page knows.
+  function readClipboard() {
+    var asked = ++clip.asked;
+    clip.answered = false;
+    function answer(text) {
+      if (asked !== clip.asked) return;
+      clip.answer = text || clip.text;
+      clip.answered = clip.news = true;
+      wake();
+    }
+    if (!navigator.clipboard || !navigator.clipboard.readText) { answer(''); return; }
+    navigator.clipboard.readText().then(function (t) {
+      if (t) clip.text = t;
+      answer(t);
+    }, function (e) {
+      console.log('clipboard: the browser did not give it (' + e + ')');
+      answer('');
+    });
+  }
   function copyText(text) {
     clip.text = text;
     var area = page.createElement('textarea');
@@ -366,8 +427,10 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     area.style.position = 'fixed';
     area.style.left = '-9999px';
     var had = page.activeElement;
+    area.style.fontSize = '16px';  // smaller, and iOS zooms in on it
     page.body.appendChild(area);
     area.select();
+    try { area.setSelectionRange(0, text.length); } catch (e) { /* select() did it */ }
     var done = false;
     try { done = page.execCommand('copy'); } catch (e) { done = false; }
     area.remove();
@@ -418,6 +481,13 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     reducedMotion: function () { return !!(calm && calm.matches); },
     copy: copyText,
     clipboard: function () { return clip.text; },
+    askClipboard: readClipboard,
+    clipboardAnswer: function () {
+      if (!clip.answered) return null;
+      clip.answered = false;
+      return clip.answer;
+    },
+    takeNews: function () { var n = clip.news; clip.news = false; return n; },
     wantText: function (want) {
       if (want) { resetField(); field.focus({ preventScroll: true }); }
       else field.blur();
@@ -431,6 +501,22 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
       return p;
     },
     takeBackspaces: function () { var n = typed.backspaces; typed.backspaces = 0; return n; },
+    takeEnters: function () { var n = typed.enters; typed.enters = 0; return n; },
+    takeComposing: function () {
+      if (!typed.composingChanged) return null;
+      typed.composingChanged = false;
+      return typed.composing || '';
+    },
+    // For the browser tests: a field's text and the word composed in it, the
+    // field of that name or the focused one, or null with no such field.
+    field: function (name) {
+      var v = session ? Module.ccall('qw_web_field', 'string', ['number', 'string'], [session, name || '']) : '';
+      if (!v) return null;
+      var at = v.indexOf('\x1f');
+      return { text: v.slice(0, at), composing: v.slice(at + 1) };
+    },
+    fieldAt: function (x0, y0, x1, y1) { followFieldOnScreen(x0, y0, x1, y1); },
+    panel: function (top) { followPanel(top); },
     gravity: function () { return tilt; },
     // After each frame, when the next is due: soon, at the next animation
     // frame; later, by a timer; Infinity, only when input wakes the game.
@@ -453,7 +539,7 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     loop: function () {
       if (!session) return null;
       var v = Module.ccall('qw_web_loop_state', 'string', ['number'], [session]).split(' ').map(Number);
-      return { run: v[0], drawn: v[1], asleep: !animationFrame, hidden: !!v[2], soundPaused: !!v[3],
+      return { run: v[0], drawn: v[1], asleep: !animationFrame, hidden: !!v[2], soundPaused: !!v[3], sound: sound,
                audioContext: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none' };
     },
     started: function (s) {
@@ -513,8 +599,12 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     askForTilt();
     if (session) Module._qw_web_input_frame(session);
   }
-  canvas.addEventListener('touchend', inputFrame);
-  canvas.addEventListener('mouseup', inputFrame);
+  // On the window, where the touch's end arrives after SDL's own handlers
+  // (on the canvas and the document) have queued it: the frame then sees the
+  // release, and a button's press runs inside the gesture, as a phone's
+  // browser asks of the clipboard, the keyboard and a new tab.
+  window.addEventListener('touchend', inputFrame);
+  window.addEventListener('mouseup', inputFrame);
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // -- waking the loop ------------------------------------------------------------
@@ -545,6 +635,182 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     if (audio) (hidden ? audio.suspend() : audio.resume()).catch(function () { /* not allowed yet */ });
   }
   page.addEventListener('visibilitychange', followVisibility);
+
+  // -- the focused field on screen ---------------------------------------------------
+  // While a field has the focus the hidden field lies over it: a long press
+  // there is one on a text field, where a phone offers Paste. When a phone's
+  // keyboard covers the field (the visual viewport shrinks above it) the
+  // game's picture moves up until the field shows above the keyboard, and
+  // back down as the keyboard closes.
+  var onScreen = { box: null, shift: 0 };  // the field in page pixels; how far the picture is moved up
+  function followFieldOnScreen(x0, y0, x1, y1) {
+    if (x1 > x0 && y1 > y0) {
+      var k = (canvas.clientWidth || 1) / (canvas.width || 1);
+      onScreen.box = { left: x0 * k, top: y0 * k, right: x1 * k, bottom: y1 * k };
+    } else {
+      onScreen.box = null;
+    }
+    keepFieldInView();
+  }
+  function keepFieldInView() {
+    var box = onScreen.box, view = window.visualViewport, shift = 0;
+    if (box && view && page.activeElement === field) {
+      var margin = Math.min(16, view.height * 0.03);
+      var over = box.bottom + margin - (view.offsetTop + view.height);
+      // Never so far that the field's top goes above what shows.
+      if (over > 0) shift = Math.max(0, Math.min(over, box.top - view.offsetTop - margin));
+    }
+    if (shift !== onScreen.shift) {
+      onScreen.shift = shift;
+      canvas.style.transform = shift ? 'translateY(' + (-shift) + 'px)' : '';
+      wake();
+    }
+    if (box) {
+      field.style.left = box.left + 'px';
+      field.style.top = (box.top - shift) + 'px';
+      field.style.width = (box.right - box.left) + 'px';
+      field.style.height = (box.bottom - box.top) + 'px';
+      field.classList.add('over-field');
+    } else {
+      field.style.left = field.style.top = '0px';
+      field.style.width = field.style.height = '1px';
+      field.classList.remove('over-field');
+    }
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', keepFieldInView);
+    window.visualViewport.addEventListener('scroll', keepFieldInView);
+  }
+  field.addEventListener('focus', keepFieldInView);
+  field.addEventListener('blur', keepFieldInView);
+
+  // -- Back ----------------------------------------------------------------------------
+  // A phone's Back goes back in the tab's history: while a panel or dialog
+  // is open the page keeps one entry of its own there, so Back closes the
+  // panel, as the app's Back does, and goes no further. A panel closed
+  // another way takes the entry back with it.
+  var backEntry = { top: 0, entry: false, leaving: 0 };
+  function followPanel(top) {
+    backEntry.top = top;
+    if (top && !backEntry.entry && !backEntry.leaving) {
+      history.pushState({ qwPanel: true }, '');
+      backEntry.entry = true;
+    } else if (!top && backEntry.entry) {
+      backEntry.entry = false;
+      backEntry.leaving++;
+      history.back();
+    }
+  }
+  window.addEventListener('popstate', function () {
+    if (backEntry.leaving) {
+      // The entry of a panel closed by a tap is gone; one opened meanwhile gets its own.
+      if (--backEntry.leaving === 0) followPanel(backEntry.top);
+      return;
+    }
+    if (!backEntry.entry || !session) return;
+    backEntry.entry = false;
+    Module._qw_web_back(session);
+    wake();
+  });
+
+  // -- sound -----------------------------------------------------------------------------
+  // Browsers start a page's sound only inside the player's gesture, and only
+  // at its end (a touch's end, a click, a key), not at a touch's start: the
+  // sound is asked to start at every such event until it runs. A tab shown
+  // again starts it again itself (followVisibility).
+  var ACTIVATION_EVENTS = ['touchend', 'pointerup', 'mouseup', 'mousedown', 'click', 'keydown'];
+  function resumeSoundOnActivation() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio || audio.state === 'running' || audio.state === 'closed' || page.visibilityState === 'hidden') return;
+    audio.resume().catch(function () { /* not allowed yet: the next gesture asks again */ });
+  }
+  ACTIVATION_EVENTS.forEach(function (type) {
+    window.addEventListener(type, resumeSoundOnActivation, { capture: true, passive: true });
+  });
+
+  // SDL plays its blocks through a ScriptProcessorNode, which browsers
+  // deprecate. Where the browser has an AudioWorklet, SDL is given a
+  // stand-in with the same face: SDL still fills each block on the main
+  // thread, and a small worklet plays them from a short queue, asking for
+  // the next block as one is taken. The page makes the audio context SDL
+  // would make, so it can give that stand-in.
+  var sound = { output: 'none', blocks: 0, loud: 0 };
+  var FEED_PROCESSOR = [
+    'class QwFeed extends AudioWorkletProcessor {',
+    '  constructor(options) {',
+    '    super();',
+    '    this.queue = []; this.at = 0; this.queued = 0; this.asked = 0;',
+    '    this.ahead = options.processorOptions.ahead; this.block = options.processorOptions.block;',
+    '    this.port.onmessage = (e) => { this.queue.push(e.data); this.queued += e.data[0].length; this.asked--; };',
+    '  }',
+    '  process(inputs, outputs) {',
+    '    const out = outputs[0], n = out[0].length;',
+    '    let i = 0;',
+    '    while (i < n && this.queue.length) {',
+    '      const block = this.queue[0], take = Math.min(n - i, block[0].length - this.at);',
+    '      for (let c = 0; c < out.length; c++) out[c].set(block[c % block.length].subarray(this.at, this.at + take), i);',
+    '      i += take; this.at += take; this.queued -= take;',
+    '      if (this.at >= block[0].length) { this.queue.shift(); this.at = 0; }',
+    '    }',
+    '    while (this.queued + this.asked * this.block < this.ahead) { this.asked++; this.port.postMessage(0); }',
+    '    return true;',
+    '  }',
+    '}',
+    "registerProcessor('qw-feed', QwFeed);",
+  ].join('\n');
+  function soundThroughWorklet() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || playName) return;
+    var audio;
+    try { audio = new Context(); } catch (e) { return; }
+    Module.SDL2 = Module.SDL2 || {};
+    Module.SDL2.audioContext = audio;
+    if (!audio.audioWorklet || typeof AudioWorkletNode === 'undefined') { sound.output = 'script processor'; return; }
+    var url = URL.createObjectURL(new Blob([FEED_PROCESSOR], { type: 'text/javascript' }));
+    var loaded = audio.audioWorklet.addModule(url);
+    var scriptProcessor = audio.createScriptProcessor;
+    audio.createScriptProcessor = function (frames, inputs, channels) {
+      var standIn = { onaudioprocess: null, node: null, connected: null };
+      var buffers = [];
+      for (var c = 0; c < channels; c++) buffers.push(null);
+      var outputBuffer = {
+        numberOfChannels: channels, length: frames, sampleRate: audio.sampleRate,
+        getChannelData: function (c) { return buffers[c]; },
+      };
+      function fill() {
+        for (var c = 0; c < channels; c++) buffers[c] = new Float32Array(frames);
+        if (standIn.onaudioprocess) standIn.onaudioprocess({ outputBuffer: outputBuffer });
+        sound.blocks++;
+        if (buffers.some(function (b) { return b.some(function (v) { return v !== 0; }); })) sound.loud++;
+        standIn.node.port.postMessage(buffers, buffers.map(function (b) { return b.buffer; }));
+      }
+      standIn.connect = function (destination) {
+        standIn.connected = destination;
+        loaded.then(function () {
+          if (!standIn.connected) return;
+          standIn.node = new AudioWorkletNode(audio, 'qw-feed', {
+            numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels],
+            processorOptions: { ahead: 2 * frames, block: frames } });
+          standIn.node.port.onmessage = fill;
+          standIn.node.connect(standIn.connected);
+          sound.output = 'worklet';
+        }, function (e) {
+          // No worklet after all: SDL's own way.
+          console.warn('sound: no audio worklet (' + e + '); playing through a script processor');
+          var node = scriptProcessor.call(audio, frames, inputs, channels);
+          node.onaudioprocess = function (ev) { if (standIn.onaudioprocess) standIn.onaudioprocess(ev); };
+          node.connect(standIn.connected);
+          standIn.node = node;
+          sound.output = 'script processor';
+        });
+      };
+      standIn.disconnect = function () {
+        standIn.connected = null;
+        if (standIn.node) standIn.node.disconnect();
+      };
+      return standIn;
+    };
+  }
 
   // -- loading ------------------------------------------------------------------
   // index.html started both downloads; the program compiles as it arrives
@@ -653,6 +919,15 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
   }
 
   // -- start ------------------------------------------------------------------
+  // The game's log lines by their level: its info lines are no warnings.
+  // Anything else on stderr (SDL's, the runtime's) is worth a warning.
+  function logLine(line) {
+    var level = /^\[(debug|info|warning|error)\] /.exec(line);
+    if (!level) console.warn(line);
+    else if (level[1] === 'error') console.error(line);
+    else if (level[1] === 'warning') console.warn(line);
+    else console.log(line);
+  }
   var options = [];
   ['ads', 'ad-fill', 'ad-latency', 'text-size', 'reduce-motion'].forEach(function (name) {
     if (params.has(name)) options.push('--' + name, params.get(name));
@@ -666,7 +941,7 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
       openStore(function () { removeRunDependency('qw-store'); });
     });
   }
-  Module.printErr = function (line) { console.warn(line); };
+  Module.printErr = logLine;
   // The program and the store are ready; main() runs next.
   Module.onRuntimeInitialized = function () { mark('main'); };
   if (playName) {
@@ -697,6 +972,7 @@ var qwScriptBuild = 'QWBUILD:@QW_BUILD_ID@'.slice(8);
     return;
   }
   Module.preRun.push(mountStore);
+  soundThroughWorklet();
   Module.qwPage.offline = offline;
   say('Loading…');
   Module.setStatus = function (text) {

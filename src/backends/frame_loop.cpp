@@ -174,7 +174,7 @@ bool FrameLoop::step(double now, const std::function<void()>& draw) {
     if (started_) {
         wake(now);
         const double paced = lastFrame_ + interval();
-        if (now + kSlack < paced) return false;
+        if (!hurry_ && now + kSlack < paced) return false;
         const bool asleep = !wake_ && !continuous_;
         if (asleep && now + kSlack < dueAt()) return false;
         // While something moves the frames keep their beat: a wake-up a little
@@ -184,6 +184,7 @@ bool FrameLoop::step(double now, const std::function<void()>& draw) {
         if (!resumed_) dt = std::min(std::max(0.0, beat - lastFrame_), continuous_ ? kMaxFrame : interval());
     }
     resumed_ = false;
+    hurry_ = false;
     bool drew = false;
     // Settling draws nothing: the digest taken after the frame is enough to
     // tell whether the picture still changes.

@@ -41,6 +41,10 @@ public:
 
     // A touch, key, text or sensor event: the next frame runs.
     void inputArrived() { wake_ = true; }
+    // The next frame runs at once, even before the frame rate would have it:
+    // one run inside the player's gesture (a browser allows a keyboard, the
+    // clipboard or a new tab only there) cannot wait for the next.
+    void hurry() { hurry_ = wake_ = true; }
     // The window was exposed or resized: the next frame draws whatever it shows.
     void pictureLost() { lost_ = true; wake_ = true; }
     // Hidden, minimised or in the background: no frames, the sound paused,
@@ -80,6 +84,7 @@ private:
     bool lost_ = true;        // and draws
     bool hidden_ = false;
     bool resumed_ = false;    // back from hidden: the next frame spans one interval
+    bool hurry_ = false;      // the next frame runs whatever the frame rate
     bool continuous_ = true;  // the last frame left something moving
     double lastFrame_ = 0;    // runtime clock of the last frame
     double sceneAtLast_ = 0;  // scene clock after it

@@ -28,7 +28,10 @@ bool isInteractable(const GameObject& o) {
     return false;
 }
 
-std::string shownText(const InputField& field) { return field.text.empty() ? field.placeholder : field.text; }
+std::string shownText(const InputField& field) {
+    std::string typed = field.shownText();
+    return typed.empty() ? field.placeholder : typed;
+}
 
 std::vector<ShownText> visibleTexts(const Scene& scene) {
     std::vector<ShownText> texts;

@@ -30,12 +30,14 @@ void Engine::frame(float dt, const std::function<void()>& render) {
     touches_.buildFrame(in);
     in.acceleration = next_.acceleration;
     in.typedText = std::move(next_.typedText);
+    in.composing = std::move(next_.composing);
     in.backspace = next_.backspace;
     in.enter = next_.enter;
     in.wheel = next_.wheel;
     in.wheelAt = next_.wheelAt;
     in.back = next_.back;
     next_.typedText.clear();
+    next_.composing.reset();
     next_.backspace = next_.enter = false;
     next_.wheel = 0;
     next_.back = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Input {
     // Units of standard gravity; y about -1 upright, +1 upside down.
     Vec3 acceleration{0, -1, 0};
     std::string typedText;       // text typed this frame
+    // The word a phone's keyboard is composing, when it changed this frame
+    // ("" once it is committed, as typedText, or dropped).
+    std::optional<std::string> composing;
     bool backspace = false;
     bool enter = false;
     // Mouse wheel or touchpad this frame: notches (fractions from a touchpad),

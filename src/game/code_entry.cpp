@@ -90,7 +90,8 @@ void CodeEntry::offerPaste() {
     Scene& s = scene();
     sinceClipboard_ = 0;
     if (GameObject* b = s.get(PasteButton))
-        b->setActive(!confirming_ && s.platform().system && !s.platform().system->clipboardText().empty());
+        b->setActive(!confirming_ && s.platform().system &&
+                     (s.platform().system->clipboardReadOnAsk() || !s.platform().system->clipboardText().empty()));
 }
 
 void CodeEntry::Update() {
@@ -101,6 +102,7 @@ void CodeEntry::Update() {
     // some desktops answer slowly.
     constexpr float kClipboardEvery = 1;
     if ((sinceClipboard_ += scene().deltaTime()) >= kClipboardEvery) offerPaste();
+    if (pasteAsked_) takePasteAnswer();
     const auto* f = scene().getComponent<InputField>(Field);
     if (!f || f->text == previewed_) return;
     previewed_ = f->text;
@@ -110,15 +112,38 @@ void CodeEntry::Update() {
 void CodeEntry::onEnterCode() {
     click();
     if (auto* f = scene().getComponent<InputField>(Field)) f->text.clear();
+    pasteAsked_ = false;
     show(kAsk, false);
 }
 
 void CodeEntry::onCodePaste() {
     click();
-    if (!scene().platform().system) return;
+    SystemServices* system = scene().platform().system;
+    if (!system) return;
+    if (system->clipboardReadOnAsk()) {
+        system->askClipboard();
+        pasteAsked_ = true;
+        takePasteAnswer();
+        return;
+    }
+    pasteIntoField(system->clipboardText());
+}
+
+void CodeEntry::takePasteAnswer() {
+    const std::optional<std::string> text = scene().platform().system->clipboardAnswer();
+    if (!text) return;
+    pasteAsked_ = false;
+    if (text->empty()) {
+        show(kNothingToPaste, false);
+        return;
+    }
+    pasteIntoField(*text);
+}
+
+void CodeEntry::pasteIntoField(const std::string& text) {
     if (auto* f = scene().getComponent<InputField>(Field)) {
         f->text.clear();
-        f->typeText(scene().platform().system->clipboardText());
+        f->typeText(text);
     }
 }
 

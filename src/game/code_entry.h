@@ -42,15 +42,21 @@ public:
     void Update() override;
 
     static constexpr const char* kAsk = "Type or paste the code from \"Move progress\" on your other phone.";
+    // Paste found nothing: the clipboard was empty or the system kept it.
+    static constexpr const char* kNothingToPaste =
+        "Nothing to paste: the clipboard is empty or was not shared. Touch and hold the field, then choose Paste.";
 
 private:
     void show(const std::string& message, bool confirming);
     void reloadGame(const std::string& told);
     void setCaption(ObjectId button, const std::string& text);
     void offerPaste();
+    void takePasteAnswer();
+    void pasteIntoField(const std::string& text);
     bool confirming_ = false;
     std::string previewed_;  // the field's text the preview shows
     float sinceClipboard_ = 0;  // seconds since the clipboard was last looked at
+    bool pasteAsked_ = false;   // Paste waits for the system to read the clipboard
     StoreContents pending_;
 };
 

@@ -2,6 +2,7 @@
 // identifier, the local clock and the persistent data folder. Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qw {
@@ -64,6 +65,16 @@ public:
     }
     // What the system's clipboard holds; empty where there is none.
     virtual std::string clipboardText() const { return {}; }
+    // Where the clipboard is read only when the player asks for it (a
+    // browser asks the player's leave and answers later): Paste is offered
+    // whatever clipboardText() holds now, and asks.
+    virtual bool clipboardReadOnAsk() const { return false; }
+    // Starts reading the clipboard for the player, inside their gesture;
+    // clipboardAnswer() has the text once the system answered.
+    virtual void askClipboard() {}
+    // The answer to the last askClipboard(), once ("" when the system gave
+    // nothing); nullopt while there is none.
+    virtual std::optional<std::string> clipboardAnswer() { return std::nullopt; }
 };
 
 }  // namespace qw

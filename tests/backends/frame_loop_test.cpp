@@ -297,6 +297,29 @@ TEST_F(FrameLoopTest, WhileSomethingMovesTheFramesHoldTheirPaceThoughWakeUpsCome
     EXPECT_EQ(FrameLoop::coarseWaitMs(0.0015), 0);
 }
 
+// A browser runs a frame from inside the touch's end, where a button's press
+// may open the keyboard or read the clipboard: the frame that takes the
+// release runs there, even right after the last one.
+TEST_F(FrameLoopTest, AFrameInsideTheGestureRunsEvenRightAfterTheLast) {
+    live(1);
+    loop.wake(now);
+    scene().tween(tweenTo(TweenKind::Rotate, scene().find("Canvas/Caption")->id(), {0, 0, 90}, 1.0f));
+    loop.inputArrived();
+    ASSERT_TRUE(loop.step(now, [] {}));
+    const uint64_t ran = loop.framesRun();
+    engine.touches().down(0, screenOf(ok.id));
+    loop.inputArrived();
+    EXPECT_FALSE(loop.step(now + 0.004, [] {}));  // paced: too soon for the next
+    EXPECT_EQ(loop.framesRun(), ran);
+    loop.hurry();
+    loop.step(now + 0.005, [] {});
+    EXPECT_EQ(loop.framesRun(), ran + 1);
+    // Only that one: the next waits for its time again.
+    loop.inputArrived();
+    loop.step(now + 0.006, [] {});
+    EXPECT_EQ(loop.framesRun(), ran + 1);
+}
+
 TEST_F(FrameLoopTest, SettleRunsTheFirstScreenToItsEndWithoutDrawing) {
     GameObject* caption = scene().find("Canvas/Caption");
     caption->rect.localScale = {0, 1, 1};

@@ -242,3 +242,80 @@ export function decodePng(buffer) {
   }
   return { width, height, at: (x, y) => [...px.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
 }
+
+// The game on a page, as the phone tests reach it: where things that take
+// presses sit, the store's values, and a store brought to a point by a
+// set-up script (tests/web/seed_*.play) before the game opens on it.
+export class Game {
+  constructor(page, url) { this.page = page; this.url = url; }
+
+  async pointNow(name) {
+    const at = await this.page.evaluate((n) => Module.qwPage.pressPoint(n), name);
+    return at && { x: at[0], y: at[1] };
+  }
+
+  async pointOf(name, seconds = 10) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      const at = await this.pointNow(name);
+      if (at) return at;
+      if (Date.now() > deadline) fail(`nothing named "${name}" takes presses`);
+      await this.page.waitForTimeout(200);
+    }
+  }
+
+  // Waits until nothing of that name takes presses (a panel has closed).
+  async gone(name, what, seconds = 10) {
+    const deadline = Date.now() + seconds * 1000;
+    while (await this.pointNow(name)) {
+      if (Date.now() > deadline) fail(`${what}: "${name}" still takes presses`);
+      await this.page.waitForTimeout(200);
+    }
+  }
+
+  pref(key) { return this.page.evaluate((k) => Module.qwPage.prefInt(k, 0), key); }
+
+  async until(key, value, what, seconds = 20) {
+    const deadline = Date.now() + seconds * 1000;
+    let got;
+    while ((got = await this.pref(key)) !== value) {
+      if (Date.now() > deadline) fail(`${what}: ${key} is ${got}, expected ${value}`);
+      await this.page.waitForTimeout(200);
+    }
+  }
+
+  async seed(script, query = '?ads=off') {
+    await this.page.goto(`${this.url}?play=${script}&data=keep&ads=off`);
+    await this.page.waitForFunction(() => window.qwPlay && window.qwPlay.exitCode !== null, null, { timeout: 60000 });
+    const played = await this.page.evaluate(() => window.qwPlay);
+    if (played.exitCode !== 0) fail(`the set-up script ${script} failed: ${played.err.join(' | ')}`);
+    await this.page.waitForFunction(() => Module.qwPage.saved(), null, { timeout: 10000 });
+    await this.page.goto(this.url + query);
+    await waitForGame(this.page);
+  }
+}
+
+// For a page's init script: a visual viewport the test shrinks as an opening
+// on-screen keyboard shrinks it (window.qwKeyboard(height); headless
+// Chromium has no such keyboard), and a note of the event being handled
+// whenever the page reaches the clipboard (window.qwClipboardCalls), since a
+// phone's browser allows that only inside the player's gesture.
+export function phoneShims() {
+  const viewport = new EventTarget();
+  let keyboard = 0;
+  Object.defineProperties(viewport, {
+    width: { get: () => window.innerWidth }, height: { get: () => window.innerHeight - keyboard },
+    offsetLeft: { get: () => 0 }, offsetTop: { get: () => 0 }, pageLeft: { get: () => 0 }, pageTop: { get: () => 0 },
+    scale: { get: () => 1 },
+  });
+  Object.defineProperty(window, 'visualViewport', { configurable: true, get: () => viewport });
+  window.qwKeyboard = (height) => { keyboard = height; viewport.dispatchEvent(new Event('resize')); };
+  window.qwClipboardCalls = [];
+  const note = (what) => window.qwClipboardCalls.push({ what, during: window.event ? window.event.type : 'no event' });
+  const exec = document.execCommand.bind(document);
+  document.execCommand = (command, ...rest) => { if (command === 'copy') note('copy'); return exec(command, ...rest); };
+  if (navigator.clipboard) {
+    const read = navigator.clipboard.readText.bind(navigator.clipboard);
+    navigator.clipboard.readText = () => { note('read'); return read(); };
+  }
+}

@@ -34,6 +34,12 @@ qw_web_test(web.first_visit ${web_dir}/first_visit_test.mjs ${QW_WEB_BUILD_DIR})
 qw_web_test(web.update ${web_dir}/update_test.mjs ${QW_WEB_BUILD_DIR})
 # No frames on a still puzzle, a hidden tab, settings kept, screens of every shape.
 qw_web_test(web.phone ${web_dir}/phone_test.mjs ${QW_WEB_BUILD_DIR} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
+# A phone's browser as phones use it: a word keyboard's composed words, the
+# on-screen keyboard over a field, transfer codes pasted and copied, Back,
+# and sound started by the first tap through an AudioWorklet.
+foreach(phone_test words viewport codes back sound)
+  qw_web_test(web.${phone_test} ${web_dir}/${phone_test}_test.mjs ${QW_WEB_BUILD_DIR})
+endforeach()
 # The page's cut fonts hold everything the game shows.
 find_program(QW_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 add_test(NAME web.fonts COMMAND ${QW_FONT_PYTHON} ${web_dir}/fonts_test.py ${QW_WEB_BUILD_DIR})

@@ -23,6 +23,7 @@
 #include "backends/web/web_services.h"
 #include "backends/web/web_store.h"
 #include "backends/window_events.h"
+#include "engine/ui/events.h"
 #include "game/player_settings.h"
 
 namespace qw {
@@ -40,6 +41,23 @@ EM_JS(char*, qw_page_take_text, (), {
     return Module.qwPage.heapString(Module.qwPage.takeText());
 });
 EM_JS(int, qw_page_take_backspaces, (), { return Module.qwPage.takeBackspaces(); });
+// A phone keyboard's Enter (Go, Done), which SDL does not see.
+EM_JS(int, qw_page_take_enters, (), { return Module.qwPage.takeEnters(); });
+// The word the keyboard composes, when it changed since the last call (null
+// when it did not; "" once it is committed or dropped).
+EM_JS(char*, qw_page_take_composing, (), {
+    var word = Module.qwPage.takeComposing();
+    return word === null ? 0 : Module.qwPage.heapString(word);
+});
+// Where the focused field is, in canvas pixels (the page keeps it in view
+// above a phone's keyboard and under the finger for a long press's Paste).
+EM_JS(void, qw_page_field_at, (float x0, float y0, float x1, float y1), { Module.qwPage.fieldAt(x0, y0, x1, y1); });
+// The topmost panel's way out (its index, 0 with none open): the page keeps
+// a history entry while there is one, for a phone's Back.
+EM_JS(void, qw_page_panel, (int top), { Module.qwPage.panel(top); });
+// Whether the page got news for the game since the last call that is no
+// input (the clipboard's text the browser read): the frame is then due.
+EM_JS(int, qw_page_take_news, (), { return Module.qwPage.takeNews() ? 1 : 0; });
 // Gravity in the game's convention (units of g, y +1 upside down) from the
 // last orientation event; 0 while there has been none.
 EM_JS(int, qw_page_gravity, (float* out), {
@@ -115,6 +133,14 @@ public:
     }
 
     void frame();
+    // A frame run from inside the player's gesture (a touch's end, a click):
+    // at once, whatever the frame rate.
+    void inputFrame() {
+        loop_.hurry();
+        frame();
+    }
+    // The browser's Back (a phone's Back gesture): closes the topmost panel.
+    void back();
     // The tab hidden or shown: nothing runs and the sound is paused while hidden.
     void setHidden(bool hidden);
     // "frames run, frames drawn, hidden (0/1), sound paused (0/1)".
@@ -135,6 +161,8 @@ private:
     void takeTyping();
     void takeTilt();
     void takeInsets();
+    void followField();
+    void followPanels();
     double clock() const { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
     Log log_;
@@ -155,6 +183,8 @@ private:
     Vec3 gravity_ = GameSession::heldGravity(false);
     std::string answer_;
     bool drawnOnce_ = false;
+    ScreenRect fieldAt_{0, 0, 0, 0};
+    uint32_t panelTop_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -165,7 +195,11 @@ private:
 // key arrives by one of the two ways. The page has no keys of its own.
 void WebSession::takeEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events_.take(e);
+    while (SDL_PollEvent(&e)) {
+        if (events_.take(e)) continue;
+        // Escape closes the topmost panel, as on the desktop.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) session_.engine().nextInput().back = true;
+    }
 }
 
 void WebSession::takeTyping() {
@@ -178,6 +212,35 @@ void WebSession::takeTyping() {
         session_.engine().nextInput().backspace = true;
         loop_.inputArrived();
     }
+    if (std::unique_ptr<char, decltype(&std::free)> word(qw_page_take_composing(), &std::free); word) {
+        session_.engine().nextInput().composing = std::string(word.get());
+        loop_.inputArrived();
+    }
+    if (qw_page_take_enters() > 0) {
+        session_.engine().nextInput().enter = true;
+        loop_.inputArrived();
+    }
+}
+
+void WebSession::followField() {
+    const Scene& scene = session_.engine().scene();
+    const GameObject* field = scene.get(scene.focusedField);
+    const ScreenRect at = field ? screenRect(scene, *field) : ScreenRect{0, 0, 0, 0};
+    if (at.x0 == fieldAt_.x0 && at.y0 == fieldAt_.y0 && at.x1 == fieldAt_.x1 && at.y1 == fieldAt_.y1) return;
+    fieldAt_ = at;
+    qw_page_field_at(at.x0, at.y0, at.x1, at.y1);
+}
+
+void WebSession::followPanels() {
+    const uint32_t top = topmostCancel(session_.engine().scene()).index;
+    if (top == panelTop_) return;
+    panelTop_ = top;
+    qw_page_panel(static_cast<int>(top));
+}
+
+void WebSession::back() {
+    session_.engine().nextInput().back = true;
+    loop_.inputArrived();
 }
 
 void WebSession::takeTilt() {
@@ -213,6 +276,7 @@ void WebSession::frame() {
     loop_.wake(clock());
     takeEvents();
     takeTyping();
+    if (qw_page_take_news()) loop_.inputArrived();
     takeTilt();
     takeInsets();
     if (loop_.step(clock(), [&] { painter_->draw(session_.scene()); })) {
@@ -224,6 +288,8 @@ void WebSession::frame() {
     // After the frame, so a tap that focused a field raises the keyboard
     // while the page still counts it as the player's gesture.
     if (events_.followFocus()) qw_page_want_text(events_.typing());
+    followField();
+    followPanels();
 
     // Events that arrived during the frame need the next one (SDL keeps a
     // marker of its own in the queue).
@@ -248,9 +314,12 @@ void frameOf(void* session) { static_cast<WebSession*>(session)->frame(); }
 
 // The page runs a frame straight from a touch or click handler, so a keyboard
 // or share dialog that frame asks for counts as the player's own gesture.
-extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) { qw::frameOf(session); }
+extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_input_frame(void* session) {
+    static_cast<qw::WebSession*>(session)->inputFrame();
+}
 // Every other frame, at the time the last one asked for.
 extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_frame(void* session) { qw::frameOf(session); }
+extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_back(void* session) { static_cast<qw::WebSession*>(session)->back(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void qw_web_set_hidden(void* session, int hidden) {
     static_cast<qw::WebSession*>(session)->setHidden(hidden != 0);
 }
@@ -297,6 +366,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_shown_text(void* session) {
     std::string all;
     for (const qw::ShownText& t : qw::visibleTexts(s->scene())) all += t.text + "\n";
     return s->answer(std::move(all));
+}
+// A field's text and the word composed in it, apart by a unit separator:
+// the field of that name, or with "" the focused one; "" with no such field.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qw_web_field(void* session, const char* name) {
+    auto* s = static_cast<qw::WebSession*>(session);
+    const qw::Scene& scene = s->scene();
+    const auto* f = scene.getComponent<qw::InputField>(*name ? qw::findPressable(scene, name) : scene.focusedField);
+    return s->answer(f ? f->text + "\x1f" + f->composing : "");
 }
 // Whether the game plays with less motion now (the player's choice, else the browser's).
 extern "C" EMSCRIPTEN_KEEPALIVE int qw_web_reduce_motion(void* session) {

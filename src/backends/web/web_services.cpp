@@ -34,6 +34,12 @@ EM_JS(int, qw_page_copy, (const char* text), {
 EM_JS(char*, qw_page_clipboard, (), {
     return Module.qwPage.heapString(Module.qwPage.clipboard());
 });
+EM_JS(void, qw_page_ask_clipboard, (), { Module.qwPage.askClipboard(); });
+// The clipboard's text once the browser answered (the caller frees it), else null.
+EM_JS(char*, qw_page_clipboard_answer, (), {
+    var t = Module.qwPage.clipboardAnswer();
+    return t === null ? 0 : Module.qwPage.heapString(t);
+});
 // The address of a file beside the page, as UTF-8 on the heap; the caller frees it.
 EM_JS(char*, qw_page_beside, (const char* name), {
     return Module.qwPage.heapString(new URL(UTF8ToString(name), document.baseURI).href);
@@ -98,6 +104,14 @@ bool WebSystemServices::setClipboardText(const std::string& text) {
 std::string WebSystemServices::clipboardText() const {
     std::unique_ptr<char, decltype(&std::free)> text(qw_page_clipboard(), &std::free);
     return text ? std::string(text.get()) : std::string();
+}
+
+void WebSystemServices::askClipboard() { qw_page_ask_clipboard(); }
+
+std::optional<std::string> WebSystemServices::clipboardAnswer() {
+    std::unique_ptr<char, decltype(&std::free)> text(qw_page_clipboard_answer(), &std::free);
+    if (!text) return std::nullopt;
+    return std::string(text.get());
 }
 
 bool WebShareSheet::share(const SharePayload& payload) {

@@ -39,6 +39,11 @@ public:
     // A page cannot read the clipboard without asking, so this is what the
     // page last copied or what the player last pasted into it.
     std::string clipboardText() const override;
+    // The game's Paste reads the clipboard through the browser, which may ask
+    // the player first; what the page copied or saw pasted is the fallback.
+    bool clipboardReadOnAsk() const override { return true; }
+    void askClipboard() override;
+    std::optional<std::string> clipboardAnswer() override;
 
 private:
     Log& log_;

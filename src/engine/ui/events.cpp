@@ -237,6 +237,7 @@ void processUiEvents(Scene& scene) {
     }
     if (auto* f = scene.getComponent<InputField>(scene.focusedField); f && f->gameObject().activeInHierarchy()) {
         if (!in.typedText.empty()) f->typeText(in.typedText);
+        if (in.composing) f->composing = *in.composing;
         if (in.backspace) f->backspace();
         if (in.enter) f->submit();
     }

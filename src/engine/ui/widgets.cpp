@@ -50,6 +50,8 @@ double InputField::nextBlink() const {
 
 void InputField::focus() { scene().focusedField = gameObjectId(); }
 
+std::string InputField::shownText() const { return focused() ? text + composing : text; }
+
 bool InputField::typeText(const std::string& utf8) {
     // Whole characters as a player sees them: an emoji with its skin tone or
     // a flag is one character, for the limit and for backspace alike.

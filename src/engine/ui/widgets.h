@@ -108,6 +108,11 @@ public:
     static constexpr const char* kTypeName = "InputField";
     std::string_view typeName() const override { return kTypeName; }
     std::string text;
+    // The word a phone's keyboard is still composing, shown after the text
+    // while the field has the focus; it joins the text only once committed.
+    std::string composing;
+    // What the field shows: its text and, while focused, the word composed.
+    std::string shownText() const;
     std::string placeholder = "Type your answer";
     // Grey of the placeholder on an empty field (its alpha is textColor's).
     static constexpr Color kPlaceholderColor{0.38f, 0.38f, 0.38f, 1.f};

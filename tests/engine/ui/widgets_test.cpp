@@ -361,6 +361,32 @@ TEST_F(TextFields, TakeFocusOnTapReceiveTypingAndSubmitOnEnter) {
     EXPECT_EQ(scene().selectedObject, fieldId);
 }
 
+// A phone's predictive keyboard sends the word as it grows, then commits it:
+// the field shows each step and takes the committed word once.
+TEST_F(TextFields, AComposedWordShowsAsItGrowsAndJoinsTheTextOnceCommitted) {
+    tap(screenOf(fieldId));
+    type("I ");
+    for (const char* word : {"n", "no", "n", "no"}) {
+        engine.nextInput().composing = word;
+        step();
+        EXPECT_EQ(field->text, "I ");
+        EXPECT_EQ(field->shownText(), std::string("I ") + word);
+    }
+    engine.nextInput().typedText = "no";
+    engine.nextInput().composing = "";
+    step();
+    EXPECT_EQ(field->text, "I no");
+    EXPECT_EQ(field->shownText(), "I no");
+    // A frame without news of the word leaves it as it was.
+    engine.nextInput().composing = "ye";
+    step();
+    step();
+    EXPECT_EQ(field->shownText(), "I noye");
+    // Out of focus the half-made word is not shown.
+    tap(screenOf(fieldId, {0, -600}));
+    EXPECT_EQ(field->shownText(), "I no");
+}
+
 TEST_F(TextFields, ATapElsewhereTakesTheFocusAway) {
     tap(screenOf(fieldId));
     ASSERT_TRUE(field->focused());
