@@ -36,8 +36,9 @@ qw_web_test(web.update ${web_dir}/update_test.mjs ${QW_WEB_BUILD_DIR})
 qw_web_test(web.phone ${web_dir}/phone_test.mjs ${QW_WEB_BUILD_DIR} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
 # A phone's browser as phones use it: a word keyboard's composed words, the
 # on-screen keyboard over a field, transfer codes pasted and copied, Back,
-# and sound started by the first tap through an AudioWorklet.
-foreach(phone_test words viewport codes back sound)
+# sound started by the first tap through an AudioWorklet, and the
+# upside-down puzzles turned by the orientation sensor.
+foreach(phone_test words viewport codes back sound upside_down)
   qw_web_test(web.${phone_test} ${web_dir}/${phone_test}_test.mjs ${QW_WEB_BUILD_DIR})
 endforeach()
 # The page's cut fonts hold everything the game shows.
