@@ -1,11 +1,14 @@
 // Menu, Enter a code: Paste is offered whenever the clipboard holds
 // something, after a refused code as before it, and as soon after the panel
-// opened as a code is copied elsewhere; a good code is not offered for a Yes
-// that could not be carried out.
+// opened as a code is copied elsewhere; in a browser it is always offered and
+// asks the browser; a good code is not offered for a Yes that could not be
+// carried out.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "backends/temp_dir.h"
+#include "engine/ui/widgets.h"
+#include "game/code_entry.h"
 #include "game/flow_fixture.h"
 #include "game/transfer_code.h"
 
@@ -69,6 +72,42 @@ TEST(CodeEntry, AGoodCodeIsNotOfferedWhenItCouldNotBeSaved) {
               "which this one leaves alone. Nothing was changed.");
     EXPECT_FALSE(g.press("Yes")) << "asked to confirm what cannot be done";
     EXPECT_EQ(g.prefs().getInt("PuzzleNumber", 1), 1);
+}
+
+// In a browser the clipboard is read only when the player asks: Paste is
+// offered whatever it holds, and the browser's answer, when it comes, goes
+// into the field; no answer says how to paste by hand.
+TEST(CodeEntry, WhereTheClipboardIsReadOnAskPasteAsksAndTakesTheAnswer) {
+    test::FlowGame g;
+    g.rt.system().clipboardAsks = true;
+    ASSERT_EQ(g.boot(), "");
+    g.rt.advance(1.5);
+    ASSERT_TRUE(g.openFromMenu("Enter a code"));
+    ASSERT_TRUE(pasteShown(g)) << "offered with nothing known on the clipboard";
+    auto* field = g.find("Canvas/CodePanel/Body/Field")->get<InputField>();
+    field->text = "typed";
+    ASSERT_TRUE(g.press("Paste"));
+    EXPECT_EQ(g.rt.system().clipboardAsked, 1);
+    g.rt.advance(0.5);
+    EXPECT_EQ(field->text, "typed") << "nothing changes before the answer";
+    g.rt.system().clipboardAnswerNow = "ABCD-EFGH";
+    g.rt.advance(0.1);
+    EXPECT_EQ(field->text, "ABCD-EFGH");
+
+    ASSERT_TRUE(g.press("Paste"));
+    g.rt.system().clipboardAnswerNow = "";
+    g.rt.advance(0.1);
+    EXPECT_EQ(field->text, "ABCD-EFGH") << "an empty answer keeps what was there";
+    EXPECT_EQ(g.find("Canvas/CodePanel/Body/Message")->get<Label>()->text, CodeEntry::kNothingToPaste);
+
+    // An answer that comes after the panel closed is not pasted into the next.
+    ASSERT_TRUE(g.press("Paste"));
+    ASSERT_TRUE(g.press("Cancel"));
+    g.rt.system().clipboardAnswerNow = "LATE";
+    g.rt.advance(0.5);
+    ASSERT_TRUE(g.openFromMenu("Enter a code"));
+    g.rt.advance(0.5);
+    EXPECT_EQ(field->text, "");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // set by the test or script and moves only with advance().
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/application_id.h"
@@ -29,6 +31,11 @@ public:
         return true;
     }
     std::string clipboardText() const override { return clipboard; }
+    // As a browser, with clipboardAsks: the clipboard is read when asked and
+    // answered when a test sets clipboardAnswerNow.
+    bool clipboardReadOnAsk() const override { return clipboardAsks; }
+    void askClipboard() override { ++clipboardAsked; }
+    std::optional<std::string> clipboardAnswer() override { return std::exchange(clipboardAnswerNow, std::nullopt); }
 
     // Values outside a day's range wrap (25:00:00 is 01:00:00).
     void setLocalTime(int hour, int minute, int second);
@@ -44,6 +51,9 @@ public:
     bool reducedMotion = false;           // the system's own reduce-motion setting
     std::string clipboard;                // what the game last copied
     bool dataFolderVisible = true;        // false: as a browser, whose storage the player cannot open
+    bool clipboardAsks = false;           // true: as a browser, which reads the clipboard only when asked
+    int clipboardAsked = 0;
+    std::optional<std::string> clipboardAnswerNow;
 
 private:
     std::string dataPath_;

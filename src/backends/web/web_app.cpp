@@ -225,7 +225,13 @@ void WebSession::takeTyping() {
 void WebSession::followField() {
     const Scene& scene = session_.engine().scene();
     const GameObject* field = scene.get(scene.focusedField);
-    const ScreenRect at = field ? screenRect(scene, *field) : ScreenRect{0, 0, 0, 0};
+    ScreenRect at{0, 0, 0, 0};
+    // Only while a finger there would reach the field: a dialog come up over
+    // it keeps its buttons.
+    if (field && field->activeInHierarchy()) {
+        const ScreenRect r = screenRect(scene, *field);
+        if (pressHandlerFor(scene, uiHit(scene, r.centre())) == field->id()) at = r;
+    }
     if (at.x0 == fieldAt_.x0 && at.y0 == fieldAt_.y0 && at.x1 == fieldAt_.x1 && at.y1 == fieldAt_.y1) return;
     fieldAt_ = at;
     qw_page_field_at(at.x0, at.y0, at.x1, at.y1);
