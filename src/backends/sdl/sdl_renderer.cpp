@@ -816,6 +816,19 @@ void SdlRenderer::State::drawField(const InputField& field, const Affine& world,
         style.align = HAlign::Right;
     const float end = drawText(world, area, shown, style, true);
 
+    // The word a phone's keyboard still composes is underlined, as keyboards
+    // mark the word they may yet change.
+    if (!empty && field.focused() && !field.composing.empty()) {
+        const float wordW = static_cast<float>(lineWidth(field.composing, false, px)) / scale;
+        const float thick = std::max(2.f / scale, fontSize * 0.05f);
+        const float x0 = std::max(area.x, end - wordW), x1 = std::min(end, area.x + area.w);
+        if (x1 > x0) {
+            mesh.clear();
+            addRect(mesh, {x0, area.y + (area.h - fontSize * 1.1f) / 2 - thick, x1 - x0, thick});
+            submit(mesh, world, toSdl(field.textColor), nullptr);
+        }
+    }
+
     if (!field.caretShown()) return;
     const float h = fontSize * 1.1f, w = std::max(2.f / scale, fontSize * 0.06f);
     const float caretX = empty ? area.x : std::min(end + w, area.x + area.w);

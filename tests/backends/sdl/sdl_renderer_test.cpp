@@ -632,6 +632,28 @@ TEST_F(RenderTest, ALineWiderThanATextureMayBeIsDrawnInPieces) {
     for (float x : {-500.f, -60.f, 380.f}) EXPECT_GT(count({x, -330, 120, 60}, ink), 10) << "at x " << x;
 }
 
+// A phone keyboard's word in the making shows after the text, underlined,
+// while the field has the focus, and not once it has lost it.
+TEST_F(RenderTest, AComposedWordShowsUnderlinedWhileTheFieldHasTheFocus) {
+    GameObject& o = object("Field", {0, 0}, {800, 120});
+    InputField& f = o.add<InputField>();
+    const Rect area{-400, -60, 800, 120};
+    const Rect underline{-400, -37, 800, 4};  // under the letters, where only an underline is dark
+    f.typeText("I ");
+    f.focus();
+    scene.frame(0.75f);  // the caret off
+    render();
+    const int plain = count(area, ink);
+    EXPECT_EQ(count(underline, ink), 0);
+    f.composing = "no";
+    render();
+    EXPECT_GT(count(area, ink), plain);
+    EXPECT_GT(count(underline, ink), 10);
+    scene.focusedField = {};
+    render();
+    EXPECT_EQ(count(area, ink), plain);
+}
+
 TEST_F(RenderTest, ParticlesDrawAroundTheirObject) {
     GameObject& o = object("Confetti", {0, -400}, {10, 10});
     ParticleEffect& fx = o.add<ParticleEffect>();
