@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -185,6 +186,7 @@ private:
     bool drawnOnce_ = false;
     ScreenRect fieldAt_{0, 0, 0, 0};
     uint32_t panelTop_ = 0;
+    uint64_t followedAt_ = 0;  // the frame followField and followPanels last looked after
 };
 
 // ---------------------------------------------------------------------------
@@ -294,8 +296,12 @@ void WebSession::frame() {
     // After the frame, so a tap that focused a field raises the keyboard
     // while the page still counts it as the player's gesture.
     if (events_.followFocus()) qw_page_want_text(events_.typing());
-    followField();
-    followPanels();
+    // What the page keeps in step with the scene, looked at only after a frame that ran.
+    if (loop_.framesRun() != followedAt_) {
+        followedAt_ = loop_.framesRun();
+        followField();
+        followPanels();
+    }
 
     // Events that arrived during the frame need the next one (SDL keeps a
     // marker of its own in the queue).
