@@ -1,9 +1,10 @@
 // Transfer codes on a phone's browser (390 x 844 at pixel ratio 3, touch):
 // in Enter a code a long press on the field lands on a text field (where
-// the phone offers Paste); the game's Paste reads a code copied in another
-// app through the browser's clipboard, inside the tap; the long code (the
-// length of a finished game's, and more) is drawn, no texture refused; and
-// Move progress copies inside the tap too.
+// the phone offers Paste), and that Paste puts another phone's code in the
+// field; the game's Paste reads a code copied in another app through the
+// browser's clipboard, inside the tap; the long code (the length of a
+// finished game's, and more) is drawn, no texture refused; and Move
+// progress copies inside the tap too.
 //   node codes_test.mjs WEB_BUILD_DIR
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -45,11 +46,6 @@ try {
   await otherPage.waitForTimeout(800);
   const oneCode = await otherPage.evaluate(() => navigator.clipboard.readText());
   if (!/^[0-9A-Z]{4}(-[0-9A-Z]{1,4})+$/.test(oneCode)) fail(`the other phone's Move progress copied "${oneCode}", not a code`);
-  // As long as a finished game's code, and longer: the code copied over and over.
-  let code = oneCode;
-  while (code.length < 600) code += '-' + oneCode;
-  await otherPage.evaluate((text) => navigator.clipboard.writeText(text), code);
-  await other.close();
   await page.bringToFront();
 
   await finger.tap(await game.pointOf('Menu'));
@@ -66,6 +62,23 @@ try {
   if (!pressed || pressed.id !== 'typing' || pressed.pointer === 'none' || pressed.select === 'none')
     fail(`a long press on the code's field lands on ${JSON.stringify(pressed)}, not a text field that offers Paste`);
 
+  // The phone's own Paste from that long press: the browser's paste into the focused field.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Unidentified', code: '', commands: ['paste'] });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', code: '' });
+  await wait(0.4);
+  const longPressed = await page.evaluate(() => Module.qwPage.field('Transfer code'));
+  if (!longPressed || longPressed.text !== oneCode)
+    fail(`the phone's Paste into the field left ${JSON.stringify(longPressed)}, not the code copied (${oneCode})`);
+
+  // Then a code as long as a finished game's, and longer (the code copied
+  // over and over), copied in the other phone's app, through the game's Paste.
+  let code = oneCode;
+  while (code.length < 600) code += '-' + oneCode;
+  await otherPage.bringToFront();
+  await otherPage.evaluate((text) => navigator.clipboard.writeText(text), code);
+  await other.close();
+  await page.bringToFront();
   await page.evaluate(() => { window.qwClipboardCalls.length = 0; });
   const paste = await game.pointNow('Paste');
   if (!paste) fail('Enter a code offers no Paste for a code copied in another app');
@@ -109,7 +122,7 @@ try {
 
   const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
   if (real.length) fail(`the page reported: ${real.join(' | ')}`);
-  console.log('PASSED: a long press on the code field lands on a text field; Paste reads a code copied elsewhere inside the tap; the long code is drawn; Move progress copies inside the tap');
+  console.log('PASSED: a long press on the code field lands on a text field and its Paste takes a code; the game\'s Paste reads a code copied elsewhere inside the tap; the long code is drawn; Move progress copies inside the tap');
 } finally {
   await browser.close();
   await server.close();
