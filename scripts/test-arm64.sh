@@ -18,13 +18,14 @@ jobs="${QW_JOBS:-$(nproc)}"
 # The game's own numbers are the same on both (-ffp-contract=off in
 # CMakeLists.txt), but SDL's software renderer blends a picture that has no
 # colour or alpha modulation (a filled shape's triangles, an emoji, an image
-# with its own alpha) through an MMX routine on x86-64 and through plain C on
+# with its own alpha) through a SIMD routine on x86-64 and through plain C on
 # arm64, and the C one comes out 0 to 2 steps higher per blend (every source,
-# destination and alpha value checked; never lower). Every other drawing path
-# is the same on both. Stacked translucent layers add up: every picture the
-# playthroughs take lies within 0 to 6 steps above the native one. So an
-# arm64 channel may be up to 6 brighter and never darker: a misplaced, missing
-# or wrongly coloured thing on arm64 falls outside that.
+# destination and alpha value checked; never lower). Modulated copies,
+# textured triangles and filled rectangles come out the same on both. Stacked
+# translucent layers add up: every picture the playthroughs take lies within 0
+# to 6 steps above the native one. So an arm64 channel may be up to 6 brighter
+# and never darker: a misplaced, missing or wrongly coloured thing on arm64
+# falls outside that.
 range="${QW_SCREENSHOT_RANGE:-0:6}"
 start=$(date +%s)
 stamp() { echo "$(( $(date +%s) - start )) s"; }
@@ -37,7 +38,7 @@ echo "== native build and its playthroughs (the reference screenshots) =="
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QW_CMAKE_ARGS:-} >/dev/null
 cmake --build "$native" -j"$jobs" --target quizzlewick
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-rm -rf "$native/tests/playthrough-screenshots"
+rm -rf "$native/tests/playthrough-screenshots" "$native/tests/playthrough-screenshots-ads"
 (cd "$native" && ctest -j"$jobs" -R '^play\.' -LE web --output-on-failure | tail -n 4)
 echo "native playthroughs done at $(stamp)"
 
@@ -51,7 +52,7 @@ echo "arm64 build: $(( $(date +%s) - build_start )) s (done at $(stamp))"
 echo "== arm64 tests under qemu-user =="
 # The browser tests play the page, and the death test starts the test binary
 # again from inside itself (see tests/CMakeLists.txt): neither runs here.
-rm -rf "$build/tests/playthrough-screenshots"
+rm -rf "$build/tests/playthrough-screenshots" "$build/tests/playthrough-screenshots-ads"
 test_start=$(date +%s)
 (cd "$build" && ctest --output-on-failure -j"$jobs" -LE 'web|reexec' ${QW_CTEST_ARGS:-})
 echo "arm64 tests: $(( $(date +%s) - test_start )) s (done at $(stamp))"
@@ -70,4 +71,15 @@ if [ -z "${QW_CTEST_ARGS:-}" ]; then
 fi
 python3 scripts/compare_screenshots.py --range "$range" \
   "$native/tests/playthrough-screenshots" "$build/tests/playthrough-screenshots" "${shots[@]}"
+# The journeys played again with the simulated ad network keep theirs apart.
+if [ -z "${QW_CTEST_ARGS:-}" ]; then
+  shots=()
+  for f in "$build"/tests/playthrough-screenshots-ads/*.png; do
+    [ -e "$f" ] && shots+=("$(basename "$f" .png)")
+  done
+  if [ ${#shots[@]} -gt 0 ]; then
+    python3 scripts/compare_screenshots.py --range "$range" \
+      "$native/tests/playthrough-screenshots-ads" "$build/tests/playthrough-screenshots-ads" "${shots[@]}"
+  fi
+fi
 echo "test-arm64: everything passed in $(stamp)"
