@@ -112,7 +112,7 @@ TEST(ContentCheck, ListsEachPlantedFaultWithItsFileAndPlaceAndIsCleanOnTheGamesO
     EXPECT_LE(found.size(), 20u) << all;
 
     // The game's own assets, through the command as an author runs it.
-    const std::string run = std::string("'") + QW_TEST_BINARY_DIR + "/quizzlewick' --check-content --assets '" +
+    const std::string run = std::string("'") + QW_TEST_GAME + "' --check-content --assets '" +
                             QW_SOURCE_ASSETS + "' > '" + (copy.top / "clean.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << std::ifstream(copy.top / "clean.txt").rdbuf();
     std::stringstream clean;
