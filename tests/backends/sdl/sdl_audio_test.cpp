@@ -102,7 +102,9 @@ TEST_F(SdlAudioTest, WhatIsPlayedReachesTheDeviceAsMixed) {
         audio.setMuted(music, true);
         const int click = audio.createSource(SoundClip{"Click", 22050, std::vector<int16_t>(2205, 1234)}, false);
         audio.play(click);
-        const Uint64 deadline = SDL_GetTicks64() + 3000;
+        // A loaded machine (the sanitizer build beside a dozen other tests)
+        // may give the device's thread little time: wait for the click long.
+        const Uint64 deadline = SDL_GetTicks64() + 15000;
         while (audio.isPlaying(click) && SDL_GetTicks64() < deadline) SDL_Delay(5);
         EXPECT_FALSE(audio.isPlaying(click));
     }
