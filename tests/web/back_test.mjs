@@ -7,7 +7,7 @@
 //   node back_test.mjs WEB_BUILD_DIR
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkWebBuild, serve, launch, PHONE, Finger, Game, waitForGame, fail } from './harness.mjs';
+import { checkWebBuild, serve, launch, waitForGame, fail, openPhonePage } from './harness.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) fail('usage: back_test.mjs WEB_BUILD_DIR');
@@ -16,15 +16,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 const server = await serve(webDir, [here]);
 const browser = await launch();
-const problems = [];
 try {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
-  const game = new Game(page, server.url);
-  const finger = await Finger.on(page);
-  const wait = (s) => page.waitForTimeout(s * 1000);
+  const { page, game, finger, wait, failOnProblems } = await openPhonePage(browser, server.url);
   // The page the player came from, then the game.
   await game.seed('seed_typed.play');
   const before = server.url + 'privacy.html';
@@ -86,8 +79,7 @@ try {
   await page.waitForURL(before, { timeout: 10000 }).catch(() => {});
   if (page.url() !== before) fail(`with nothing open Back stays on ${page.url()}, not the page before the game`);
 
-  const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
-  if (real.length) fail(`the page reported: ${real.join(' | ')}`);
+  failOnProblems();
   console.log('PASSED: Back closes the menu, Enter a code then the menu, and leaves the page with nothing open; ' +
               'a menu closed by a tap or Escape leaves no entry behind');
 } finally {

@@ -8,7 +8,7 @@
 //   node codes_test.mjs WEB_BUILD_DIR
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkWebBuild, serve, launch, PHONE, Finger, Game, phoneShims, waitForGame, decodePng, fail } from './harness.mjs';
+import { checkWebBuild, serve, launch, PHONE, Finger, Game, waitForGame, decodePng, fail, openPhonePage } from './harness.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) fail('usage: codes_test.mjs WEB_BUILD_DIR');
@@ -17,17 +17,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 const server = await serve(webDir, [here]);
 const browser = await launch();
-const problems = [], logged = [];
 try {
-  const context = await browser.newContext(PHONE);
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-  await context.addInitScript(phoneShims);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('console', (m) => { logged.push(m.text()); if (m.type() === 'error') problems.push(m.text()); });
-  const game = new Game(page, server.url);
-  const finger = await Finger.on(page);
-  const wait = (s) => page.waitForTimeout(s * 1000);
+  const { context, page, game, finger, wait, logged, failOnProblems } = await openPhonePage(browser, server.url, { clipboard: true, shims: true });
   await page.goto(server.url + '?ads=off');
   await waitForGame(page);
   await wait(1);
@@ -120,8 +111,7 @@ try {
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   if (!/^[0-9A-Z]{4}(-[0-9A-Z]{1,4})+$/.test(copied)) fail(`Move progress put "${copied}" on the clipboard`);
 
-  const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
-  if (real.length) fail(`the page reported: ${real.join(' | ')}`);
+  failOnProblems();
   console.log('PASSED: a long press on the code field lands on a text field and its Paste takes a code; the game\'s Paste reads a code copied elsewhere inside the tap; the long code is drawn; Move progress copies inside the tap');
 } finally {
   await browser.close();

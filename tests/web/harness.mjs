@@ -319,3 +319,24 @@ export function phoneShims() {
     navigator.clipboard.readText = () => { note('read'); return read(); };
   }
 }
+
+// A phone's page of the game (PHONE, touch), with its game, a finger and the
+// time in seconds to wait; `clipboard` grants the clipboard, `shims` adds
+// phoneShims. What the page reports is kept: every console line in `logged`,
+// page errors and console errors in `problems`; `failOnProblems()` fails on
+// any but the GL driver's and the old audio node's warnings.
+export async function openPhonePage(browser, serverUrl, { clipboard = false, shims = false } = {}) {
+  const context = await browser.newContext(PHONE);
+  if (clipboard) await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: serverUrl });
+  if (shims) await context.addInitScript(phoneShims);
+  const page = await context.newPage();
+  const problems = [], logged = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  page.on('console', (m) => { logged.push(m.text()); if (m.type() === 'error') problems.push(m.text()); });
+  const failOnProblems = () => {
+    const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
+    if (real.length) fail(`the page reported: ${real.join(' | ')}`);
+  };
+  return { context, page, game: new Game(page, serverUrl), finger: await Finger.on(page),
+           wait: (s) => page.waitForTimeout(s * 1000), logged, failOnProblems };
+}

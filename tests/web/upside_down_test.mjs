@@ -6,7 +6,7 @@
 //   node upside_down_test.mjs WEB_BUILD_DIR
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkWebBuild, serve, launch, PHONE, Finger, Game, fail } from './harness.mjs';
+import { checkWebBuild, serve, launch, fail, openPhonePage } from './harness.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) fail('usage: upside_down_test.mjs WEB_BUILD_DIR');
@@ -15,16 +15,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 const server = await serve(webDir, [here]);
 const browser = await launch();
-const problems = [];
 try {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
-  const game = new Game(page, server.url);
-  const finger = await Finger.on(page);
+  const { context, page, game, finger, wait, failOnProblems } = await openPhonePage(browser, server.url);
   const cdp = await context.newCDPSession(page);
-  const wait = (s) => page.waitForTimeout(s * 1000);
   // Held upright in portrait the phone leans back (beta 90); turned over, -90.
   const hold = (beta) => cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta, gamma: 0 });
   const press = async (name) => finger.tap(await game.pointOf(name));
@@ -66,8 +59,7 @@ try {
   await page.keyboard.insertText('79');
   await press('Submit');
   await onFrom(30);
-  const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
-  if (real.length) fail(`the page reported: ${real.join(' | ')}`);
+  failOnProblems();
   console.log('PASSED: puzzles 68 and 76 solved by turning the phone over through its orientation sensor, not before; 30 by its typed answer');
 } finally {
   await browser.close();

@@ -7,7 +7,7 @@
 //   node viewport_test.mjs WEB_BUILD_DIR
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkWebBuild, serve, launch, PHONE, Finger, Game, phoneShims, fail } from './harness.mjs';
+import { checkWebBuild, serve, launch, fail, openPhonePage } from './harness.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) fail('usage: viewport_test.mjs WEB_BUILD_DIR');
@@ -16,17 +16,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 const server = await serve(webDir, [here]);
 const browser = await launch();
-const problems = [], logged = [];
 try {
-  const context = await browser.newContext(PHONE);
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-  await context.addInitScript(phoneShims);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('console', (m) => { logged.push(m.text()); if (m.type() === 'error') problems.push(m.text()); });
-  const game = new Game(page, server.url);
-  const finger = await Finger.on(page);
-  const wait = (s) => page.waitForTimeout(s * 1000);
+  const { page, game, finger, wait, failOnProblems } = await openPhonePage(browser, server.url, { clipboard: true, shims: true });
   await game.seed('seed_typed.play');
   await game.until('PuzzleNumber', 7, 'after the set-up script');
   await wait(1);
@@ -59,8 +50,7 @@ try {
   const back = await page.evaluate(() => [document.getElementById('canvas').getBoundingClientRect().top, document.getElementById('canvas').style.transform]);
   if (back[0] !== 0 || back[1]) fail(`with the keyboard closed the picture stays moved: top ${back[0]}, transform "${back[1]}"`);
 
-  const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
-  if (real.length) fail(`the page reported: ${real.join(' | ')}`);
+  failOnProblems();
   console.log('PASSED: the field kept above an opening keyboard, a tap on Submit landing, the picture back as it closes');
 } finally {
   await browser.close();

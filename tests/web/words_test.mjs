@@ -7,7 +7,7 @@
 //   node words_test.mjs WEB_BUILD_DIR
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkWebBuild, serve, launch, PHONE, Finger, Game, fail } from './harness.mjs';
+import { checkWebBuild, serve, launch, fail, openPhonePage } from './harness.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) fail('usage: words_test.mjs WEB_BUILD_DIR');
@@ -16,16 +16,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 const server = await serve(webDir, [here]);
 const browser = await launch();
-const problems = [], logged = [];
 try {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('console', (m) => { logged.push(m.text()); if (m.type() === 'error') problems.push(m.text()); });
-  const game = new Game(page, server.url);
-  const finger = await Finger.on(page);
+  const { context, page, game, finger, wait, failOnProblems } = await openPhonePage(browser, server.url);
   const field = () => page.evaluate(() => Module.qwPage.field());
-  const wait = (s) => page.waitForTimeout(s * 1000);
   await game.seed('seed_typed.play');
   await game.until('PuzzleNumber', 7, 'after the set-up script');
   await wait(1);
@@ -70,8 +63,7 @@ try {
     await cdp.send('Input.dispatchKeyEvent', { type, key: 'Enter', code: '', windowsVirtualKeyCode: 13, ...(type === 'char' ? { text: '\r' } : {}) });
   await game.until('PuzzleNumber7IsCompleted', 1, 'after "no" and the keyboard\'s Enter on puzzle 7', 5);
 
-  const real = problems.filter((p) => !/GL Driver|ScriptProcessorNode/.test(p));
-  if (real.length) fail(`the page reported: ${real.join(' | ')}`);
+  failOnProblems();
   console.log('PASSED: a composed word shows as it grows and is typed once; backspace inside and after it; "no" solves puzzle 7');
 } finally {
   await browser.close();
